@@ -1,0 +1,6 @@
+#include "compiler/handlers.h"
+
+namespace kc {
+void compileCzytaj() {}
+void compileKlawisz() {}
+}  // namespace kc

@@ -1,0 +1,7 @@
+#include "compiler/handlers.h"
+
+namespace kc {
+void compilePokazMysz() {}
+void compileUkryjMysz() {}
+void compileStanPrzyciskow() {}
+}  // namespace kc
