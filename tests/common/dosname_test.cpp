@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "common/dosname.h"
+
+namespace fs = std::filesystem;
+
+class DosNameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/dosname-XXXXXX";
+    root = mkdtemp(tmpl);
+    fs::create_directories(root + "/src/inc");
+    std::ofstream(root + "/src/prog.kci") << "x";
+    std::ofstream(root + "/src/inc/lib.kci") << "y";
+    std::ofstream(root + "/src/\x92\x61.kci") << "z";  // a Mazowia l-stroke in the name
+  }
+  void TearDown() override { fs::remove_all(root); }
+  std::string root;
+};
+
+TEST_F(DosNameTest, ExactNameWins) {
+  EXPECT_EQ(resolveExistingPath(root + "/src/prog.kci"), root + "/src/prog.kci");
+}
+
+TEST_F(DosNameTest, ComponentsMatchIgnoringCaseWithBackslashes) {
+  EXPECT_EQ(resolveExistingPath(root + "/SRC/PROG.KCI"), root + "/src/prog.kci");
+  EXPECT_EQ(resolveExistingPath(root + "/src\\INC\\Lib.Kci"), root + "/src/inc/lib.kci");
+  EXPECT_EQ(resolveExistingPath(root + "/src/\x9C\x41.KCI"), root + "/src/\x92\x61.kci");
+}
+
+TEST_F(DosNameTest, MissingNamesResolveToNothing) {
+  EXPECT_FALSE(resolveExistingPath(root + "/src/other.kci"));
+  EXPECT_FALSE(resolveExistingPath(root + "/nodir/prog.kci"));
+  EXPECT_FALSE(resolveExistingPath(""));
+}
+
+TEST_F(DosNameTest, RelativeNamesResolveFromTheCurrentDirectory) {
+  std::string old = fs::current_path();
+  fs::current_path(root);
+  EXPECT_EQ(resolveExistingPath("SRC\\Prog.kci"), "src/prog.kci");
+  fs::current_path(old);
+}
+
+TEST_F(DosNameTest, CreatePathResolvesOnlyTheDirectory) {
+  EXPECT_EQ(resolveCreatePath(root + "/SRC/INC/NEW.COM"), root + "/src/inc/NEW.COM");
+  EXPECT_EQ(resolveCreatePath("PROG.COM"), "PROG.COM");
+}
