@@ -2,7 +2,13 @@
 // take no arguments and reach it through state().
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kc {
@@ -18,7 +24,30 @@ struct SymbolEntry {
 class SourceReader;  // compiler/source_reader.h
 class CodeSink;      // compiler/code_sink.h
 
+// First entry (0-based) of each name in one symbol table, so look-ups stay
+// fast when a table is full and still give the first entry of a name.
+using SymbolIndex = std::unordered_map<std::string, size_t>;
+
+// A file by device and inode: what "the same file" means for include chains
+// and for the output that must not overwrite a source.
+using FileIdentity = std::pair<uint64_t, uint64_t>;
+
+// What one statement did, reported to an observer (tests check that both
+// passes agree on every statement's size).
+struct StatementRecord {
+  Pass pass;
+  std::string word;
+  uint16_t codeBefore = 0, codeAfter = 0;    // codeCounter around the handler
+  uint64_t bytesBefore = 0, bytesAfter = 0;  // bytes given to emitByte so far
+  size_t labelCount = 0;                     // labelTable entries after it
+};
+
 struct CompileState {
+  CompileState();
+  ~CompileState();
+  CompileState(const CompileState&) = delete;
+  CompileState& operator=(const CompileState&) = delete;
+
   // Driver
   std::string sourceName;
   std::string outputName;
@@ -43,6 +72,25 @@ struct CompileState {
   std::vector<SymbolEntry> constantTable;
   std::vector<SymbolEntry> procedureTable;
 
+  // Fast look-up beside the tables; entries are added only through
+  // compiler/symbols.h, which keeps both in step.
+  SymbolIndex labelIndex, variableIndex, constantIndex, procedureIndex;
+  // Declarations of variables and constants met in the sizing pass, which
+  // records none, so that a 256th is refused before a .COM is written.
+  size_t variablesCounted = 0, constantsCounted = 0;
+  // Data bytes counted in the sizing pass, without 16-bit wrap-around.
+  uint64_t dataBytesCounted = 0;
+
+  // The files of the pass: the reader and sink owned here, the include
+  // chain of this pass, and every file the sizing pass read.
+  std::unique_ptr<SourceReader> sourceHolder;
+  std::unique_ptr<CodeSink> outputHolder;
+  std::set<FileIdentity> includeChain;
+  std::set<FileIdentity> sourcesRead;
+
+  std::FILE* console = stdout;  // where kc prints
+  std::function<void(const StatementRecord&)> onStatement;
+
   // Operand readers' results
   std::string paramText;
   std::string numberText;
@@ -55,5 +103,17 @@ struct CompileState {
 
 // The state of the running compilation.
 CompileState& state();
+
+// Makes st the state that state() returns while this object lives.
+class StateBinding {
+ public:
+  explicit StateBinding(CompileState& st);
+  ~StateBinding();
+  StateBinding(const StateBinding&) = delete;
+  StateBinding& operator=(const StateBinding&) = delete;
+
+ private:
+  CompileState* previous_;
+};
 
 }  // namespace kc

@@ -1,6 +1,7 @@
 // Compile errors: one enum of codes, one table of messages (errors.cpp).
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace kc {
 
@@ -21,7 +22,34 @@ enum ErrorCode : uint8_t {
   errNoFile = 14,
   errConfigFile = 15,
   // Codes above 15 are this implementation's own (listed in the README).
+  errTooManyLabels = 16,
+  errTooManyVariables = 17,
+  errTooManyConstants = 18,
+  errTooManyProcedures = 19,
+  errProcedureNotClosed = 20,  // currentWord: the procedure
+  errProgramTooLarge = 21,
+  errReadFailed = 22,          // currentWord: the file
+  errIncludeCycle = 23,        // currentWord: the file
+  errOutputIsSource = 24,      // currentWord: the output name
+  errOutOfMemory = 25,
 };
+
+// The driver's own conditions, printed without "Blad: ".
+inline constexpr int exitSourceNotFound = 1;  // "Nie znalazlem pliku " + sourceName
+inline constexpr int exitDiskError = 2;
+inline constexpr const char* diskErrorMessage = "Blad dyskowy!";
+
+// How a compilation ends early: the line to print and the exit code.
+struct CompileStop {
+  int exitCode;
+  std::string line;
+};
+
+// The line raiseError prints for code, built from the state as it is now.
+std::string errorLine(uint8_t code);
+
+// Ends the compilation with an exact line of the driver's own.
+[[noreturn]] void stopCompilation(int exitCode, std::string line);
 
 // Ends the compilation: the driver prints "Blad: " and the message, closes the
 // files, frees memory and returns the code. Implemented as an internal

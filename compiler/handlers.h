@@ -2,6 +2,7 @@
 // and acts on state(); see the module named beside each group.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace kc {
 
@@ -27,7 +28,7 @@ void compileDirective();    // # byte list, #WSTAW
 
 // compiler/codegen/assignment.cpp
 void compileAssignment();   // target=source
-void emitRegisterMove(uint8_t destination, uint8_t source);  // register numbers of the vocabulary
+void emitRegisterMove(std::string_view destination, std::string_view source);  // register names, e.g. ("AL", "BL")
 // compiler/codegen/arithmetic.cpp
 void compileZwieksz();      // ZWIEKSZ
 void compileZmniejsz();     // ZMNIEJSZ

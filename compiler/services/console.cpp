@@ -1,7 +1,151 @@
+// PISZ, PISZL and PISZ8: text and numbers printed through DOS.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "common/mazowia.h"
+#include "compiler/codegen/code_bytes.h"
+#include "compiler/codegen/statement_text.h"
+#include "compiler/compile_state.h"
+#include "compiler/emit.h"
+#include "compiler/errors.h"
 #include "compiler/handlers.h"
+#include "compiler/params.h"
+#include "compiler/reader.h"
 
 namespace kc {
-void compilePisz() {}
-void compilePiszl() {}
-void compilePisz8() {}
+
+namespace {
+
+// What a statement adds to a literal: DOS function 09h prints up to "$",
+// function 40h writes a counted block and needs no terminator.
+struct LiteralEnds {
+  std::string screen;
+  std::string file;
+};
+
+const LiteralEnds piszEnds = {"$", ""};
+const LiteralEnds piszlEnds = {"\r\n$", "\r\n"};
+
+// Bytes a file-form name writes: the whole text area of a string.
+constexpr uint16_t nameWriteLength = 0xFF;
+
+// Splits AL into hundreds (BL), tens (BH) and units (CL) by repeated
+// subtraction and prints them as three digits through DOS function 02h.
+constexpr std::array<uint8_t, 55> printAlDigits = {
+    0xB3, 0x00,              // mov bl,0
+    0xB7, 0x00,              // mov bh,0
+    0x3C, 0x64,              // cmp al,100
+    0x72, 0x07,              // jb tens
+    0x2C, 0x64,              // sub al,100
+    0xFE, 0xC3,              // inc bl
+    0xE9, 0xF5, 0xFF,        // jmp cmp al,100
+    0x3C, 0x0A,              // tens: cmp al,10
+    0x72, 0x07,              // jb units
+    0x2C, 0x0A,              // sub al,10
+    0xFE, 0xC7,              // inc bh
+    0xE9, 0xF5, 0xFF,        // jmp cmp al,10
+    0x8A, 0xC8,              // units: mov cl,al
+    0x80, 0xC3, 0x30,        // add bl,'0'
+    0x80, 0xC7, 0x30,        // add bh,'0'
+    0x80, 0xC1, 0x30,        // add cl,'0'
+    0xB4, 0x02,              // mov ah,02h
+    0x8A, 0xD3,              // mov dl,bl
+    0xCD, 0x21,              // int 21h
+    0xB4, 0x02,              // mov ah,02h
+    0x8A, 0xD7,              // mov dl,bh
+    0xCD, 0x21,              // int 21h
+    0xB4, 0x02,              // mov ah,02h
+    0x8A, 0xD1,              // mov dl,cl
+    0xCD, 0x21,              // int 21h
+};
+
+// Places the literal in the data area and gives its run-time address.
+uint16_t placeLiteral(const std::string& literal) {
+  uint16_t address = state().dataPointer;
+  emitData(literal);
+  return address;
+}
+
+// PISZ  ->  B4 02 B2 0D CD 21 B4 02 B2 0A CD 21
+void emitLineEnd() { emit({0xB4, 0x02, 0xB2, 0x0D, 0xCD, 0x21, 0xB4, 0x02, 0xB2, 0x0A, 0xCD, 0x21}); }
+
+// PISZ text | name  ->  8C C8 8E D8 BA lo hi B4 09 CD 21
+void writeToScreen(const std::string& text, const std::string& terminator) {
+  uint16_t address = lookupDataAddress(polishUpCase(text));
+  if (address == 0) address = placeLiteral(cutLiteral(text, terminator));
+  emit({0x8C, 0xC8, 0x8E, 0xD8, 0xBA});
+  emitWord(address);
+  emit({0xB4, 0x09, 0xCD, 0x21});
+}
+
+// The handle between "#" and the first comma.
+uint16_t readHandle(const std::string& handleText) {
+  std::optional<int32_t> handle = convertNumber(handleText);
+  if (!handle) {
+    state().numberText = handleText;
+    raiseError(errNotWord);
+  }
+  return static_cast<uint16_t>(*handle);
+}
+
+// PISZ #handle,text | name  ->  BB lo hi B9 lo hi 8C C8 8E D8 BA lo hi B4 40 CD 21
+void writeToFile(const std::string& text, const std::string& terminator) {
+  size_t comma = text.find(',');
+  if (comma == std::string::npos) raiseError(errBadParameter);
+  uint16_t handle = readHandle(polishUpCase(text.substr(1, comma - 1)));
+  const std::string body = text.substr(comma + 1);
+  uint16_t length = nameWriteLength;
+  uint16_t address = lookupDataAddress(polishUpCase(body));
+  if (address == 0) {
+    const std::string literal = cutLiteral(body, terminator);
+    length = static_cast<uint16_t>(literal.size());
+    address = placeLiteral(literal);
+  }
+  emit({0xBB});
+  emitWord(handle);
+  emit({0xB9});
+  emitWord(length);
+  emit({0x8C, 0xC8, 0x8E, 0xD8, 0xBA});
+  emitWord(address);
+  emit({0xB4, 0x40, 0xCD, 0x21});
+}
+
+// The statement text is the whole rest of the line; "#" first makes it the file form.
+void compileText(const LiteralEnds& ends) {
+  const std::string text = readLineText();
+  if (!text.empty() && text[0] == '#')
+    writeToFile(text, ends.file);
+  else
+    writeToScreen(text, ends.screen);
+}
+
+// PISZ8 REG  ->  8A C0+r (none for AL);   PISZ8 name  ->  A0 lo hi
+void loadAlFromOperand() {
+  readParam(ParamMode::UpperCase);
+  const std::string operand = state().paramText;
+  if (isRegisterName(operand)) return emitRegisterMove("AL", std::string_view(operand).substr(0, 3));
+  uint16_t address = lookupDataAddress(operand);
+  if (state().emitting() && address == 0) raiseError(errBadParameter);
+  emit({0xA0});
+  emitWord(address);
+}
+
+}  // namespace
+
+// PISZ [text | name | #handle,text | #handle,name]
+void compilePisz() {
+  if (atEndOfLine()) return emitLineEnd();
+  compileText(piszEnds);
+}
+
+// PISZL [text | name | #handle,text | #handle,name]: literals end with CR LF
+void compilePiszl() { compileText(piszlEnds); }
+
+// PISZ8 [REG | name]  ->  the load, then the 55-byte routine printing AL
+void compilePisz8() {
+  if (!atEndOfLine()) loadAlFromOperand();
+  emitBytes(printAlDigits);
+}
+
 }  // namespace kc

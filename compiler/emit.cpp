@@ -1,0 +1,36 @@
+#include "compiler/emit.h"
+
+#include <algorithm>
+
+#include "compiler/code_sink.h"
+#include "compiler/compile_state.h"
+
+namespace kc {
+
+void emitByte(uint8_t byte) { state().output->put(byte); }
+
+void emit(std::initializer_list<uint8_t> bytes) {
+  CompileState& s = state();
+  for (uint8_t b : bytes) s.output->put(b);
+  s.codeCounter = static_cast<uint16_t>(s.codeCounter + bytes.size());
+}
+
+void emitWord(uint16_t value) { emit({static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>(value >> 8)}); }
+
+void emitData(const std::string& bytes) {
+  CompileState& s = state();
+  if (s.sizing()) {
+    s.dataSize = static_cast<uint16_t>(s.dataSize + bytes.size());
+    s.dataBytesCounted += bytes.size();
+    return;
+  }
+  // Never past the image, even if a handler places more than it counted.
+  size_t offset = static_cast<uint16_t>(s.dataPointer - s.dataBase);
+  if (offset < s.dataImage.size()) {
+    size_t room = std::min(bytes.size(), s.dataImage.size() - offset);
+    std::copy_n(bytes.begin(), room, s.dataImage.begin() + static_cast<std::ptrdiff_t>(offset));
+  }
+  s.dataPointer = static_cast<uint16_t>(s.dataPointer + bytes.size());
+}
+
+}  // namespace kc

@@ -1,0 +1,68 @@
+#include "compiler/errors.h"
+
+#include <array>
+
+#include "compiler/compile_state.h"
+
+namespace kc {
+
+namespace {
+
+// What an error message quotes between its two fixed parts.
+enum class Subject { None, Word, Number };
+
+struct ErrorText {
+  uint8_t code;
+  const char* before;
+  Subject subject;
+  const char* after;
+};
+
+constexpr std::array<ErrorText, 25> errorTexts = {{
+    {errUnknownCommand,     "Nieznana komenda \"",            Subject::Word,   "\""},
+    {errNotByte,            "",                               Subject::Number, " nie jest liczba 0-255"},
+    {errNotWord,            "",                               Subject::Number, " nie jest liczba 0-65535"},
+    {errBadParameter,       "Zly parametr w poleceniu ",      Subject::Word,   ""},
+    {errMissingParameter,   "Brak parametru w poleceniu ",    Subject::Word,   ""},
+    {errNoLabel,            "Nie ma etykiety ",               Subject::Word,   ""},
+    {errNoVariable,         "Nie ma zmiennej ",               Subject::Word,   ""},
+    {errBadVariableType,    "Bledny typ zmiennej ",           Subject::Word,   ""},
+    {errLabelExists,        "Etykieta ",                      Subject::Word,   " juz istnieje"},
+    {errVariableExists,     "Zmienna ",                       Subject::Word,   " juz istnieje"},
+    {errConstantExists,     "Stala ",                         Subject::Word,   " juz istnieje"},
+    {errProcedureExists,    "Procedura ",                     Subject::Word,   " juz istnieje"},
+    {errNoProcedure,        "Nie ma procedury ",              Subject::Word,   ""},
+    {errNoFile,             "Brak pliku ",                    Subject::Word,   ""},
+    {errConfigFile,         "Blad w pliku konfiguracyjnym KC.CFG", Subject::None, ""},
+    {errTooManyLabels,      "Za duzo etykiet (najwyzej 255)", Subject::None,   ""},
+    {errTooManyVariables,   "Za duzo zmiennych (najwyzej 255)", Subject::None, ""},
+    {errTooManyConstants,   "Za duzo stalych (najwyzej 255)", Subject::None,   ""},
+    {errTooManyProcedures,  "Za duzo procedur (najwyzej 255)", Subject::None,  ""},
+    {errProcedureNotClosed, "Brak KONIEC procedury ",         Subject::Word,   ""},
+    {errProgramTooLarge,    "Program za duzy: kod i dane nie mieszcza sie w 64 KB", Subject::None, ""},
+    {errReadFailed,         "Nie moge odczytac pliku ",       Subject::Word,   ""},
+    {errIncludeCycle,       "Plik wstawiany w petli: ",       Subject::Word,   ""},
+    {errOutputIsSource,     "Plik wynikowy jest plikiem zrodlowym: ", Subject::Word, ""},
+    {errOutOfMemory,        "Brak pamieci",                   Subject::None,   ""},
+}};
+
+}  // namespace
+
+std::string errorLine(uint8_t code) {
+  std::string line = "Blad: ";
+  for (const ErrorText& text : errorTexts) {
+    if (text.code != code) continue;
+    line += text.before;
+    if (text.subject == Subject::Word) line += state().currentWord;
+    if (text.subject == Subject::Number) line += state().numberText;
+    line += text.after;
+    break;
+  }
+  return line;
+}
+
+void raiseError(uint8_t code) { throw CompileStop{code, errorLine(code)}; }
+
+void stopCompilation(int exitCode, std::string line) { throw CompileStop{exitCode, std::move(line)}; }
+
+}  // namespace kc

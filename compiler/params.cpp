@@ -1,0 +1,116 @@
+#include "compiler/params.h"
+
+#include "common/mazowia.h"
+#include "compiler/compile_state.h"
+#include "compiler/errors.h"
+#include "compiler/reader.h"
+#include "compiler/symbols.h"
+#include "compiler/text_limits.h"
+
+namespace kc {
+
+namespace {
+
+constexpr size_t longestNumberOperand = 25;  // the longest name a table holds
+constexpr size_t byteDigitsRead = 3;
+
+// One operand: the text up to the next "," (consumed, not kept) or the end
+// of the line (not consumed).
+void readOperand(std::string& target, bool upperCase) {
+  CompileState& s = state();
+  s.currentChar = 0;
+  target.clear();
+  while (!atEndOfLine() && s.currentChar != ',') {
+    uint8_t c = readChar();
+    if (c != ',') appendCapped(target, upperCase ? polishUpCase(c) : c);
+  }
+}
+
+int hexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::optional<int32_t> convertNumber(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  bool hexadecimal = i < text.size() && text[i] == '$';
+  if (hexadecimal) ++i;
+  if (i == text.size()) return std::nullopt;
+  // Decimal: the signed 32-bit range; hexadecimal: eight significant digits.
+  const uint64_t limit = hexadecimal ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+  const int base = hexadecimal ? 16 : 10;
+  uint64_t magnitude = 0;
+  for (; i < text.size(); ++i) {
+    int digit = hexDigitValue(text[i]);
+    if (digit < 0 || digit >= base) return std::nullopt;
+    magnitude = magnitude * base + digit;
+    if (magnitude > limit) return std::nullopt;
+  }
+  uint32_t value = static_cast<uint32_t>(magnitude);
+  if (negative) value = 0u - value;
+  return static_cast<int32_t>(value);
+}
+
+void readParam(ParamMode mode) {
+  CompileState& s = state();
+  if (mode != ParamMode::Number) {
+    readOperand(s.paramText, mode == ParamMode::UpperCase);
+    return;
+  }
+  readOperand(s.numberText, true);
+  auto value = convertNumber(s.numberText);
+  if (!value) raiseError(errNotWord);
+  s.wordValue = static_cast<uint16_t>(*value);
+  s.currentChar = 0;
+}
+
+bool readWordParam() {
+  CompileState& s = state();
+  s.byteValue = 0;
+  s.wordValue = 0;
+  readOperand(s.numberText, true);
+  if (s.numberText.size() > longestNumberOperand) raiseError(errNotWord);
+  if (s.numberText.empty()) s.numberText = "0";
+  auto value = convertNumber(s.numberText);
+  s.wordValue = value ? static_cast<uint16_t>(*value) : 0;
+  return value.has_value();
+}
+
+bool readByteParam() {
+  CompileState& s = state();
+  s.byteValue = 0;
+  s.wordValue = 0;
+  readWordParam();
+  s.currentChar = 0;
+  auto value = convertNumber(s.numberText.substr(0, byteDigitsRead));
+  s.byteValue = value ? static_cast<uint8_t>(*value) : 0;
+  return value && *value <= 255;
+}
+
+bool isRegisterName(const std::string& text) {
+  if (text.size() < 2) return false;
+  const std::string first = "ABCDS", second = "LHXI";
+  return first.find(text[0]) != std::string::npos && second.find(text[1]) != std::string::npos;
+}
+
+uint16_t lookupDataAddress(const std::string& name) {
+  CompileState& s = state();
+  // Side by side: the lower entry number wins, a constant at equal numbers.
+  size_t variable = findSymbolNumber(SymbolKind::Variable, name);
+  size_t constant = findSymbolNumber(SymbolKind::Constant, name);
+  s.wordValue = 0;
+  if (constant != 0 && (variable == 0 || constant <= variable))
+    s.wordValue = s.constantTable[constant - 1].address;
+  else if (variable != 0)
+    s.wordValue = s.variableTable[variable - 1].address;
+  return s.wordValue;
+}
+
+}  // namespace kc

@@ -1,0 +1,59 @@
+#include "compiler/symbols.h"
+
+#include <array>
+
+#include "compiler/errors.h"
+
+namespace kc {
+
+namespace {
+
+struct TableRow {
+  std::vector<SymbolEntry> CompileState::*table;
+  SymbolIndex CompileState::*index;
+  ErrorCode duplicateError;
+  ErrorCode fullError;
+};
+
+// In the order of SymbolKind.
+constexpr std::array<TableRow, 4> tables = {{
+    {&CompileState::labelTable,     &CompileState::labelIndex,     errLabelExists,     errTooManyLabels},
+    {&CompileState::variableTable,  &CompileState::variableIndex,  errVariableExists,  errTooManyVariables},
+    {&CompileState::constantTable,  &CompileState::constantIndex,  errConstantExists,  errTooManyConstants},
+    {&CompileState::procedureTable, &CompileState::procedureIndex, errProcedureExists, errTooManyProcedures},
+}};
+
+const TableRow& rowOf(SymbolKind kind) { return tables[static_cast<size_t>(kind)]; }
+
+}  // namespace
+
+size_t findSymbolNumber(SymbolKind kind, const std::string& text) {
+  if (text.size() > longestSymbolName) return 0;
+  const SymbolIndex& index = state().*rowOf(kind).index;
+  auto found = index.find(text);
+  return found == index.end() ? 0 : found->second + 1;
+}
+
+SymbolEntry* findSymbol(SymbolKind kind, const std::string& text) {
+  size_t number = findSymbolNumber(kind, text);
+  return number == 0 ? nullptr : &(state().*rowOf(kind).table)[number - 1];
+}
+
+void countSymbol(SymbolKind kind, size_t& counted) {
+  if (counted >= tableCapacity) raiseError(rowOf(kind).fullError);
+  ++counted;
+}
+
+SymbolEntry& addSymbol(SymbolKind kind, uint16_t address) {
+  CompileState& s = state();
+  const TableRow& row = rowOf(kind);
+  if (findSymbolNumber(kind, s.currentWord) != 0) raiseError(row.duplicateError);
+  std::vector<SymbolEntry>& table = s.*row.table;
+  if (table.size() >= tableCapacity) raiseError(row.fullError);
+  std::string name = s.currentWord.substr(0, longestSymbolName);
+  (s.*row.index).try_emplace(name, table.size());
+  table.push_back(SymbolEntry{name, address, 0});
+  return table.back();
+}
+
+}  // namespace kc

@@ -1,0 +1,29 @@
+#include "converter/copy.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace {
+
+constexpr size_t blockSize = 1 << 20;
+
+// Page-aligned: the kernel copies into an unaligned buffer several times slower.
+struct alignas(4096) Block {
+  uint8_t bytes[blockSize];
+};
+
+}  // namespace
+
+CopyResult copyTranslated(int inputFd, const TranslationTable& table, OutputFile& output) {
+  auto block = std::make_unique<Block>();
+  for (;;) {
+    ssize_t got = read(inputFd, block->bytes, blockSize);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return CopyResult::readFailed;
+    if (got == 0) return CopyResult::done;
+    translateBytes(table, block->bytes, static_cast<size_t>(got));
+    if (!output.write(block->bytes, static_cast<size_t>(got))) return CopyResult::writeFailed;
+  }
+}

@@ -1,0 +1,8 @@
+// The copy loop: the whole input through the translation table to the output.
+#pragma once
+#include "converter/outputfile.h"
+#include "converter/translation.h"
+
+enum class CopyResult { done, readFailed, writeFailed };
+
+CopyResult copyTranslated(int inputFd, const TranslationTable& table, OutputFile& output);

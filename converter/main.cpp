@@ -1,0 +1,3 @@
+#include "converter/kodmik.h"
+
+int main(int argc, char** argv) { return runKodmik(argc, argv); }

@@ -1,0 +1,179 @@
+// What the program does to the files: the converted bytes, and the named
+// output replaced whole or not at all.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "converter/codepages.h"
+#include "converter/translation.h"
+#include "kodmik_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string lettersOf(const LetterTable& table) { return std::string(table.begin(), table.end()); }
+
+std::string allBytes() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+struct ConversionCase {
+  const char* what;
+  std::string inputPage, outputPage;
+  std::string input, expected;
+};
+
+const ConversionCase conversionCases[] = {
+    {"Mazowia to plain letters", "1", "0", "<" + lettersOf(mazowiaLetters) + "\x1A>\r\n",
+     "<acelnoszzACELNOSZZ\x1A>\r\n"},
+    {"a-ogonek in Latin II", "2", "3", "\xA5", "\xB9"},
+    {"the same byte is N-acute in Mazowia", "1", "3", "\xA5", "\xD1"},
+    {"bytes that are no letter of the input page pass unchanged", "4", "1", "\x86\xB1\xA4", "\x86\x86\xA4"},
+    {"equal pages copy", "3", "3", allBytes(), allBytes()},
+    {"empty input", "1", "2", "", ""},
+};
+
+TEST(KodmikFiles, ConvertsTheLettersAndCopiesEverythingElse) {
+  for (const ConversionCase& c : conversionCases) {
+    KodmikDir dir;
+    dir.write("a.txt", c.input);
+    RunResult r = dir.run({"a.txt", c.inputPage, "b.txt", c.outputPage});
+    EXPECT_EQ(r.exitCode, 0) << c.what;
+    EXPECT_EQ(dir.read("b.txt"), c.expected) << c.what;
+  }
+}
+
+TEST(KodmikFiles, LargeFileConvertsAcrossBlocks) {
+  std::mt19937 random(42);
+  std::string input(3 * 1024 * 1024 + 777, '\0');
+  for (char& c : input) c = static_cast<char>(random());
+  TranslationTable table = buildTranslationTable(mazowiaLetters, isoLatin2Letters);
+  std::string expected = input;
+  for (char& c : expected) c = static_cast<char>(table[static_cast<uint8_t>(c)]);
+
+  KodmikDir dir;
+  dir.write("a.txt", input);
+  EXPECT_EQ(dir.run({"a.txt", "1", "b.txt", "4"}).exitCode, 0);
+  EXPECT_TRUE(dir.read("b.txt") == expected);
+}
+
+TEST(KodmikFiles, ConvertsInPlace) {
+  KodmikDir dir;
+  dir.write("a.txt", "\xA5 \x97");
+  EXPECT_EQ(dir.run({"a.txt", "2", "a.txt", "3"}).exitCode, 0);
+  EXPECT_EQ(dir.read("a.txt"), "\xB9 \x8C");
+  EXPECT_EQ(dir.entries(), std::set<std::string>{"a.txt"});
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat st;
+  stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+TEST(KodmikFiles, ReplacedFileKeepsItsModeAndNewFileFollowsTheUmask) {
+  KodmikDir dir;
+  dir.write("a.txt", "x");
+  dir.write("b.txt", "OLD");
+  chmod(dir.path("b.txt").c_str(), 0640);
+  EXPECT_EQ(dir.run({"a.txt", "1", "b.txt", "2"}).exitCode, 0);
+  EXPECT_EQ(dir.read("b.txt"), "x");
+  EXPECT_EQ(modeOf(dir.path("b.txt")), 0640u);
+
+  RunOptions options;
+  options.umask = 027;
+  EXPECT_EQ(dir.run({"a.txt", "1", "c.txt", "2"}, options).exitCode, 0);
+  EXPECT_EQ(modeOf(dir.path("c.txt")), 0640u);
+  options.umask = 0;
+  EXPECT_EQ(dir.run({"a.txt", "1", "d.txt", "2"}, options).exitCode, 0);
+  EXPECT_EQ(modeOf(dir.path("d.txt")), 0666u);
+}
+
+TEST(KodmikFiles, SymbolicLinkAsOutputReplacesItsTarget) {
+  KodmikDir dir;
+  dir.write("a.txt", "\xA5");
+  fs::create_directory(dir.path("real"));
+  dir.write("real/target.txt", "OLD");
+  fs::create_symlink("real/target.txt", dir.path("link.txt"));
+  fs::create_symlink("link.txt", dir.path("link2.txt"));
+  EXPECT_EQ(dir.run({"a.txt", "2", "link2.txt", "3"}).exitCode, 0);
+  EXPECT_TRUE(fs::is_symlink(dir.path("link.txt")));
+  EXPECT_TRUE(fs::is_symlink(dir.path("link2.txt")));
+  EXPECT_EQ(dir.read("real/target.txt"), "\xB9");
+  EXPECT_EQ(dir.entries("real"), std::set<std::string>{"target.txt"});
+
+  // A dangling link gets its target created.
+  fs::create_symlink("real/new.txt", dir.path("dangling.txt"));
+  EXPECT_EQ(dir.run({"a.txt", "2", "dangling.txt", "3"}).exitCode, 0);
+  EXPECT_EQ(dir.read("real/new.txt"), "\xB9");
+
+  // A loop of links cannot be written.
+  fs::create_symlink("loop2", dir.path("loop1"));
+  fs::create_symlink("loop1", dir.path("loop2"));
+  EXPECT_EQ(dir.run({"a.txt", "2", "loop1", "3"}).exitCode, 2);
+}
+
+TEST(KodmikFiles, NamesResolveAsOnDos) {
+  KodmikDir dir;
+  dir.write("a.txt", "\xA5");
+  dir.write("b.txt", "OLD");
+  fs::create_directory(dir.path("sub"));
+  EXPECT_EQ(dir.run({"A.TXT", "2", "SUB\\Out.txt", "3"}).exitCode, 0);
+  EXPECT_EQ(dir.read("sub/Out.txt"), "\xB9");
+  // The output's own name is created as written, never over a file that differs in case.
+  EXPECT_EQ(dir.run({"a.txt", "2", "B.TXT", "3"}).exitCode, 0);
+  EXPECT_EQ(dir.read("B.TXT"), "\xB9");
+  EXPECT_EQ(dir.read("b.txt"), "OLD");
+}
+
+TEST(KodmikFiles, DevicesAreWrittenDirectly) {
+  KodmikDir dir;
+  dir.write("a.txt", "x");
+  EXPECT_EQ(dir.run({"a.txt", "1", "/dev/null", "2"}).exitCode, 0);
+  EXPECT_EQ(dir.entries(), std::set<std::string>{"a.txt"});
+}
+
+TEST(KodmikFiles, WriteErrorLeavesTheOutputAsItWas) {
+  KodmikDir dir;
+  dir.write("a.txt", std::string(200000, 'x'));
+  dir.write("b.txt", "OLD");
+  RunOptions options;
+  options.fileSizeLimit = 100000;
+  RunResult r = dir.run({"a.txt", "1", "b.txt", "2"}, options);
+  EXPECT_EQ(r.exitCode, 5);
+  EXPECT_EQ(r.output, "Kodmik 1.0\r\nBlad zapisu pliku b.txt\r\n");
+  EXPECT_EQ(dir.read("b.txt"), "OLD");
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"a.txt", "b.txt"}));
+}
+
+// Interrupted while it waits for the last answer, with its temporary file open.
+TEST(KodmikFiles, SignalRemovesTheTemporaryFile) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    KodmikDir dir;
+    dir.write("a.txt", "x");
+    dir.write("b.txt", "OLD");
+    int inputPipe = -1;
+    pid_t pid = dir.start({"a.txt", "1", "b.txt"}, inputPipe);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (dir.entries().size() < 3 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(dir.entries().size(), 3u) << "no temporary file appeared";
+    kill(pid, sig);
+    RunResult r = KodmikDir::wait(pid);
+    close(inputPipe);
+    EXPECT_EQ(r.signal, sig);
+    EXPECT_EQ(dir.read("b.txt"), "OLD");
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"a.txt", "b.txt"})) << "signal " << sig;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "kodmik_run.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+std::string readWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+KodmikDir::KodmikDir() {
+  char pattern[] = "/tmp/kodmik-test-XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+  root_ = pattern;
+  work_ = root_ + "/work";
+  std::filesystem::create_directory(work_);
+}
+
+KodmikDir::~KodmikDir() { std::filesystem::remove_all(root_); }
+
+void KodmikDir::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(path(name), std::ios::binary) << bytes;
+}
+
+std::string KodmikDir::read(const std::string& name) const { return readWhole(path(name)); }
+
+std::set<std::string> KodmikDir::entries(const std::string& subdir) const {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(subdir.empty() ? work_ : path(subdir)))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+pid_t KodmikDir::spawn(const std::vector<std::string>& args, int inputFd, int outputFd,
+                       const RunOptions& options) const {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (chdir(work_.c_str()) != 0) _exit(126);
+  umask(options.umask);
+  if (options.fileSizeLimit) {
+    rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit), static_cast<rlim_t>(*options.fileSizeLimit)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_IGN);
+  }
+  dup2(inputFd, STDIN_FILENO);
+  dup2(outputFd, STDOUT_FILENO);
+  std::vector<char*> argv{const_cast<char*>(KODMIK_PATH)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(KODMIK_PATH, argv.data());
+  _exit(127);
+}
+
+RunResult KodmikDir::run(const std::vector<std::string>& args, const RunOptions& options) const {
+  std::string inputPath = options.input ? root_ + "/stdin" : "/dev/null";
+  if (options.input) std::ofstream(inputPath, std::ios::binary) << *options.input;
+  std::string outputPath = root_ + "/stdout";
+  int inputFd = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
+  int outputFd = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  pid_t pid = spawn(args, inputFd, outputFd, options);
+  close(inputFd);
+  close(outputFd);
+  RunResult result = wait(pid);
+  result.output = readWhole(outputPath);
+  return result;
+}
+
+pid_t KodmikDir::start(const std::vector<std::string>& args, int& inputPipe) const {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  int outputFd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  pid_t pid = spawn(args, fds[0], outputFd, {});
+  close(fds[0]);
+  close(outputFd);
+  inputPipe = fds[1];
+  return pid;
+}
+
+RunResult KodmikDir::wait(pid_t pid) {
+  RunResult result;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}

@@ -1,0 +1,50 @@
+// Runs the kodmik program in a scratch directory of its own.
+#pragma once
+#include <sys/types.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+struct RunResult {
+  int exitCode = -1;   // -1 when ended by a signal
+  int signal = 0;
+  std::string output;  // everything written to standard output
+};
+
+struct RunOptions {
+  std::optional<std::string> input;  // standard input; none: /dev/null
+  mode_t umask = 022;
+  std::optional<long> fileSizeLimit;  // RLIMIT_FSIZE, to provoke a write error
+};
+
+inline RunOptions typing(const std::string& input) {
+  RunOptions options;
+  options.input = input;
+  return options;
+}
+
+class KodmikDir {
+ public:
+  KodmikDir();
+  ~KodmikDir();
+
+  RunResult run(const std::vector<std::string>& args, const RunOptions& options = {}) const;
+
+  // Starts kodmik with its standard input on a pipe; returns the pid and the
+  // pipe's writing end.
+  pid_t start(const std::vector<std::string>& args, int& inputPipe) const;
+  static RunResult wait(pid_t pid);
+
+  std::string path(const std::string& name) const { return work_ + "/" + name; }
+  void write(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;
+  std::set<std::string> entries(const std::string& subdir = "") const;
+
+ private:
+  pid_t spawn(const std::vector<std::string>& args, int inputFd, int outputFd, const RunOptions& options) const;
+
+  std::string root_;
+  std::string work_;  // the program's current directory
+};

@@ -1,0 +1,149 @@
+// The DOS machine itself, on small hand-assembled programs (offsets from 100h).
+#include "tests/harness/dos_machine.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace dosharness {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes withText(Bytes code, const std::string& text) {
+  code.insert(code.end(), text.begin(), text.end());
+  return code;
+}
+
+std::string fileContents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(DosMachine, PrintsAStringAndExitsWithItsCode) {
+  DosMachine machine;
+  // mov dx,10Ch; mov ah,9; int 21h; mov ax,4C07h; int 21h; "Hi$"
+  auto result = machine.run(withText({0xBA, 0x0C, 0x01, 0xB4, 0x09, 0xCD, 0x21, 0xB8, 0x07, 0x4C, 0xCD, 0x21}, "Hi$"));
+  EXPECT_EQ(result.fault, "");
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exitCode, 7);
+  EXPECT_EQ(result.output, "Hi");
+}
+
+TEST(DosMachine, ServicesItDoesNotOfferAreFaultsNamingThem) {
+  struct Case {
+    Bytes program;
+    std::string fault;
+  } cases[] = {
+      {{0xB4, 0x2A, 0xCD, 0x21}, "INT 21h function 2Ah is not served at 0102h"},
+      {{0x90, 0xCD, 0x16}, "INT 16h is not served at 0101h"},
+      {{0xC3}, "INT 20h is not served at 0000h"},  // RET to the PSP
+  };
+  for (const auto& c : cases) {
+    DosMachine machine;
+    auto result = machine.run(c.program);
+    EXPECT_FALSE(result.exited);
+    EXPECT_EQ(result.fault, c.fault);
+  }
+}
+
+TEST(DosMachine, AProgramThatNeverEndsStopsAtTheInstructionLimit) {
+  DosMachine machine;
+  machine.setInstructionLimit(1000);
+  auto result = machine.run({0xEB, 0xFE});  // jmp $
+  EXPECT_FALSE(result.exited);
+  EXPECT_EQ(result.fault, "no exit within 1000 instructions");
+}
+
+// mov dx,10Bh; mov ah,0Ah; int 21h; mov ah,4Ch; int 21h; buffer of room 5 at 10Bh
+const Bytes lineInput = {0xBA, 0x0B, 0x01, 0xB4, 0x0A, 0xCD, 0x21, 0xB4, 0x4C, 0xCD, 0x21, 0x05, 0, 0, 0, 0, 0, 0, 0};
+
+TEST(DosMachine, LineInputEchoesAsDosDoes) {
+  struct Case {
+    std::string keys, echo, stored;
+  } cases[] = {
+      {"ab\r", "ab\r", "ab"},
+      {"abcdefg\r", "abcd\a\a\a\r", "abcd"},  // room 5: four keys and the CR
+      {"ab\bc\r", "ab\b \bc\r", "ac"},
+      {"\nab\r", "\nab\r", "\nab"},  // an LF is stored: lines end in CR alone
+  };
+  for (const auto& c : cases) {
+    DosMachine machine;
+    machine.setInput(c.keys);
+    auto result = machine.run(lineInput);
+    ASSERT_EQ(result.fault, "") << c.keys;
+    EXPECT_EQ(result.output, c.echo);
+    EXPECT_EQ(result.byteAt(0x10C), c.stored.size());
+    EXPECT_EQ(result.bytesAt(0x10D, c.stored.size() + 1), c.stored + "\r");
+  }
+}
+
+TEST(DosMachine, InputThatRunsOutIsAFault) {
+  DosMachine machine;
+  machine.setInput("ab");
+  auto result = machine.run(lineInput);
+  EXPECT_EQ(result.fault, "console input ran out at 0105h");
+}
+
+TEST(DosMachine, AFailedCallSetsCarryAndTheErrorCode) {
+  DosMachine machine;
+  // mov dx,110h; mov ax,3D00h; int 21h; mov bx,ax; pushf; pop cx; mov ah,4Ch; int 21h
+  auto result = machine.run(withText(
+      {0xBA, 0x10, 0x01, 0xB8, 0x00, 0x3D, 0xCD, 0x21, 0x8B, 0xD8, 0x9C, 0x59, 0xB4, 0x4C, 0xCD, 0x21},
+      std::string("NONE.TXT\0", 9)));
+  ASSERT_EQ(result.fault, "");
+  EXPECT_EQ(result.registers.bx, 2);  // file not found
+  EXPECT_EQ(result.registers.cx & 1, 1);
+}
+
+TEST(DosMachine, FilesAreCreatedUpperCaseAndDuplicatedHandlesShareThePosition) {
+  DosMachine machine;
+  const Bytes code = {
+      0xBA, 0x39, 0x01,  // mov dx,name
+      0x33, 0xC9,        // xor cx,cx
+      0xB4, 0x3C, 0xCD, 0x21,  // create: AX = handle
+      0x8B, 0xD8,              // mov bx,ax
+      0xB9, 0x03, 0x00, 0xBA, 0x41, 0x01, 0xB4, 0x40, 0xCD, 0x21,  // write "xyz"
+      0xB9, 0x09, 0x00, 0xB4, 0x46, 0xCD, 0x21,                    // handle 9 := handle 5
+      0xBB, 0x09, 0x00, 0xB9, 0x01, 0x00, 0xBA, 0x44, 0x01, 0xB4, 0x40, 0xCD, 0x21,  // write "!" to 9
+      0xB4, 0x3E, 0xCD, 0x21,              // close 9
+      0xBB, 0x05, 0x00, 0xB4, 0x3E, 0xCD, 0x21,  // close 5
+      0xB8, 0x00, 0x4C, 0xCD, 0x21,
+  };
+  ASSERT_EQ(code.size(), 0x39u);
+  auto result = machine.run(withText(code, std::string("out.txt\0xyz!", 12)));
+  ASSERT_EQ(result.fault, "");
+  EXPECT_EQ(fileContents(machine.directory() / "OUT.TXT"), "xyz!");
+  EXPECT_FALSE(std::filesystem::exists(machine.directory() / "out.txt"));
+}
+
+TEST(DosMachine, TheTickCountLiesAt0046C) {
+  DosMachine machine;
+  machine.setTickCount(0x12345678);
+  // xor ax,ax; mov ds,ax; mov al,[046Ch]; mov ah,4Ch; int 21h
+  auto result = machine.run({0x33, 0xC0, 0x8E, 0xD8, 0xA0, 0x6C, 0x04, 0xB4, 0x4C, 0xCD, 0x21});
+  ASSERT_EQ(result.fault, "");
+  EXPECT_EQ(result.exitCode, 0x78);
+}
+
+TEST(DosMachine, BiosAndMouseCallsAreRecordedAndTheMouseAnswers) {
+  DosMachine machine;
+  machine.setMouse(1, 320, 96);
+  // mov ax,3; int 33h; mov cx,5; mov ah,0Ch; int 10h; mov ah,4Ch; int 21h
+  auto result = machine.run({0xB8, 0x03, 0x00, 0xCD, 0x33, 0xB9, 0x05, 0x00, 0xB4, 0x0C, 0xCD, 0x10, 0xB4, 0x4C, 0xCD, 0x21});
+  ASSERT_EQ(result.fault, "");
+  ASSERT_EQ(result.biosCalls.size(), 2u);
+  EXPECT_EQ(result.biosCalls[0].interrupt, 0x33);
+  EXPECT_EQ(result.biosCalls[0].registers.ax, 3);
+  EXPECT_EQ(result.biosCalls[1].interrupt, 0x10);
+  EXPECT_EQ(result.biosCalls[1].registers.ah(), 0x0C);
+  EXPECT_EQ(result.biosCalls[1].registers.cx, 5);
+  EXPECT_EQ(result.biosCalls[1].registers.dx, 96);
+  EXPECT_EQ(result.registers.bx, 1);
+}
+
+}  // namespace
+}  // namespace dosharness
