@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <span>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,7 +64,9 @@ constexpr bool stopTableInOrder() {
 }
 static_assert(stopTableInOrder());
 
-void print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void print(std::string_view text) {
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+}
 
 void printLine(std::string_view text) {
   print(text);
@@ -132,6 +134,8 @@ bool Run::getPage(size_t index, std::string_view question, const std::string& fi
 }
 
 bool Run::openInput() {
+  // No file name holds a NUL byte; cut there it would name another file.
+  if (inputFileName_.find('\0') != std::string::npos) return false;
   auto path = resolveExistingPath(inputFileName_);
   if (!path) return false;
   input_.fd = open(path->c_str(), O_RDONLY | O_CLOEXEC);

@@ -55,6 +55,7 @@ bool OutputFile::open(const std::string& name) {
     fd_ = STDOUT_FILENO;
     return true;
   }
+  if (name.find('\0') != std::string::npos) return false;  // cut there it would name another file
   auto target = followLinks(resolveCreatePath(name));
   if (!target) return false;
   struct stat st;
