@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -39,7 +40,7 @@ struct StatementRecord {
   std::string word;
   uint16_t codeBefore = 0, codeAfter = 0;    // codeCounter around the handler
   uint64_t bytesBefore = 0, bytesAfter = 0;  // bytes given to emitByte so far
-  size_t labelCount = 0;                     // labelTable entries after it
+  std::optional<uint16_t> labelAddress;      // a label line: where its entry says it is
 };
 
 struct CompileState {

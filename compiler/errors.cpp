@@ -49,16 +49,14 @@ constexpr std::array<ErrorText, 25> errorTexts = {{
 }  // namespace
 
 std::string errorLine(uint8_t code) {
-  std::string line = "Blad: ";
   for (const ErrorText& text : errorTexts) {
     if (text.code != code) continue;
-    line += text.before;
-    if (text.subject == Subject::Word) line += state().currentWord;
-    if (text.subject == Subject::Number) line += state().numberText;
-    line += text.after;
-    break;
+    std::string subject;
+    if (text.subject == Subject::Word) subject = state().currentWord;
+    if (text.subject == Subject::Number) subject = state().numberText;
+    return std::string("Blad: ").append(text.before).append(subject).append(text.after);
   }
-  return line;
+  return "Blad: ";
 }
 
 void raiseError(uint8_t code) { throw CompileStop{code, errorLine(code)}; }

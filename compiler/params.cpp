@@ -77,7 +77,7 @@ bool readWordParam() {
   s.wordValue = 0;
   readOperand(s.numberText, true);
   if (s.numberText.size() > longestNumberOperand) raiseError(errNotWord);
-  if (s.numberText.empty()) s.numberText = "0";
+  if (s.numberText.empty()) s.numberText.push_back('0');
   auto value = convertNumber(s.numberText);
   s.wordValue = value ? static_cast<uint16_t>(*value) : 0;
   return value.has_value();

@@ -143,7 +143,7 @@ void stepVariable(const std::string& name, Step step) {
   emitThroughAccumulator(sigilOf(name) == '%', amount, variableSteps[step], address);
 }
 
-// ZWIEKSZ and ZMNIEJSZ: one form each, told apart by the step.
+// ZWIEKSZ and ZMNIEJSZ share their forms; the step picks the bytes.
 void compileStep(Step step) {
   readParam(ParamMode::UpperCase);
   const std::string target = state().paramText;
@@ -153,14 +153,13 @@ void compileStep(Step step) {
     stepVariable(target, step);
 }
 
-// A value above 255 for a byte register is refused, not cut.
+// The whole operand is the value (the byte reader's three characters would
+// make "POROWNAJ AL, 100" compare with 10, the blank being one of them); a
+// byte register refuses a value above 255 rather than cutting it.
 uint16_t readCompareValue(std::string_view name) {
-  if (!namesByteRegister(name)) {
-    readWordParam();
-    return state().wordValue;
-  }
-  uint16_t value = readByteParam() ? state().byteValue : state().wordValue;
-  if (value > 0xFF) raiseError(errNotByte);
+  readWordParam();
+  uint16_t value = state().wordValue;
+  if (namesByteRegister(name) && value > 0xFF) raiseError(errNotByte);
   return value;
 }
 
@@ -183,9 +182,15 @@ void compareWithVariable(const std::string& name) {
 
 }  // namespace
 
+// ZWIEKSZ target[, amount]  ->  FE C0+r | 40+r | 04 ib | 05 iw | 80 C0+r ib | 81 C0+r iw |
+//   B8 iw 01 06 a a | B0 ib 00 06 a a
 void compileZwieksz() { compileStep(Increase); }
+
+// ZMNIEJSZ target[, amount]  ->  FE C8+r | 48+r | 2C ib | 2D iw | 80 E8+r ib | 81 E8+r iw |
+//   B8 iw 29 06 a a | B0 ib 28 06 a a
 void compileZmniejsz() { compileStep(Decrease); }
 
+// POROWNAJ target, value  ->  3C ib | 3D iw | 80 F8+r ib | 81 F8+r iw | B8 iw 39 06 a a | B0 ib 38 06 a a
 void compilePorownaj() {
   readParam(ParamMode::UpperCase);
   const std::string target = state().paramText;

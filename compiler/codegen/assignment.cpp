@@ -136,7 +136,8 @@ void assignVariable(const std::string& destination) {
 
 }  // namespace
 
-// target=source  ->  see assignRegister and assignVariable
+// REG=n | REG=REG | REG=%VAR | %VAR=src | &VAR=src | $VAR=src  ->  B0+r ib, B8+r iw |
+//   8A/8B modrm | A1/A0 a a | [load] A3 a a | [load] A2 a a | 13-byte copy
 void compileAssignment() {
   const std::string destination = state().currentWord;
   if (isRegisterName(destination))

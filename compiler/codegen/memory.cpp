@@ -2,12 +2,11 @@
 #include <array>
 #include <string_view>
 
-#include "common/mazowia.h"
-#include "compiler/codegen/statement_text.h"
 #include "compiler/compile_state.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
+#include "compiler/text_limits.h"
 
 namespace kc {
 
@@ -27,7 +26,7 @@ constexpr std::array<ElementSize, 3> elementSizes = {{
 
 // The size word replaces the statement word, so error 1 quotes the bad size.
 const ElementSize& readElementSize() {
-  state().currentWord = polishUpCase(readLineText());
+  state().currentWord = readRestOfLineUpperCase();
   for (const ElementSize& size : elementSizes)
     if (size.word == state().currentWord) return size;
   raiseError(errUnknownCommand);

@@ -3,26 +3,24 @@
 #include "compiler/compile_state.h"
 #include "compiler/errors.h"
 #include "compiler/reader.h"
+#include "compiler/symbols.h"
+#include "compiler/text_limits.h"
 
 namespace kc {
 
 std::string readLineText() {
   std::string text;
-  while (!atEndOfLine()) {
-    uint8_t character = readChar();
-    if (text.size() < maxTextLength) text += static_cast<char>(character);
-  }
+  while (!atEndOfLine()) appendCapped(text, readChar());
   return text;
 }
 
 std::string cutLiteral(const std::string& text, const std::string& terminator) {
-  return text.substr(0, maxTextLength - terminator.size()) + terminator;
+  return text.substr(0, longestText - terminator.size()) + terminator;
 }
 
 uint16_t requireVariableAddress(const std::string& name) {
   if (state().sizing()) return 0;
-  for (const SymbolEntry& entry : state().variableTable)
-    if (entry.name == name) return entry.address;
+  if (const SymbolEntry* variable = findSymbol(SymbolKind::Variable, name)) return variable->address;
   state().currentWord = name;
   raiseError(errNoVariable);
 }

@@ -1,21 +1,17 @@
 // Reading a statement's text operand, and the name tests and variable lookup
 // that the code generators share.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace kc {
 
-// The longest text the compiler keeps, and so the longest literal it places.
-inline constexpr size_t maxTextLength = 255;
-
 // The rest of the source line exactly as written, read to its end and cut to
-// maxTextLength characters.
+// longestText characters.
 std::string readLineText();
 
 // The literal text followed by the terminator the statement adds, with the
-// text cut so that the whole fits maxTextLength and the terminator survives.
+// text cut so that the whole fits longestText and the terminator survives.
 std::string cutLiteral(const std::string& text, const std::string& terminator);
 
 // The type sigil of a variable or constant name: "%" word, "&" byte, "$" string.

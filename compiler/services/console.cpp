@@ -133,13 +133,14 @@ void loadAlFromOperand() {
 
 }  // namespace
 
-// PISZ [text | name | #handle,text | #handle,name]
+// PISZ [text | name | #handle,text | #handle,name]  ->  B4 02 B2 0D CD 21 B4 02 B2 0A CD 21 |
+//   8C C8 8E D8 BA a a B4 09 CD 21 | BB h h B9 n n 8C C8 8E D8 BA a a B4 40 CD 21
 void compilePisz() {
   if (atEndOfLine()) return emitLineEnd();
   compileText(piszEnds);
 }
 
-// PISZL [text | name | #handle,text | #handle,name]: literals end with CR LF
+// PISZL [text | name | #handle,text | #handle,name]  ->  as PISZ with text, CR LF ending its literals
 void compilePiszl() { compileText(piszlEnds); }
 
 // PISZ8 [REG | name]  ->  the load, then the 55-byte routine printing AL

@@ -1,12 +1,12 @@
 // CZYTAJ and KLAWISZ: a character or a line read through DOS.
 #include <string>
 
-#include "common/mazowia.h"
 #include "compiler/codegen/statement_text.h"
 #include "compiler/compile_state.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
+#include "compiler/text_limits.h"
 #include "compiler/reader.h"
 
 namespace kc {
@@ -29,7 +29,7 @@ void readLineInto(uint16_t text) {
 // CZYTAJ  ->  B4 01 CD 21;   CZYTAJ $VAR (the whole rest of the line)  ->  see readLineInto
 void compileCzytaj() {
   if (atEndOfLine()) return emit({0xB4, 0x01, 0xCD, 0x21});
-  const std::string name = polishUpCase(readLineText());
+  const std::string name = readRestOfLineUpperCase();
   uint16_t text = requireVariableAddress(name);
   if (state().emitting() && sigilOf(name) != '$') {
     // Only a string variable has the input buffer header.

@@ -1,10 +1,10 @@
 #include "tui/editor/editordialog.h"
 
+#include "tui/keys.h"
+
 namespace tui {
 
 namespace {
-constexpr uint16_t commandCancel = 11;
-
 EditorDialogFunction& installed() {
     static EditorDialogFunction function;
     return function;
@@ -14,7 +14,7 @@ EditorDialogFunction& installed() {
 void setEditorDialog(EditorDialogFunction function) { installed() = std::move(function); }
 
 uint16_t editorDialog(int request, EditorRequestInfo& info) {
-    return installed() ? installed()(request, info) : commandCancel;
+    return installed() ? installed()(request, info) : cmCancel;
 }
 
 uint16_t editorDialog(int request, const std::string& fileName) {

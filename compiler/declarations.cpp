@@ -1,0 +1,92 @@
+// Declarations: labels, ZMIENNA, STALA and the recording half of PROCEDURA.
+// Labels and procedures are recorded in the sizing pass (so code may use
+// them before they appear); variables and constants in the emitting pass,
+// when their data addresses are known.
+#include "common/mazowia.h"
+#include "compiler/compile_state.h"
+#include "compiler/emit.h"
+#include "compiler/errors.h"
+#include "compiler/handlers.h"
+#include "compiler/params.h"
+#include "compiler/reader.h"
+#include "compiler/symbols.h"
+#include "compiler/text_limits.h"
+
+namespace kc {
+
+namespace {
+
+constexpr size_t stringBufferRoom = 254;  // 253 characters and DOS's CR
+constexpr uint8_t stringBufferLimit = 0xFD;
+
+// The variable or constant named by currentWord: recorded at dataPointer in
+// the emitting pass, only counted in the sizing pass.
+SymbolEntry* recordDataName(SymbolKind kind, size_t& sizingCount) {
+  CompileState& s = state();
+  if (s.sizing()) {
+    countSymbol(kind, sizingCount);
+    return nullptr;
+  }
+  return &addSymbol(kind, s.dataPointer);
+}
+
+std::string littleEndian(uint16_t value, size_t bytes) {
+  std::string text(1, static_cast<char>(value & 0xFF));
+  if (bytes == 2) text += static_cast<char>(value >> 8);
+  return text;
+}
+
+// The value of a numeric constant: its number, or 0 for any other text.
+uint16_t constantValue(const std::string& text) {
+  auto value = convertNumber(text);
+  return value ? static_cast<uint16_t>(*value) : 0;
+}
+
+}  // namespace
+
+// :NAME  (sizing pass only) -> no code; the label is codeCounter here
+void declareLabel() { addSymbol(SymbolKind::Label, state().codeCounter); }
+
+// ZMIENNA %name | &name | $name  ->  data 00 00 | 00 | FD 00, 254 x 00, "$"
+void declareVariable() {
+  CompileState& s = state();
+  s.currentWord = readRestOfLineUpperCase();
+  SymbolEntry* entry = recordDataName(SymbolKind::Variable, s.variablesCounted);
+  switch (s.currentWord.empty() ? '\0' : s.currentWord[0]) {
+    case '%': emitData(std::string(2, '\0')); break;
+    case '&': emitData(std::string(1, '\0')); break;
+    case '$':
+      // The header of DOS buffered input; the name means the text after it.
+      emitData(std::string{static_cast<char>(stringBufferLimit), '\0'});
+      if (entry) entry->address = static_cast<uint16_t>(entry->address + 2);
+      emitData(std::string(stringBufferRoom, '\0') + '$');
+      break;
+    default: raiseError(errBadVariableType);
+  }
+}
+
+// STALA %name=number | &name=number | $name=text  ->  data lo hi | lo | text 00 "$"
+void declareConstant() {
+  CompileState& s = state();
+  s.currentWord.clear();
+  while (!atEndOfLine()) {
+    uint8_t c = readChar();
+    if (c == '=') break;
+    appendCapped(s.currentWord, polishUpCase(c));
+  }
+  std::string value;
+  while (!atEndOfLine()) appendCapped(value, readChar());
+  recordDataName(SymbolKind::Constant, s.constantsCounted);
+  switch (s.currentWord.empty() ? '\0' : s.currentWord[0]) {
+    case '%': emitData(littleEndian(constantValue(value), 2)); break;
+    case '&': emitData(littleEndian(constantValue(value), 1)); break;
+    case '$':
+      // Cut so that both terminators stay: a string without its "$" would
+      // print whatever memory follows.
+      emitData(value.substr(0, longestText - 2) + '\0' + '$');
+      break;
+    default: raiseError(errBadVariableType);
+  }
+}
+
+}  // namespace kc

@@ -1,0 +1,76 @@
+// "#" directives: #WSTAW name continues the pass in another file; any other
+// name introduces a list of bytes copied into the code.
+#include <cstdio>
+
+#include "common/mazowia.h"
+#include "compiler/compile_state.h"
+#include "compiler/emit.h"
+#include "compiler/errors.h"
+#include "compiler/handlers.h"
+#include "compiler/params.h"
+#include "compiler/reader.h"
+#include "compiler/source_files.h"
+#include "compiler/text_limits.h"
+
+namespace kc {
+
+namespace {
+
+// The name after "#": up to a blank or "," (consumed) or the end of the line.
+void readDirectiveName() {
+  CompileState& s = state();
+  s.currentChar = 0;
+  s.currentWord.clear();
+  while (s.currentChar != ' ' && s.currentChar != ',' && !atEndOfLine()) {
+    uint8_t c = readChar();
+    if (c != ' ' && c != ',') appendCapped(s.currentWord, polishUpCase(c));
+  }
+}
+
+// The include file as named, else in the include directory; error 14 with
+// the name tried last. Nothing is opened for an empty name.
+std::unique_ptr<SourceReader> openIncludeFile(std::string& openedName) {
+  CompileState& s = state();
+  const std::string name = s.paramText;
+  SourceReader::OpenStatus status;
+  if (!name.empty()) {
+    openedName = name;
+    if (auto reader = openSourceByName(openedName, status)) return reader;
+    openedName = s.includeDirectory + name;
+    if (auto reader = openSourceByName(openedName, status)) return reader;
+  }
+  s.currentWord = s.includeDirectory + name;
+  raiseError(errNoFile);
+}
+
+// #WSTAW name: the named file replaces the current source, so the lines after
+// the directive are never compiled; the dispatcher goes on in the new file
+// (a loop rather than a nested run, so a long chain needs no stack).
+void includeFile() {
+  CompileState& s = state();
+  readParam(ParamMode::UpperCase);
+  std::string openedName;
+  auto reader = openIncludeFile(openedName);
+  bindSource(std::move(reader));
+  if (s.emitting()) {
+    std::fwrite(openedName.data(), 1, openedName.size(), s.console);
+    std::fputc('\n', s.console);
+  }
+}
+
+}  // namespace
+
+// #WSTAW name  |  #[name] b1,b2,...  ->  the bytes as listed
+void compileDirective() {
+  readDirectiveName();
+  if (state().currentWord == "WSTAW") {
+    includeFile();
+    return;
+  }
+  while (!atEndOfLine()) {
+    if (!readByteParam()) raiseError(errBadParameter);
+    emit({state().byteValue});
+  }
+}
+
+}  // namespace kc

@@ -1,0 +1,217 @@
+// compileStatements: cuts the source into statement words and hands each to
+// the handler of its statement; the outermost run also links the passes.
+#include <string_view>
+
+#include "common/mazowia.h"
+#include "compiler/code_sink.h"
+#include "compiler/compile_state.h"
+#include "compiler/emit.h"
+#include "compiler/errors.h"
+#include "compiler/handlers.h"
+#include "compiler/reader.h"
+#include "compiler/symbols.h"
+#include "compiler/text_limits.h"
+
+namespace kc {
+
+namespace {
+
+// I- I+ D- D+ C- C+  ->  the one flag instruction
+template <uint8_t opcode>
+void compileFlag() {
+  emit({opcode});
+}
+
+struct Keyword {
+  std::string_view word;  // upper case, Mazowia letters as bytes
+  void (*handler)();
+};
+
+// Tested in this order; a keyword with Polish letters has a row per form.
+constexpr Keyword keywordTable[] = {
+    {"ZMIENNA",                   declareVariable},
+    {"STALA",                     declareConstant},
+    {"STA\x9C" "A",               declareConstant},
+    {"PROCEDURA",                 declareProcedure},
+    {"#",                         compileDirective},
+    {"I-",                        compileFlag<0xFA>},  // cli
+    {"I+",                        compileFlag<0xFB>},  // sti
+    {"D-",                        compileFlag<0xFC>},  // cld
+    {"D+",                        compileFlag<0xFD>},  // std
+    {"C-",                        compileFlag<0xF8>},  // clc
+    {"C+",                        compileFlag<0xF9>},  // stc
+    {"KONIEC",                    compileKoniec},
+    {"NIC",                       compileNic},
+    {"PISZ",                      compilePisz},
+    {"PISZL",                     compilePiszl},
+    {"PISZ8",                     compilePisz8},
+    {"CZYTAJ",                    compileCzytaj},
+    {"KLAWISZ",                   compileKlawisz},
+    {"PRZERWANIE",                compilePrzerwanie},
+    {"CZYSC",                     compileCzysc},
+    {"CZY\x98\x95",               compileCzysc},
+    {"POZYCJA",                   compilePozycja},
+    {"DOPORTU",                   compileDoPortu},
+    {"ZPORTU",                    compileZPortu},
+    {"SKOK",                      compileSkok},
+    {"&SKOK",                     compileSkokEqual},
+    {"<>SKOK",                    compileSkokNotEqual},
+    {"<SKOK",                     compileSkokBelow},
+    {">SKOK",                     compileSkokAbove},
+    {"<&SKOK",                    compileSkokBelowOrEqual},
+    {">&SKOK",                    compileSkokAboveOrEqual},
+    {"ZWIEKSZ",                   compileZwieksz},
+    {"ZWI\x90KSZ",                compileZwieksz},
+    {"ZMNIEJSZ",                  compileZmniejsz},
+    {"POROWNAJ",                  compilePorownaj},
+    {"POR\xA3WNAJ",               compilePorownaj},
+    {"LADUJ",                     compileLaduj},
+    {"\x9C" "ADUJ",               compileLaduj},
+    {"USTAW",                     compileUstaw},
+    {"TRYB",                      compileTryb},
+    {"PUNKT",                     compilePunkt},
+    {"POKAZMYSZ",                 compilePokazMysz},
+    {"POKA\xA1MYSZ",              compilePokazMysz},
+    {"UKRYJMYSZ",                 compileUkryjMysz},
+    {"STANPRZYCISKOW",            compileStanPrzyciskow},
+    {"STANPRZYCISK\xA3W",         compileStanPrzyciskow},
+    {"CZEKAJ",                    compileCzekaj},
+    {"PISZZNAK",                  compilePiszZnak},
+    {"TWORZKATALOG",              compileTworzKatalog},
+    {"TW\xA3RZKATALOG",           compileTworzKatalog},
+    {"USUNKATALOG",               compileUsunKatalog},
+    {"USU\xA5KATALOG",            compileUsunKatalog},
+    {"ZMIENKATALOG",              compileZmienKatalog},
+    {"ZMIE\xA5KATALOG",           compileZmienKatalog},
+    {"USUNPLIK",                  compileUsunPlik},
+    {"USU\xA5PLIK",               compileUsunPlik},
+    {"ZMIENNAZWE",                compileZmienNazwe},
+    {"ZMIE\xA5NAZW\x90",          compileZmienNazwe},
+    {"TWORZPLIK",                 compileTworzPlik},
+    {"TW\xA3RZPLIK",              compileTworzPlik},
+    {"OTWORZ",                    compileOtworz},
+    {"OTW\xA3RZ",                 compileOtworz},
+    {"ZAMKNIJ",                   compileZamknij},
+    {"LOSOWA8",                   compileLosowa8},
+    {"LOSOWA16",                  compileLosowa16},
+};
+
+using Handler = void (*)();
+
+Handler findKeyword(std::string_view word) {
+  for (const Keyword& k : keywordTable)
+    if (k.word == word) return k.handler;
+  return nullptr;
+}
+
+bool isBlank(uint8_t c) { return c == ' ' || c == '\t'; }
+
+// Leading blanks are skipped; a blank ends a word and is consumed; "=" ends
+// it unkept; "#" and "*" end it as its last character; the line end ends it
+// unconsumed.
+void readStatementWord() {
+  CompileState& s = state();
+  s.currentWord.clear();
+  while (!atEndOfLine()) {
+    if (s.currentChar == '#' || s.currentChar == '*' || s.currentChar == '=') break;
+    uint8_t c = readChar();
+    if (!isBlank(c) && c != '=') appendCapped(s.currentWord, polishUpCase(c));
+    if (isBlank(c) && !s.currentWord.empty()) break;
+  }
+}
+
+// * remark: at least one character is read, even at the end of a line.
+void skipComment() {
+  do readChar();
+  while (!atEndOfLine());
+}
+
+bool isProcedureCall(const std::string& word) { return word.size() > 2 && word.find("()") == word.size() - 2; }
+
+void dispatchWord() {
+  CompileState& s = state();
+  const std::string& word = s.currentWord;
+  if (word[0] == ':') {
+    if (s.sizing()) declareLabel();
+  } else if (auto handler = findKeyword(word)) {
+    handler();
+  } else if (isProcedureCall(word)) {
+    callProcedure();
+  } else if (word[0] == '*') {
+    skipComment();
+  } else if (s.currentChar == '=') {
+    compileAssignment();
+  } else {
+    raiseError(errUnknownCommand);
+  }
+}
+
+void dispatchObserved() {
+  CompileState& s = state();
+  StatementRecord record{s.pass, s.currentWord, s.codeCounter, 0, s.output->bytesWritten(), 0, {}};
+  dispatchWord();
+  record.codeAfter = s.codeCounter;
+  record.bytesAfter = s.output->bytesWritten();
+  if (record.word[0] == ':') {
+    if (const SymbolEntry* label = findSymbol(SymbolKind::Label, record.word)) record.labelAddress = label->address;
+  }
+  s.onStatement(record);
+}
+
+// A procedure that no KONIEC closed, or code and data above 64 KB: refused
+// before any .COM is written.
+void checkSizingResults() {
+  CompileState& s = state();
+  for (const SymbolEntry& procedure : s.procedureTable) {
+    if (procedure.length == 0) {
+      s.currentWord = procedure.name;
+      raiseError(errProcedureNotClosed);
+    }
+  }
+  constexpr uint64_t segmentSize = 0x10000, programStart = 0x100;
+  if (s.output->bytesWritten() + s.dataBytesCounted + programStart > segmentSize) raiseError(errProgramTooLarge);
+}
+
+void endOfPass() {
+  CompileState& s = state();
+  if (s.sizing()) {
+    checkSizingResults();
+    s.dataImage.assign(s.dataSize, 0);
+    s.dataBase = static_cast<uint16_t>(s.codeCounter + 0x100);
+    s.dataPointer = s.dataBase;
+    s.codeCounter = 0;
+  } else {
+    s.output->write(s.dataImage.data(), s.dataImage.size());
+  }
+}
+
+}  // namespace
+
+void compileStatements() {
+  CompileState& s = state();
+  while (!sourceEnded()) {
+    readStatementWord();
+    if (!s.currentWord.empty()) {
+      if (s.onStatement)
+        dispatchObserved();
+      else
+        dispatchWord();
+    } else if (!atEndOfLine()) {
+      // "=", "#" or "*" left before the next word: no progress is possible.
+      raiseError(errUnknownCommand);
+    }
+    if (atEndOfLine()) {
+      readChar();
+      readChar();
+    }
+  }
+  if (s.topLevelRun) endOfPass();
+}
+
+std::string readRestOfLineUpperCase() {
+  std::string text;
+  while (!atEndOfLine()) appendCapped(text, polishUpCase(readChar()));
+  return text;
+}
+
+}  // namespace kc

@@ -1,0 +1,166 @@
+#include "compiler/driver.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <new>
+
+#include "common/consoleline.h"
+#include "compiler/code_sink.h"
+#include "compiler/config.h"
+#include "compiler/errors.h"
+#include "compiler/file_names.h"
+#include "compiler/reader.h"
+#include "compiler/source_files.h"
+#include "compiler/text_limits.h"
+
+namespace kc {
+
+namespace {
+
+void printLine(const std::string& line) {
+  std::FILE* out = state().console;
+  std::fwrite(line.data(), 1, line.size(), out);
+  std::fputc('\n', out);
+}
+
+// Clears the terminal and homes the cursor; nothing when output is not a terminal.
+void clearScreen() {
+  std::FILE* out = state().console;
+  if (isatty(fileno(out))) std::fputs("\x1b[2J\x1b[H", out);
+}
+
+// The source as typed, or the answer to the prompt; empty means "stop".
+std::string obtainSourceName(const std::vector<std::string>& args, std::FILE* in) {
+  std::string name;
+  if (!args.empty()) {
+    name = args[0];
+  } else {
+    std::fputs("Podaj nazwe pliku do kompilacji: ", state().console);
+    std::fflush(state().console);
+    readConsoleLine(in, name);
+    clearScreen();
+  }
+  if (name.size() > longestText) name.resize(longestText);
+  return name;
+}
+
+// Opens the main source from its start as the first file of the pass's chain.
+void openMainSource() {
+  CompileState& s = state();
+  s.includeChain.clear();
+  SourceReader::OpenStatus status;
+  auto reader = openSourceByName(s.sourceName, status);
+  if (status == SourceReader::OpenStatus::Missing) stopCompilation(exitSourceNotFound, "Nie znalazlem pliku " + s.sourceName);
+  if (!reader) {
+    s.currentWord = s.sourceName;
+    raiseError(errReadFailed);
+  }
+  bindSource(std::move(reader));
+}
+
+void closePassFiles() {
+  CompileState& s = state();
+  s.source = nullptr;
+  s.sourceHolder.reset();
+  bool closed = s.outputHolder->close();
+  s.output = nullptr;
+  s.outputHolder.reset();
+  if (!closed) stopCompilation(exitDiskError, diskErrorMessage);
+}
+
+void runPass(Pass pass, std::unique_ptr<CodeSink> sink) {
+  CompileState& s = state();
+  s.pass = pass;
+  s.outputHolder = std::move(sink);
+  s.output = s.outputHolder.get();
+  s.topLevelRun = true;
+  compileStatements();
+  closePassFiles();
+}
+
+// The .COM may not replace the source or a file it includes.
+void refuseOutputThatIsSource(const OutputName& output) {
+  CompileState& s = state();
+  struct stat st;
+  if (::stat(output.hostPath.c_str(), &st) != 0) return;
+  if (s.sourcesRead.count({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}) == 0) return;
+  s.currentWord = output.shown;
+  raiseError(errOutputIsSource);
+}
+
+std::unique_ptr<CodeSink> createOutput(const OutputName& output) {
+  refuseOutputThatIsSource(output);
+  auto sink = CodeSink::createFile(output.hostPath);
+  if (!sink) stopCompilation(exitDiskError, diskErrorMessage);
+  return sink;
+}
+
+void printSummary() {
+  CompileState& s = state();
+  const uint16_t placedData = static_cast<uint16_t>(s.dataPointer - s.codeCounter - 256);
+  printLine("Dlugosc programu: " + std::to_string(s.codeCounter) + " bajtow");
+  printLine("Dlugosc danych:   " + std::to_string(placedData) + " bajtow");
+}
+
+int compileProgram(const std::vector<std::string>& args, std::FILE* in) {
+  CompileState& s = state();
+  clearScreen();
+  printLine("Kompilator jezyka Kolcan 4");
+  printLine("");
+  s.sourceName = obtainSourceName(args, in);
+  if (s.sourceName.empty()) return 0;
+  if (s.sourceName == "*") {
+    listSources();
+    return 0;
+  }
+  readConfig();
+  if (splitShownFileName(s.sourceName).extension.empty()) s.sourceName += ".KCI";
+
+  s.outputName = "NUL";
+  openMainSource();
+  runPass(Pass::Sizing, CodeSink::discarding());
+
+  const OutputName output = makeOutputName(s.sourceName);
+  s.outputName = output.shown;
+  printLine("Kompilacja pliku " + s.sourceName + " do pliku " + s.outputName);
+  openMainSource();
+  runPass(Pass::Emitting, createOutput(output));
+  printSummary();
+  return 0;
+}
+
+// After an error: what the emitting pass wrote stays in the .COM; nothing
+// that happens while closing changes the outcome.
+void closeAfterError() {
+  CompileState& s = state();
+  s.source = nullptr;
+  s.sourceHolder.reset();
+  if (s.outputHolder) s.outputHolder->close();
+  s.output = nullptr;
+  s.outputHolder.reset();
+}
+
+}  // namespace
+
+int runCompiler(const std::vector<std::string>& args, const DriverIo& io) {
+  CompileState st;
+  StateBinding binding(st);
+  st.console = io.out;
+  st.onStatement = io.onStatement;
+  int exitCode;
+  try {
+    exitCode = compileProgram(args, io.in);
+  } catch (const CompileStop& stop) {
+    printLine(stop.line);
+    exitCode = stop.exitCode;
+  } catch (const std::bad_alloc&) {
+    printLine(errorLine(errOutOfMemory));
+    exitCode = errOutOfMemory;
+  }
+  closeAfterError();
+  std::fflush(io.out);
+  return exitCode;
+}
+
+}  // namespace kc

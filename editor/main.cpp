@@ -1,0 +1,16 @@
+#include <cstdio>
+#include <string>
+
+#include "editor/ideapp.h"
+
+int main() {
+    std::string error;
+    auto terminal = tui::openConsoleTerminal(error);
+    if (!terminal) {
+        std::fprintf(stderr, "kcedit: %s\n", error.c_str());
+        return 1;
+    }
+    kcedit::IdeApp app(std::move(terminal));
+    app.run();
+    return 0;
+}

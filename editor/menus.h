@@ -1,0 +1,13 @@
+// The menu bar and the status line of the editor.
+#pragma once
+#include <vector>
+
+#include "tui/menu.h"
+#include "tui/statusline.h"
+
+namespace kcedit {
+
+std::vector<tui::MenuItem> menuBarMenus();
+std::vector<tui::StatusDef> statusLineDefs();
+
+}  // namespace kcedit

@@ -1,0 +1,87 @@
+// KONIEC, procedures, calls, NIC and the jumps.
+#include <gtest/gtest.h>
+
+#include "tests/compiler/support/compile_run.h"
+
+namespace {
+
+using kctest::compileSource;
+using kctest::hexBytes;
+using kctest::source;
+
+struct BytesCase {
+  const char* what;
+  std::string text;
+  const char* bytes;
+};
+
+class FlowBytes : public testing::TestWithParam<BytesCase> {};
+
+TEST_P(FlowBytes, CompilesTo) {
+  auto result = compileSource(GetParam().text);
+  ASSERT_EQ(result.exitCode, 0) << result.printed;
+  EXPECT_EQ(result.com, hexBytes(GetParam().bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flow, FlowBytes,
+    testing::Values(
+        BytesCase{"worked example",
+                  source({"PROCEDURA P()", "NIC", "KONIEC P()", ":PETLA", "P()", "SKOK :PETLA", "KONIEC"}),
+                  "E9 02 00 90 C3 E8 FB FF E9 FA FF B4 4C CD 21"},
+        BytesCase{"KONIEC alone", source({"KONIEC"}), "B4 4C CD 21"},
+        BytesCase{"KONIEC and one blank", source({"KONIEC "}), "B4 4C CD 21"},
+        BytesCase{"NIC", source({"NIC"}), "90"},
+        BytesCase{"jump straight back", source({":A", "SKOK :A"}), "E9 FD FF"},
+        BytesCase{"forward jump", source({"SKOK :DALEJ", "NIC", ":DALEJ"}), "E9 01 00 90"},
+        BytesCase{"conditional jumps",
+                  source({":A", "&SKOK :A", "<>SKOK :A", "<SKOK :A", ">SKOK :A", "<&SKOK :A", ">&SKOK :A"}),
+                  "0F 84 FC FF 0F 85 F8 FF 0F 82 F4 FF 0F 87 F0 FF 0F 86 EC FF 0F 83 E8 FF"},
+        BytesCase{"forward call", source({"P()", "PROCEDURA P()", "KONIEC P()"}), "E8 03 00 E9 01 00 C3"},
+        BytesCase{"early return: the last KONIEC sets the length",
+                  source({"PROCEDURA P()", "KONIEC P()", "NIC", "KONIEC P()"}), "E9 03 00 C3 90 C3"},
+        BytesCase{"nested procedures skip their own bodies",
+                  source({"PROCEDURA A()", "PROCEDURA B()", "NIC", "KONIEC B()", "B()", "KONIEC A()"}),
+                  "E9 09 00 E9 02 00 90 C3 E8 FB FF C3"},
+        BytesCase{"procedure without brackets can be declared and closed",
+                  source({"PROCEDURA P", "KONIEC P"}), "E9 01 00 C3"},
+        BytesCase{"lower-case names are upper-cased", source({":petla", "skok :PETLA", "procedura p()", "koniec P()"}),
+                  "E9 FD FF E9 01 00 C3"}),
+    [](const auto& info) { return kctest::caseName(info.param.what); });
+
+struct ErrorCase {
+  const char* what;
+  std::string text;
+  int exitCode;
+  std::string line;
+  const char* partialCom;  // nullptr: the sizing pass stops, no .COM is written
+};
+
+class FlowErrors : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(FlowErrors, Stop) {
+  auto result = compileSource(GetParam().text);
+  EXPECT_EQ(result.exitCode, GetParam().exitCode);
+  EXPECT_EQ(result.lastLine(), GetParam().line);
+  ASSERT_EQ(result.comWritten, GetParam().partialCom != nullptr);
+  if (GetParam().partialCom) {
+    EXPECT_EQ(result.com, hexBytes(GetParam().partialCom));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flow, FlowErrors,
+    testing::Values(
+        ErrorCase{"KONIEC and two blanks names a procedure", source({"KONIEC  "}), 13, "Blad: Nie ma procedury  ", nullptr},
+        ErrorCase{"KONIEC before the procedure", source({"KONIEC P()", "PROCEDURA P()"}), 13, "Blad: Nie ma procedury P()",
+                  nullptr},
+        ErrorCase{"jump without colon", source({":PETLA", "NIC", "SKOK PETLA"}), 6, "Blad: Nie ma etykiety PETLA", "90"},
+        ErrorCase{"remark after the label", source({":A", "SKOK :A * wstecz"}), 6, "Blad: Nie ma etykiety :A * WSTECZ", ""},
+        ErrorCase{"call with text after it", source({"PROCEDURA P()", "KONIEC P()", "P() X"}), 13,
+                  "Blad: Nie ma procedury P()X", "E9 01 00 C3"},
+        ErrorCase{"call of a missing procedure", source({"NIC", "Q()"}), 13, "Blad: Nie ma procedury Q()", "90"},
+        // A procedure never closed would jump nowhere: refused after the sizing pass.
+        ErrorCase{"procedure never closed", source({"PROCEDURA P()", "NIC"}), 20, "Blad: Brak KONIEC procedury P()", nullptr}),
+    [](const auto& info) { return kctest::caseName(info.param.what); });
+
+}  // namespace

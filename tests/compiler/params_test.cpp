@@ -1,0 +1,119 @@
+// Operand readers and the number conversion.
+#include <gtest/gtest.h>
+
+#include "compiler/params.h"
+#include "compiler/reader.h"
+#include "tests/compiler/support/compile_run.h"
+
+namespace {
+
+using kctest::StatementSession;
+
+struct NumberCase {
+  const char* text;
+  std::optional<int32_t> value;
+};
+
+TEST(NumberConversion, Table) {
+  const NumberCase cases[] = {
+      {"0", 0},           {"12", 12},          {"  12", 12},         {"12 ", std::nullopt},
+      {"+7", 7},          {"-1", -1},          {"$1F", 31},          {"$1f", 31},
+      {"-$10", -16},      {"$FFFFFFFF", -1},   {"$000000001", 1},    {"$100000000", std::nullopt},
+      {"2147483647", 2147483647},              {"2147483648", std::nullopt},
+      {"-2147483648", INT32_MIN},              {"-2147483649", std::nullopt},
+      {"", std::nullopt}, {"-", std::nullopt}, {"$", std::nullopt},  {"+$", std::nullopt},
+      {"1A", std::nullopt}, {"$G", std::nullopt}, {"- 1", std::nullopt}, {"ABC", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kc::convertNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+struct WordCase {
+  const char* line;
+  bool isNumber;
+  uint16_t value;
+  const char* numberText;
+};
+
+TEST(ReadWordParam, Table) {
+  const WordCase cases[] = {
+      {" 12", true, 12, " 12"},   {"12 ", false, 0, "12 "},    {"$1F", true, 31, "$1F"},
+      {"-1", true, 0xFFFF, "-1"}, {"70000", true, 4464, "70000"}, {"", true, 0, "0"},
+      {",5", true, 0, "0"},       {"ax", false, 0, "AX"},       {"%x, 3", false, 0, "%X"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    StatementSession session(std::string(c.line) + "\r\n");
+    bool result = false;
+    ASSERT_EQ(session.run([&] { result = kc::readWordParam(); }).first, 0);
+    EXPECT_EQ(result, c.isNumber);
+    EXPECT_EQ(session.state().wordValue, c.value);
+    EXPECT_EQ(session.state().numberText, c.numberText);
+  }
+}
+
+TEST(ReadWordParam, OperandOf26CharactersIsError3) {
+  StatementSession session(std::string(26, 'A') + "\r\n");
+  auto [code, line] = session.run([] { kc::readWordParam(); });
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(line, "Blad: " + std::string(26, 'A') + " nie jest liczba 0-65535");
+}
+
+struct ByteCase {
+  const char* line;
+  bool isByte;
+  uint8_t value;
+};
+
+TEST(ReadByteParam, ReadsTheFirstThreeCharacters) {
+  const ByteCase cases[] = {
+      {"255", true, 255}, {"256", false, 0},  {"1000", true, 100}, {"$FF", true, 255}, {"$100", true, 16},
+      {"-1", true, 255},  {"AL", false, 0},   {"%X", false, 0},    {" 100", true, 10}, {"", true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    StatementSession session(std::string(c.line) + "\r\n");
+    bool result = false;
+    ASSERT_EQ(session.run([&] { result = kc::readByteParam(); }).first, 0);
+    EXPECT_EQ(result, c.isByte);
+    EXPECT_EQ(session.state().byteValue, c.value);
+    EXPECT_EQ(session.state().currentChar, 0);
+  }
+}
+
+// Operands run to a comma or the end of the line; blanks are kept, and
+// reads past the last operand give empty ones.
+TEST(ReadParam, CutsOperandsAtCommas) {
+  StatementSession session("Ala, ma\xA4 kota\r\nNEXT\r\n");
+  auto& st = session.state();
+  ASSERT_EQ(session.run([&] {
+    kc::readParam(kc::ParamMode::Raw);
+    EXPECT_EQ(st.paramText, "Ala");
+    EXPECT_EQ(st.currentChar, ',');
+    kc::readParam(kc::ParamMode::UpperCase);
+    EXPECT_EQ(st.paramText, " MA\xA5 KOTA");
+    EXPECT_TRUE(kc::atEndOfLine());
+    kc::readParam(kc::ParamMode::Raw);
+    EXPECT_EQ(st.paramText, "");
+    EXPECT_TRUE(kc::readWordParam());
+    EXPECT_EQ(st.numberText, "0");
+  }).first, 0);
+}
+
+TEST(ReadParam, NumberModeNeedsANumber) {
+  StatementSession session("$ff,,x\r\n");
+  auto& st = session.state();
+  ASSERT_EQ(session.run([&] { kc::readParam(kc::ParamMode::Number); }).first, 0);
+  EXPECT_EQ(st.wordValue, 0xFF);
+  EXPECT_EQ(st.currentChar, 0);
+  EXPECT_EQ(session.run([] { kc::readParam(kc::ParamMode::Number); }),
+            std::make_pair(3, std::string("Blad:  nie jest liczba 0-65535")));
+  EXPECT_EQ(session.run([] { kc::readParam(kc::ParamMode::Number); }),
+            std::make_pair(3, std::string("Blad: X nie jest liczba 0-65535")));
+}
+
+TEST(IsRegisterName, TestsTheFirstTwoCharactersOnly) {
+  for (const char* yes : {"SI", "DX", "BH", "SL", "AI", "AXE", "DI"}) EXPECT_TRUE(kc::isRegisterName(yes)) << yes;
+  for (const char* no : {"%X", "A", "", "XA", "EAX"}) EXPECT_FALSE(kc::isRegisterName(no)) << no;
+}
+
+}  // namespace

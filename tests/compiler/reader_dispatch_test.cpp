@@ -1,0 +1,109 @@
+// Cutting the source into statement words and dispatching them.
+#include <gtest/gtest.h>
+
+#include "tests/compiler/support/compile_run.h"
+
+namespace {
+
+using kctest::Bytes;
+using kctest::compileSource;
+using kctest::hexBytes;
+using kctest::source;
+
+struct BytesCase {
+  const char* what;
+  std::string text;
+  const char* bytes;
+};
+
+class DispatchBytes : public testing::TestWithParam<BytesCase> {};
+
+TEST_P(DispatchBytes, CompilesTo) {
+  auto result = compileSource(GetParam().text);
+  ASSERT_EQ(result.exitCode, 0) << result.printed;
+  EXPECT_EQ(result.com, hexBytes(GetParam().bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, DispatchBytes,
+    testing::Values(
+        BytesCase{"flag words", source({"I-", "I+", "D-", "D+", "C-", "C+"}), "FA FB FC FD F8 F9"},
+        BytesCase{"flag words share a line", source({"I- D-"}), "FA FC"},
+        BytesCase{"empty and blank lines", source({"", " \t ", "NIC", "\t"}), "90"},
+        BytesCase{"lower case keywords", source({"nic", "koniec"}), "90 B4 4C CD 21"},
+        BytesCase{"two statements on a line", source({"NIC NIC"}), "90 90"},
+        BytesCase{"label then statement", source({":START NIC"}), "90"},
+        BytesCase{"remark after a statement", source({"NIC * remark, with SKOK"}), "90"},
+        BytesCase{"a lone star swallows the next line", source({"*", "XYZ", "NIC"}), "90"},
+        BytesCase{"a lone CR eats the next character", "NIC\rXNIC\r\n", "90 90"},
+        BytesCase{"last line without CR LF", "NIC\r\nNIC", "90 90"},
+        BytesCase{"nothing after 1Ah is read", "NIC\r\n\x1AXYZ\r\n", "90"},
+        BytesCase{"1Ah in the middle of a line", "NIC\x1AXYZ", "90"},
+        BytesCase{"STALA with the Mazowia lower l-stroke", source({"sta\x92" "a %A=1"}), "01 00"},
+        BytesCase{"STALA with the Mazowia upper L-stroke", source({"STA\x9C" "A &A=2"}), "02"}),
+    [](const auto& info) { return kctest::caseName(info.param.what); });
+
+struct ErrorCase {
+  const char* what;
+  std::string text;
+  std::string line;
+};
+
+class DispatchErrors : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(DispatchErrors, StopWithError1) {
+  auto result = compileSource(GetParam().text);
+  EXPECT_EQ(result.exitCode, 1);
+  const std::string expectedEnd = GetParam().line + "\n";
+  ASSERT_GE(result.printed.size(), expectedEnd.size());
+  EXPECT_EQ(result.printed.substr(result.printed.size() - expectedEnd.size()), expectedEnd);
+  EXPECT_FALSE(result.comWritten);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, DispatchErrors,
+    testing::Values(
+        ErrorCase{"unknown word", source({"XYZ"}), "Blad: Nieznana komenda \"XYZ\""},
+        ErrorCase{"code page 852 L-stroke is no letter here", source({"STA\x9D" "A %A=1"}),
+                  "Blad: Nieznana komenda \"STA\x9D" "A\""},
+        ErrorCase{"mixed plain and Polish letters", source({"CZY\x98" "C"}), "Blad: Nieznana komenda \"CZY\x98" "C\""},
+        ErrorCase{"blank before the equals sign", source({"X = 5"}), "Blad: Nieznana komenda \"X\""},
+        ErrorCase{"word runs into a hash", source({"AB#CD"}), "Blad: Nieznana komenda \"AB#\""},
+        ErrorCase{"a lone LF is part of the word", "NIC\nNIC\r\n", "Blad: Nieznana komenda \"NIC\nNIC\""},
+        ErrorCase{"word cut to 255 characters", source({std::string(300, 'Q')}),
+                  "Blad: Nieznana komenda \"" + std::string(255, 'Q') + "\""},
+        // No word can be read before "=" here: stopping beats looping forever.
+        ErrorCase{"statement word before equals", source({"NIC=1"}), "Blad: Nieznana komenda \"\""},
+        ErrorCase{"label before equals", source({":A=1"}), "Blad: Nieznana komenda \"\""},
+        ErrorCase{"line starting with equals", source({"=5"}), "Blad: Nieznana komenda \"\""}),
+    [](const auto& info) { return kctest::caseName(info.param.what); });
+
+// Each Polish form compiles exactly like its plain form, whatever the
+// statement does with the operand.
+TEST(Reader, PolishFormsMatchPlainForms) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"STALA", "STA\x9C" "A"},       {"CZYSC", "CZY\x98\x95"},         {"ZWIEKSZ", "ZWI\x90KSZ"},
+      {"POROWNAJ", "POR\xA3WNAJ"},     {"LADUJ", "\x9C" "ADUJ"},         {"POKAZMYSZ", "POKA\xA1MYSZ"},
+      {"STANPRZYCISKOW", "STANPRZYCISK\xA3W"}, {"TWORZKATALOG", "TW\xA3RZKATALOG"},
+      {"USUNKATALOG", "USU\xA5KATALOG"}, {"ZMIENKATALOG", "ZMIE\xA5KATALOG"}, {"USUNPLIK", "USU\xA5PLIK"},
+      {"ZMIENNAZWE", "ZMIE\xA5NAZW\x90"}, {"TWORZPLIK", "TW\xA3RZPLIK"}, {"OTWORZ", "OTW\xA3RZ"},
+  };
+  for (const auto& [plain, polish] : forms) {
+    SCOPED_TRACE(plain);
+    auto a = compileSource(source({plain}));
+    auto b = compileSource(source({polish}));
+    EXPECT_EQ(a.exitCode, b.exitCode);
+    EXPECT_EQ(a.com, b.com);
+    EXPECT_NE(b.lastLine(), "Blad: Nieznana komenda \"" + std::string(polish) + "\"");
+  }
+}
+
+// Lower-case Mazowia letters are upper-cased before the comparison.
+TEST(Reader, LowerCasePolishLettersAreUpperCased) {
+  auto a = compileSource(source({"czy\x9e\x8d"}));
+  auto b = compileSource(source({"CZYSC"}));
+  EXPECT_EQ(a.exitCode, b.exitCode);
+  EXPECT_EQ(a.com, b.com);
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#include "tests/compiler/support/compile_run.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "compiler/code_sink.h"
+#include "compiler/driver.h"
+#include "compiler/errors.h"
+#include "compiler/source_reader.h"
+
+namespace kctest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh directory that is the current one while the object lives.
+class TempDirectory {
+ public:
+  TempDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "kc-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(path_);
+  }
+  ~TempDirectory() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    // Permission bits a test took away must not stop the clean-up.
+    for (auto& entry : fs::recursive_directory_iterator(path_, ignored))
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path_, ignored);
+  }
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+
+ private:
+  fs::path path_, previous_;
+};
+
+std::string readWholeFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeWholeFile(const fs::path& path, const std::string& bytes) {
+  if (path.has_parent_path()) fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The text a FILE* wrote, through a temporary file (works with any libc).
+class CapturedStream {
+ public:
+  CapturedStream() : file_(std::tmpfile()) {}
+  ~CapturedStream() { std::fclose(file_); }
+  CapturedStream(const CapturedStream&) = delete;
+  CapturedStream& operator=(const CapturedStream&) = delete;
+  std::FILE* get() { return file_; }
+  std::string text() {
+    std::fflush(file_);
+    std::rewind(file_);
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text.append(buffer, n);
+    return text;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+}  // namespace
+
+std::string caseName(const std::string& description) {
+  std::string name;
+  for (char c : description) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+Bytes hexBytes(const std::string& text) {
+  Bytes bytes;
+  std::istringstream in(text);
+  std::string pair;
+  while (in >> pair) bytes.push_back(static_cast<uint8_t>(std::stoul(pair, nullptr, 16)));
+  return bytes;
+}
+
+std::string source(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+CompileResult compileInDir(const std::map<std::string, std::string>& files, const std::vector<std::string>& args,
+                           const std::string& stdinText, const std::string& comName) {
+  TempDirectory directory;
+  for (const auto& [name, bytes] : files) writeWholeFile(name, bytes);
+
+  CapturedStream in, out;
+  std::fwrite(stdinText.data(), 1, stdinText.size(), in.get());
+  std::rewind(in.get());
+
+  CompileResult result;
+  kc::DriverIo io;
+  io.in = in.get();
+  io.out = out.get();
+  io.onStatement = [&result](const kc::StatementRecord& record) { result.statements.push_back(record); };
+  result.exitCode = kc::runCompiler(args, io);
+  result.printed = out.text();
+  result.lines = splitLines(result.printed);
+
+  for (const auto& entry : fs::recursive_directory_iterator(".")) {
+    if (entry.is_regular_file()) result.filesAfter[entry.path().lexically_relative(".").string()] = readWholeFile(entry.path());
+  }
+  if (!comName.empty() && fs::is_regular_file(comName)) {
+    result.comWritten = true;
+    std::string bytes = readWholeFile(comName);
+    result.com.assign(bytes.begin(), bytes.end());
+  }
+  return result;
+}
+
+CompileResult compileSource(const std::string& text) { return compileInDir({{"T.KCI", text}}, {"T"}, "", "T.COM"); }
+
+Bytes compileToBytes(const std::string& text) {
+  CompileResult result = compileSource(text);
+  EXPECT_EQ(result.exitCode, 0) << result.printed;
+  return result.com;
+}
+
+void expectPassesAgree(const std::string& text) {
+  CompileResult result = compileSource(text);
+  ASSERT_EQ(result.exitCode, 0) << result.printed;
+  std::vector<kc::StatementRecord> sizing, emitting;
+  for (const auto& record : result.statements) (record.pass == kc::Pass::Sizing ? sizing : emitting).push_back(record);
+  ASSERT_EQ(sizing.size(), emitting.size());
+  for (size_t i = 0; i < sizing.size(); ++i) {
+    const auto& a = sizing[i];
+    const auto& b = emitting[i];
+    SCOPED_TRACE("statement " + std::to_string(i + 1) + ": " + a.word);
+    ASSERT_EQ(a.word, b.word);
+    const uint16_t sizedLength = static_cast<uint16_t>(a.codeAfter - a.codeBefore);
+    EXPECT_EQ(sizedLength, static_cast<uint16_t>(b.codeAfter - b.codeBefore));
+    EXPECT_EQ(a.bytesAfter - a.bytesBefore, sizedLength) << "sizing pass wrote other than it counted";
+    EXPECT_EQ(b.bytesAfter - b.bytesBefore, sizedLength) << "emitting pass wrote other than it counted";
+    EXPECT_EQ(b.codeBefore, a.codeBefore) << "statement starts elsewhere in the emitting pass";
+    if (b.labelAddress) {
+      EXPECT_EQ(*b.labelAddress, b.codeBefore) << "label is not where the sizing pass recorded it";
+    }
+  }
+}
+
+}  // namespace kctest
+
+namespace kctest {
+
+StatementSession::StatementSession(const std::string& text, kc::Pass pass, size_t dataRoom) : binding_(state_) {
+  path_ = (fs::temp_directory_path() / "kc-session-XXXXXX").string();
+  int fd = mkstemp(path_.data());
+  if (fd < 0) throw std::runtime_error("mkstemp failed");
+  close(fd);
+  writeWholeFile(path_, text);
+  kc::SourceReader::OpenStatus status;
+  state_.sourceHolder = kc::SourceReader::open(path_, "T.KCI", status);
+  state_.source = state_.sourceHolder.get();
+  state_.outputHolder = kc::CodeSink::discarding();
+  state_.output = state_.outputHolder.get();
+  state_.pass = pass;
+  state_.console = stdout;
+  if (pass == kc::Pass::Emitting) {
+    state_.dataBase = state_.dataPointer = 0x100;
+    state_.dataImage.assign(dataRoom, 0);
+  }
+}
+
+StatementSession::~StatementSession() {
+  state_.source = nullptr;
+  state_.sourceHolder.reset();
+  std::error_code ignored;
+  fs::remove(path_, ignored);
+}
+
+std::pair<int, std::string> StatementSession::run(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const kc::CompileStop& stop) {
+    return {stop.exitCode, stop.line};
+  }
+  return {0, ""};
+}
+
+}  // namespace kctest

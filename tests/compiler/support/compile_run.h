@@ -1,0 +1,88 @@
+// Whole kc runs in-process for tests: the driver compiles in a fresh
+// temporary directory holding the given files, and the result carries the
+// exit code, everything printed and the .COM bytes.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "compiler/compile_state.h"
+
+namespace kctest {
+
+using Bytes = std::vector<uint8_t>;
+
+struct CompileResult {
+  int exitCode = -1;
+  std::string printed;               // all kc printed, LF line ends
+  std::vector<std::string> lines;    // printed, cut into lines
+  bool comWritten = false;           // the expected .COM exists after the run
+  Bytes com;                         // its bytes
+  std::map<std::string, std::string> filesAfter;  // every regular file left in the directory
+  std::vector<kc::StatementRecord> statements;    // both passes, in order
+
+  // The line printed last (the error line after a failed compilation).
+  std::string lastLine() const { return lines.empty() ? std::string() : lines.back(); }
+};
+
+// A GoogleTest parameter name made of a case's description.
+std::string caseName(const std::string& description);
+
+// Bytes written as hexadecimal pairs: hexBytes("E9 02 00").
+Bytes hexBytes(const std::string& text);
+
+// Joins lines with CR LF after each, as kc's sources are written:
+// source({"NIC", "KONIEC"}) == "NIC\r\nKONIEC\r\n".
+std::string source(const std::vector<std::string>& lines);
+
+// Runs kc with args (without the program name) in a fresh temporary
+// directory holding files (name -> bytes; names may contain "/"), with
+// stdinText as its standard input. comName names the .COM to collect
+// (default: none collected unless the main source is T.KCI -> T.COM).
+CompileResult compileInDir(const std::map<std::string, std::string>& files, const std::vector<std::string>& args,
+                           const std::string& stdinText = "", const std::string& comName = "");
+
+// The usual case: text as T.KCI, compiled with the argument T, .COM collected.
+CompileResult compileSource(const std::string& text);
+
+// The code bytes a source compiles to (the .COM without its data image is
+// not told apart: this is the whole file). Fails the test when kc fails.
+Bytes compileToBytes(const std::string& text);
+
+// Checks with GoogleTest assertions that the source compiles and that both
+// passes agree: the same statements in the same order, each advancing
+// codeCounter by the same amount in both passes and writing exactly that
+// many bytes, and every label of the emitting pass standing at the offset
+// the sizing pass recorded for it. Usable for any statement of the language.
+void expectPassesAgree(const std::string& text);
+
+}  // namespace kctest
+
+namespace kctest {
+
+// A compile state over one source text, for calling readers and handlers
+// directly: the text is the source (from its start), code goes to a
+// discarding sink, and the pass is the one given (emitting: dataBase 100h
+// and a data image of dataRoom bytes).
+class StatementSession {
+ public:
+  explicit StatementSession(const std::string& text, kc::Pass pass = kc::Pass::Emitting, size_t dataRoom = 1024);
+  ~StatementSession();
+  StatementSession(const StatementSession&) = delete;
+  StatementSession& operator=(const StatementSession&) = delete;
+
+  kc::CompileState& state() { return state_; }
+
+  // Runs step; the exit code and line of a raised error, or 0 and "".
+  std::pair<int, std::string> run(const std::function<void()>& step);
+
+ private:
+  std::string path_;
+  kc::CompileState state_;
+  kc::StateBinding binding_;
+};
+
+}  // namespace kctest

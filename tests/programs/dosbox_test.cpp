@@ -1,0 +1,189 @@
+// The example programs under DOSBox, a real DOS: one headless start runs
+// them all from one batch file with redirected input and output; the batch
+// writes a marker last, and DOSBox is stopped when it appears (it does not
+// always return from the batch by itself).
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "common/dosname.h"
+#include "tests/programs/examples.h"
+#include "tests/programs/run_program.h"
+
+extern char** environ;
+
+namespace programs {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+constexpr auto markerTimeout = std::chrono::seconds(120);
+
+std::optional<std::string> findOnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  if (!path) return std::nullopt;
+  std::string list = path;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    std::string candidate = list.substr(start, end - start) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "kolcan-dosbox-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory");
+    path_ = pattern;
+  }
+  ~TemporaryDirectory() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void writeFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// A file DOSBox wrote, whatever case it gave the name.
+std::string dosFile(const fs::path& directory, const std::string& name) {
+  auto path = resolveExistingPath(directory.string() + "/" + name);
+  return path ? fileContents(*path) : std::string();
+}
+
+struct DosboxExample {
+  const char* source;
+  const char* program;
+  const char* input;  // nullptr: the program reads nothing
+};
+
+constexpr DosboxExample examples[] = {
+    {"hello.kci", "HELLO", nullptr},
+    {"licz.kci", "LICZ", nullptr},
+    {"kopiuj.kci", "KOPIUJ", nullptr},
+    // Enough keys for any secret: DOSBox hangs when redirected input runs out.
+    {"zgadnij.kci", "ZGADNIJ", "Ola\r0123456789"},
+    {"ekran.kci", "EKRAN", "x"},
+};
+
+// Runs DOSBox on the directory as drive C: until the marker file appears.
+// Returns false when it did not appear in time; DOSBox is stopped either way.
+bool runDosbox(const std::string& dosbox, const fs::path& directory, const std::string& batch) {
+  const fs::path home = directory / "home";
+  fs::create_directories(home);
+  std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + home.string()};
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    if (entry.rfind("SDL_VIDEODRIVER=", 0) != 0 && entry.rfind("SDL_AUDIODRIVER=", 0) != 0 && entry.rfind("HOME=", 0) != 0)
+      environment.push_back(entry);
+  }
+  std::vector<std::string> args = {dosbox, "-c", "mount c \"" + directory.string() + "\"", "-c", "c:", "-c", batch};
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string log = (directory / "dosbox.log").string();
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t child = 0;
+  int failed = posix_spawn(&child, dosbox.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed) return false;
+
+  const auto deadline = std::chrono::steady_clock::now() + markerTimeout;
+  bool marked = false;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!dosFile(directory, "MARKER.TXT").empty()) {
+      marked = true;
+      break;
+    }
+    int status;
+    if (waitpid(child, &status, WNOHANG) == child) {  // ended by itself
+      child = 0;
+      marked = !dosFile(directory, "MARKER.TXT").empty();
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (child != 0) {
+    kill(child, SIGKILL);  // DOSBox ignores SIGTERM
+    waitpid(child, nullptr, 0);
+  }
+  return marked;
+}
+
+// What the guessing game prints for the secret s, guessed by typing 0, 1, ...
+std::string expectedZgadnijOutput(int secret) {
+  const std::string prompt = "Zgadnij cyfr\x91 od 0 do 9: ";
+  std::string text = "Jak masz na imi\x91? Ola\r\r\n";
+  for (int guess = 0; guess < secret; ++guess) text += prompt + std::to_string(guess) + "\r\nZa ma\x92o!\r\n";
+  text += prompt + std::to_string(secret) + "\r\nBrawo, Ola\0! Liczba pr\xA2" "b: 00"s;
+  text += secret == 9 ? "10" : std::to_string(secret + 1);
+  return text + "\r\n";
+}
+
+TEST(Dosbox, TheExamplesRunUnderARealDos) {
+  auto dosbox = findOnPath("dosbox");
+  if (!dosbox) GTEST_SKIP() << "dosbox is not installed";
+
+  TemporaryDirectory directory;
+  const fs::path& dir = directory.path();
+  std::string batch;
+  for (const auto& example : examples) {
+    auto compiled = kctest::compileSource(exampleSource(example.source));
+    ASSERT_EQ(compiled.exitCode, 0) << example.source << ": " << compiled.printed;
+    writeFile(dir / (std::string(example.program) + ".COM"), std::string(compiled.com.begin(), compiled.com.end()));
+    std::string line = std::string(example.program) + ".COM";
+    if (example.input) {
+      writeFile(dir / (std::string(example.program) + ".IN"), example.input);
+      line += " < " + std::string(example.program) + ".IN";
+    }
+    batch += line + " > " + example.program + ".OUT\r\n";
+  }
+  batch += "ECHO done > MARKER.TXT\r\nEXIT\r\n";
+  writeFile(dir / "RUN.BAT", batch);
+  std::string source;
+  for (int i = 0; i < 30; ++i) source += "Wiersz " + std::to_string(i) + " pliku, ktory DOS ma skopiowac\r\n";
+  writeFile(dir / "ZRODLO.TXT", source);
+
+  ASSERT_TRUE(runDosbox(*dosbox, dir, "RUN.BAT")) << fileContents(dir / "dosbox.log");
+
+  EXPECT_EQ(dosFile(dir, "HELLO.OUT"), expectedHelloOutput);
+  EXPECT_EQ(dosFile(dir, "LICZ.OUT"), expectedLiczOutput);
+  EXPECT_EQ(dosFile(dir, "KOPIUJ.OUT"), expectedKopiujOutput);
+  EXPECT_EQ(dosFile(dir, "KOPIA.TXT"), source);
+  EXPECT_EQ(dosFile(dir, "EKRAN.OUT"), expectedEkranOutput);
+  // The secret comes from the clock: read it off the last guess.
+  const std::string zgadnij = dosFile(dir, "ZGADNIJ.OUT");
+  const size_t brawo = zgadnij.find("\r\nBrawo");
+  ASSERT_TRUE(brawo != std::string::npos && brawo > 0) << zgadnij;
+  EXPECT_EQ(zgadnij, expectedZgadnijOutput(zgadnij[brawo - 1] - '0'));
+}
+
+}  // namespace
+}  // namespace programs

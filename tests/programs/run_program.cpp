@@ -1,0 +1,35 @@
+#include "tests/programs/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace programs {
+
+ProgramRun compileAndRun(dosharness::DosMachine& machine, const std::string& source) {
+  ProgramRun program;
+  program.compiled = kctest::compileSource(source);
+  EXPECT_EQ(program.compiled.exitCode, 0) << program.compiled.printed;
+  if (program.compiled.exitCode != 0) return program;
+  uint16_t codeSize = 0;
+  for (const auto& record : program.compiled.statements)
+    if (record.pass == kc::Pass::Emitting) codeSize = record.codeAfter;
+  program.dataBase = static_cast<uint16_t>(0x100 + codeSize);
+  program.run = machine.run(program.compiled.com);
+  return program;
+}
+
+void expectCleanExit(const ProgramRun& program) {
+  EXPECT_EQ(program.run.fault, "");
+  EXPECT_TRUE(program.run.exited);
+}
+
+std::string fileContents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace programs

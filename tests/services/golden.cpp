@@ -1,0 +1,107 @@
+#include "tests/services/golden.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "tests/compiler/support/compile_run.h"
+
+namespace golden {
+
+const char* const prelude =
+    "ZMIENNA &B\r\n"
+    "ZMIENNA %W\r\n"
+    "ZMIENNA $S\r\n"
+    "STALA &K=9\r\n"
+    "STALA $N=PLIK.TXT\r\n";
+
+namespace {
+
+struct PreludeSymbol {
+  const char* name;
+  uint16_t offset;  // from the start of the data area
+};
+
+constexpr PreludeSymbol preludeSymbols[] = {
+    {"&B", 0},    // 1 byte
+    {"%W", 1},    // 2 bytes
+    {"$S", 5},    // header at 3, 255 bytes of text
+    {"&K", 260},  // 1 byte
+    {"$N", 261},  // PLIK.TXT, 00, "$"
+};
+constexpr uint16_t preludeDataSize = 271;
+
+std::vector<std::string> tokens(const std::string& pattern) {
+  std::istringstream in(pattern);
+  std::vector<std::string> result;
+  for (std::string token; in >> token;) result.push_back(token);
+  return result;
+}
+
+// The data offset [name] or [lit+N] stands for.
+uint16_t symbolOffset(const std::string& token) {
+  std::string name = token.substr(1, token.size() - 2);
+  if (name.rfind("lit", 0) == 0) {
+    uint16_t extra = name.size() > 4 ? static_cast<uint16_t>(std::stoi(name.substr(4))) : 0;
+    return preludeDataSize + extra;
+  }
+  for (const auto& symbol : preludeSymbols)
+    if (name == symbol.name) return symbol.offset;
+  ADD_FAILURE() << "unknown symbol in pattern: " << token;
+  return 0;
+}
+
+std::string hex(const std::vector<uint8_t>& bytes) {
+  std::string text;
+  for (uint8_t b : bytes) {
+    char cell[4];
+    std::snprintf(cell, sizeof cell, "%02X ", b);
+    text += cell;
+  }
+  if (!text.empty()) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::vector<uint8_t> expandPattern(const std::string& pattern) {
+  const auto parts = tokens(pattern);
+  size_t codeSize = 0;
+  for (const auto& token : parts) codeSize += token[0] == '[' ? 2 : 1;
+  const uint16_t dataBase = static_cast<uint16_t>(0x100 + codeSize);
+  std::vector<uint8_t> bytes;
+  for (const auto& token : parts) {
+    if (token[0] == '[') {
+      uint16_t address = static_cast<uint16_t>(dataBase + symbolOffset(token));
+      bytes.push_back(address & 0xFF);
+      bytes.push_back(address >> 8);
+    } else {
+      bytes.push_back(static_cast<uint8_t>(std::stoi(token, nullptr, 16)));
+    }
+  }
+  return bytes;
+}
+
+void expectCase(const Case& c) {
+  SCOPED_TRACE(c.line);
+  const std::string text = std::string(prelude) + c.line + "\r\n";
+  const auto result = kctest::compileSource(text);
+  ASSERT_EQ(result.exitCode, 0) << result.printed;
+  const auto expected = expandPattern(c.code);
+  ASSERT_GE(result.com.size(), expected.size() + preludeDataSize + c.data.size()) << hex(result.com);
+  const std::vector<uint8_t> code(result.com.begin(), result.com.begin() + expected.size());
+  EXPECT_EQ(hex(code), hex(expected));
+  const auto placed = result.com.begin() + expected.size() + preludeDataSize;
+  EXPECT_EQ(std::string(placed, placed + c.data.size()), c.data);
+  kctest::expectPassesAgree(text);
+}
+
+void expectError(const ErrorCase& c) {
+  SCOPED_TRACE(c.line);
+  const auto result = kctest::compileSource(std::string(prelude) + c.line + "\r\n");
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.printed;
+  EXPECT_EQ(result.lastLine(), "Blad: " + c.message);
+}
+
+}  // namespace golden

@@ -1,0 +1,59 @@
+#include "tui/editor/finddialogs.h"
+
+#include "tui/button.h"
+#include "tui/checkboxes.h"
+#include "tui/history.h"
+#include "tui/inputline.h"
+#include "tui/statictext.h"
+
+namespace tui {
+
+FindDialogTexts& findDialogTexts() {
+    static FindDialogTexts texts;
+    return texts;
+}
+
+namespace {
+
+// An input line with its label and history arrow; the label's and arrow's
+// rectangles follow the line's row.
+InputLine* addSearchLine(Dialog* d, const Rect& line, const Rect& label, const std::string& caption,
+                         uint8_t historyId) {
+    auto* input = new InputLine(line, searchTextLength);
+    d->insert(input);
+    d->insert(new Label(label, caption, input));
+    d->insert(new History(Rect(line.b.x, line.a.y, line.b.x + 3, line.b.y), input, historyId));
+    return input;
+}
+
+void addButtons(Dialog* d, const Rect& ok, const Rect& cancel) {
+    const FindDialogTexts& t = findDialogTexts();
+    d->insert(new Button(ok, t.ok, cmOK, bfDefault));
+    d->insert(new Button(cancel, t.cancel, cmCancel));
+    d->selectNext(false);
+}
+
+}  // namespace
+
+Dialog* makeFindDialog() {
+    const FindDialogTexts& t = findDialogTexts();
+    auto* d = new Dialog(Rect(0, 0, 38, 12), t.findTitle);
+    d->options |= ofCentered;
+    addSearchLine(d, Rect(3, 3, 32, 4), Rect(2, 2, 15, 3), t.textToFind, findHistory);
+    d->insert(new CheckBoxes(Rect(3, 5, 35, 7), {t.caseSensitive, t.wholeWords}));
+    addButtons(d, Rect(14, 9, 24, 11), Rect(26, 9, 36, 11));
+    return d;
+}
+
+Dialog* makeReplaceDialog() {
+    const FindDialogTexts& t = findDialogTexts();
+    auto* d = new Dialog(Rect(0, 0, 40, 16), t.replaceTitle);
+    d->options |= ofCentered;
+    addSearchLine(d, Rect(3, 3, 34, 4), Rect(2, 2, 15, 3), t.textToFind, findHistory);
+    addSearchLine(d, Rect(3, 6, 34, 7), Rect(2, 5, 12, 6), t.newText, replaceHistory);
+    d->insert(new CheckBoxes(Rect(3, 8, 37, 12), {t.caseSensitive, t.wholeWords, t.promptOnReplace, t.replaceAll}));
+    addButtons(d, Rect(17, 13, 27, 15), Rect(28, 13, 38, 15));
+    return d;
+}
+
+}  // namespace tui

@@ -1,0 +1,303 @@
+#include "tui/group.h"
+
+#include <algorithm>
+
+#include "tui/program.h"
+
+namespace tui {
+
+Group::Group(const Rect& bounds) : View(bounds) {}
+
+Group::~Group() {
+    for (View* v : subviews_) delete v;
+}
+
+// ---- membership ----------------------------------------------------------------
+
+void Group::insert(View* view) { insertBefore(view, nullptr); }
+
+void Group::insertBefore(View* view, View* target) {
+    if (!view) return;
+    if (view->options & ofCenterX) view->origin_.x = (size_.x - view->size_.x) / 2;
+    if (view->options & ofCenterY) view->origin_.y = (size_.y - view->size_.y) / 2;
+    auto at = std::find(subviews_.begin(), subviews_.end(), target);
+    subviews_.insert(at, view);
+    view->owner_ = this;
+    if ((view->options & ofSelectable) && view->getState(sfVisible)) setCurrent(view);
+    if (getState(sfActive)) view->setState(sfActive, true);
+    drawView();
+}
+
+void Group::remove(View* view) {
+    auto at = std::find(subviews_.begin(), subviews_.end(), view);
+    if (at == subviews_.end()) return;
+    bool wasCurrent = current_ == view;
+    if (wasCurrent) focusView(view, false);
+    subviews_.erase(at);
+    view->owner_ = nullptr;
+    if (wasCurrent) {
+        current_ = nullptr;
+        // The frontmost selectable view takes over.
+        for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
+            if (((*it)->options & ofSelectable) && (*it)->getState(sfVisible)) {
+                setCurrent(*it);
+                break;
+            }
+    }
+    drawView();
+}
+
+void Group::destroy(View* view) {
+    remove(view);
+    if (Program* app = Program::application())
+        app->retire(view);
+    else
+        delete view;
+}
+
+// ---- focus ---------------------------------------------------------------------
+
+void Group::focusView(View* view, bool enable) {
+    if (!view) return;
+    view->setState(sfSelected, enable);
+    if (getState(sfFocused)) view->setState(sfFocused, enable);
+}
+
+void Group::setCurrent(View* view) {
+    if (current_ == view) return;
+    View* old = current_;
+    focusView(old, false);
+    current_ = view;
+    focusView(view, true);
+    if (old) message(this, evBroadcast, cmReleasedFocus, old);
+    if (view) message(this, evBroadcast, cmReceivedFocus, view);
+}
+
+void Group::selectNext(bool forwards) {
+    // Tab order is the order of insertion (back to front); backwards when asked.
+    if (subviews_.empty()) return;
+    int n = int(subviews_.size());
+    auto at = std::find(subviews_.begin(), subviews_.end(), current_);
+    int start = at == subviews_.end() ? (forwards ? n - 1 : 0) : int(at - subviews_.begin());
+    for (int step = 1; step <= n; ++step) {
+        int i = forwards ? (start + n - step) % n : (start + step) % n;
+        // "forwards" walks towards earlier insertions, as Shift+Tab does.
+        View* v = subviews_[i];
+        if ((v->options & ofSelectable) && v->getState(sfVisible) && !v->getState(sfDisabled)) {
+            v->select();
+            return;
+        }
+    }
+}
+
+void Group::bringToFront(View* view) {
+    auto at = std::find(subviews_.begin(), subviews_.end(), view);
+    if (at == subviews_.end()) return;
+    subviews_.erase(at);
+    subviews_.push_back(view);
+    drawView();
+}
+
+void Group::sendToBack(View* view) {
+    auto at = std::find(subviews_.begin(), subviews_.end(), view);
+    if (at == subviews_.end()) return;
+    subviews_.erase(at);
+    subviews_.insert(subviews_.begin(), view);
+    drawView();
+}
+
+View* Group::firstThat(const std::function<bool(View*)>& test) const {
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
+        if (test(*it)) return *it;
+    return nullptr;
+}
+
+// ---- events ----------------------------------------------------------------------
+
+namespace {
+
+void deliver(View* view, Event& event) {
+    if (!view || event.what == evNothing) return;
+    if (view->getState(sfDisabled) && (event.what & (evMouse | evKeyboard))) return;
+    if (!(event.what & view->eventMask)) return;
+    view->handleEvent(event);
+}
+
+}  // namespace
+
+void Group::handleEvent(Event& event) {
+    View::handleEvent(event);
+    if (event.what & (evKeyboard | evCommand))
+        routeFocused(event);
+    else if (event.what & evMouse)
+        routePositional(event);
+    else if (event.what & evBroadcast)
+        routeToAll(event);
+}
+
+void Group::routeFocused(Event& event) {
+    // Handlers may insert or remove views: walk a copy, skip what has gone.
+    std::vector<View*> views = subviews_;
+    auto stillHere = [&](View* v) { return v->owner_ == this; };
+    phase_ = Phase::preProcess;
+    for (View* v : views)
+        if (v != current_ && (v->options & ofPreProcess) && stillHere(v)) deliver(v, event);
+    phase_ = Phase::focused;
+    deliver(current_, event);
+    phase_ = Phase::postProcess;
+    for (View* v : views)
+        if (v != current_ && (v->options & ofPostProcess) && stillHere(v)) deliver(v, event);
+    phase_ = Phase::focused;
+}
+
+void Group::routePositional(Event& event) {
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+        View* v = *it;
+        if (v->getState(sfVisible) && v->mouseInView(event.mouse.where)) {
+            deliver(v, event);
+            return;
+        }
+    }
+}
+
+void Group::routeToAll(Event& event) {
+    std::vector<View*> views = subviews_;
+    for (View* v : views) {
+        if (event.what == evNothing) return;
+        if (v->owner_ == this) deliver(v, event);
+    }
+}
+
+uint16_t Group::execute() {
+    Program* app = Program::application();
+    for (;;) {
+        endState_ = 0;
+        while (endState_ == 0) {
+            Event e;
+            getEvent(e);
+            if (e.what == evNothing && (!app || app->inputGone())) {
+                // Nothing can end this loop any more: give up as cancelled.
+                return this == app ? cmQuit : cmCancel;
+            }
+            handleEvent(e);
+        }
+        if (valid(endState_)) return endState_;
+    }
+}
+
+void Group::endModal(uint16_t command) {
+    if (getState(sfModal) || !owner_)
+        endState_ = command;
+    else
+        View::endModal(command);
+}
+
+uint16_t Group::execView(View* view) {
+    if (!view) return cmCancel;
+    bool inserted = view->owner_ == nullptr;
+    if (inserted) insert(view);
+    View* saveCurrent = current_;
+    if (view->options & ofSelectable) setCurrent(view);
+    view->setState(sfModal, true);
+    uint16_t result = view->execute();
+    view->setState(sfModal, false);
+    if (inserted) remove(view);
+    if (saveCurrent && saveCurrent != view && saveCurrent->owner_ == this) setCurrent(saveCurrent);
+    return result;
+}
+
+bool Group::valid(uint16_t command) {
+    std::vector<View*> views = subviews_;
+    for (View* v : views)
+        if (v->owner_ == this && !v->valid(command)) return false;
+    return true;
+}
+
+uint16_t Group::getHelpCtx() const {
+    uint16_t ctx = current_ ? current_->getHelpCtx() : hcNoContext;
+    return ctx == hcNoContext ? View::getHelpCtx() : ctx;
+}
+
+// ---- drawing and geometry --------------------------------------------------------
+
+void Group::draw() { drawSubviews(); }
+
+namespace {
+
+void darkenShadow(Canvas& canvas, const Rect& r) {
+    auto shade = [&](Rect area) {
+        area = area.intersection(canvas.clip);
+        for (int y = area.a.y; y < area.b.y; ++y)
+            for (int x = area.a.x; x < area.b.x; ++x) canvas.cells[size_t(y) * canvas.width + x].attr = 0x08;
+    };
+    shade(Rect(r.b.x, r.a.y + 1, r.b.x + 2, r.b.y + 1));
+    shade(Rect(r.a.x + 2, r.b.y, r.b.x, r.b.y + 1));
+}
+
+// The single line that a framed view has just outside its bounds.
+void drawOutsideFrame(Canvas& canvas, const Rect& r, uint8_t attr) {
+    auto put = [&](int x, int y, uint8_t ch) {
+        if (canvas.clip.contains({x, y})) canvas.cells[size_t(y) * canvas.width + x] = {ch, attr};
+    };
+    for (int x = r.a.x; x < r.b.x; ++x) {
+        put(x, r.a.y - 1, 0xC4);
+        put(x, r.b.y, 0xC4);
+    }
+    for (int y = r.a.y; y < r.b.y; ++y) {
+        put(r.a.x - 1, y, 0xB3);
+        put(r.b.x, y, 0xB3);
+    }
+    put(r.a.x - 1, r.a.y - 1, 0xDA);
+    put(r.b.x, r.a.y - 1, 0xBF);
+    put(r.a.x - 1, r.b.y, 0xC0);
+    put(r.b.x, r.b.y, 0xD9);
+}
+
+}  // namespace
+
+void Group::drawSubviews() {
+    if (!canvas_) return;
+    Canvas& mine = *canvas_;
+    for (View* v : subviews_) {
+        if (!v->getState(sfVisible)) continue;
+        Canvas child = mine;
+        child.origin = mine.origin + v->origin_;
+        Rect global(child.origin, child.origin + v->size_);
+        if (v->options & ofFramed) drawOutsideFrame(mine, global, getColor(1));
+        v->drawTo(child);
+        if (v->getState(sfShadow)) darkenShadow(mine, global);
+    }
+}
+
+void Group::changeBounds(const Rect& bounds) {
+    Point delta = bounds.size() - size_;
+    origin_ = bounds.a;
+    size_ = bounds.size();
+    if (!(delta == Point{0, 0}))
+        for (View* v : subviews_) v->changeBounds(v->calcBounds(delta));
+    drawView();
+}
+
+void Group::setState(uint16_t flag, bool enable) {
+    View::setState(flag, enable);
+    if (flag & (sfActive | sfDragging))
+        for (View* v : subviews_) v->setState(flag & (sfActive | sfDragging), enable);
+    if ((flag & sfFocused) && current_) current_->setState(sfFocused, enable);
+}
+
+// ---- data ------------------------------------------------------------------------
+
+void Group::setDialogData(const DialogData& data) {
+    size_t next = 0;
+    for (View* v : subviews_)
+        if (v->hasData() && next < data.size()) v->setData(data[next++]);
+}
+
+DialogData Group::getDialogData() const {
+    DialogData data;
+    for (View* v : subviews_)
+        if (v->hasData()) data.push_back(v->getData());
+    return data;
+}
+
+}  // namespace tui

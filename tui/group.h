@@ -1,0 +1,64 @@
+// A view made of views: Z order, the current view (focus), Tab order and the
+// routing of events through them.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "tui/view.h"
+
+namespace tui {
+
+class Group : public View {
+public:
+    explicit Group(const Rect& bounds);
+    ~Group() override;
+
+    // Inserts on top and takes ownership.
+    void insert(View* view);
+    void insertBefore(View* view, View* target);  // just behind target
+    // Takes the view out; the caller owns it again.
+    void remove(View* view);
+    // Takes the view out and deletes it once no handler can still be using it.
+    void destroy(View* view);
+
+    // Back to front: the last one is on top.
+    const std::vector<View*>& subviews() const { return subviews_; }
+    View* current() const { return current_; }
+    void setCurrent(View* view);
+    void selectNext(bool forwards);  // Tab order is insertion order
+    void bringToFront(View* view);
+    void sendToBack(View* view);
+    View* firstThat(const std::function<bool(View*)>& test) const;  // front to back
+
+    Phase phase() const { return phase_; }
+    uint16_t endState() const { return endState_; }
+    uint16_t execView(View* view);  // runs view modally; inserts it first if needed
+
+    void handleEvent(Event& event) override;
+    void draw() override;
+    void changeBounds(const Rect& bounds) override;
+    void setState(uint16_t flag, bool enable) override;
+    uint16_t execute() override;
+    void endModal(uint16_t command) override;
+    bool valid(uint16_t command) override;
+    uint16_t getHelpCtx() const override;
+
+    // The fields of every data-carrying subview in insertion order.
+    void setDialogData(const DialogData& data);
+    DialogData getDialogData() const;
+
+protected:
+    void focusView(View* view, bool enable);
+    uint16_t endState_ = 0;
+
+private:
+    void routeFocused(Event& event);
+    void routePositional(Event& event);
+    void routeToAll(Event& event);
+    void drawSubviews();
+    std::vector<View*> subviews_;
+    View* current_ = nullptr;
+    Phase phase_ = Phase::focused;
+};
+
+}  // namespace tui

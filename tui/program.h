@@ -1,0 +1,104 @@
+// The program: terminal, screen, desktop, menu bar and status line, the event
+// loop and the command set. One exists at a time (Program::application()).
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "tui/desktop.h"
+#include "tui/group.h"
+#include "tui/menu.h"
+#include "tui/statusline.h"
+#include "tui/terminal.h"
+
+namespace tui {
+
+class Dialog;
+class Window;
+
+class Program : public Group {
+public:
+    // Takes the terminal; the views come with init().
+    explicit Program(std::unique_ptr<Terminal> terminal);
+    ~Program() override;
+
+    static Program* application() { return application_; }
+    Terminal& terminal() { return *terminal_; }
+    Desktop* desktop() const { return desktop_; }
+    MenuBar* menuBar() const { return menuBar_; }
+    StatusLine* statusLine() const { return statusLine_; }
+
+    // Runs the event loop until the quit command; returns the end command.
+    uint16_t run();
+    // No event waits and none will ever come (script over, terminal gone).
+    bool inputGone() const;
+
+    // Window and dialog creation through validation: low memory runs
+    // reportOutOfMemory and destroys the view; a view that is not valid is
+    // destroyed silently. Returns the view (inserted) or null.
+    Window* insertWindow(Window* window);
+    // Runs the dialog modally on the desktop with data (when given) set
+    // before and read back after a non-cancel end; destroys it. cmCancel when refused.
+    uint16_t executeDialog(Dialog* dialog, DialogData* data = nullptr);
+    // Validation alone: the view back, or null after reporting/destroying it.
+    View* validView(View* view);
+
+    virtual void reportOutOfMemory();
+    virtual bool lowMemory() const { return false; }
+
+    // Leaves the screen to a child process and takes it back (redraws all).
+    virtual void suspend();
+    virtual void resume();
+    void redrawAll();
+
+    // Hang-up or termination signal: the default restores the terminal and exits.
+    virtual void terminationRequested(int signal);
+
+    void handleEvent(Event& event) override;
+    void getEvent(Event& event) override;
+    void putEvent(const Event& event) override;
+    bool valid(uint16_t command) override;
+    // Called when no input is waiting; updates window commands and the screen.
+    virtual void idle();
+    // Draws everything now (the loop does it before it waits).
+    void refreshScreen();
+    void requestRedraw() { redrawWanted_ = true; }
+    std::span<const uint8_t> getPalette() const override;
+    // A view that was destroyed while a handler could still be running.
+    void retire(View* view);
+
+protected:
+    // Call first in the derived constructor (virtual calls need the derived
+    // object): builds the desktop, status line and menu bar through the
+    // operations below. run() calls it when nobody did.
+    void init();
+    virtual StatusLine* buildStatusLine(const Rect& screen);
+    virtual MenuBar* buildMenuBar(const Rect& screen);
+    virtual Desktop* buildDesktop(const Rect& area);
+
+private:
+    void resizeScreen(Point size);
+    void updateWindowCommands();
+    bool takeEvent(Event& event);
+    void trackMouse(Event& event);
+    bool autoRepeat(Event& event);
+
+    static Program* application_;
+    std::unique_ptr<Terminal> terminal_;
+    Desktop* desktop_ = nullptr;
+    MenuBar* menuBar_ = nullptr;
+    StatusLine* statusLine_ = nullptr;
+    std::vector<Event> pending_;
+    std::vector<View*> retired_;
+    std::vector<Cell> frame_, shown_;
+    Point screenSize_;
+    bool redrawWanted_ = true;
+    bool everShown_ = false;
+    // mouse tracking for double clicks and auto-repeat
+    uint8_t buttonsHeld_ = 0;
+    Point lastMouse_;
+    Point lastClickAt_{-1, -1};
+    uint64_t lastClickTime_ = 0;
+    uint64_t nextAutoTime_ = 0;
+};
+
+}  // namespace tui
