@@ -5,16 +5,12 @@
 
 namespace kc {
 
-namespace {
-CompileState* current = nullptr;
-}
+CompileState* boundState = nullptr;
 
 CompileState::CompileState() = default;
 CompileState::~CompileState() = default;
 
-CompileState& state() { return *current; }
-
-StateBinding::StateBinding(CompileState& st) : previous_(current) { current = &st; }
-StateBinding::~StateBinding() { current = previous_; }
+StateBinding::StateBinding(CompileState& st) : previous_(boundState) { boundState = &st; }
+StateBinding::~StateBinding() { boundState = previous_; }
 
 }  // namespace kc

@@ -102,8 +102,9 @@ struct CompileState {
   bool emitting() const { return pass == Pass::Emitting; }
 };
 
-// The state of the running compilation.
-CompileState& state();
+// The state of the running compilation (set by StateBinding).
+extern CompileState* boundState;
+inline CompileState& state() { return *boundState; }
 
 // Makes st the state that state() returns while this object lives.
 class StateBinding {

@@ -72,7 +72,7 @@ void declareConstant() {
   while (!atEndOfLine()) {
     uint8_t c = readChar();
     if (c == '=') break;
-    appendCapped(s.currentWord, polishUpCase(c));
+    appendCapped(s.currentWord, upCase(c));
   }
   std::string value;
   while (!atEndOfLine()) appendCapped(value, readChar());

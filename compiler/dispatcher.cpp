@@ -9,6 +9,7 @@
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
 #include "compiler/reader.h"
+#include "compiler/source_reader.h"
 #include "compiler/symbols.h"
 #include "compiler/text_limits.h"
 
@@ -100,7 +101,7 @@ using Handler = void (*)();
 
 Handler findKeyword(std::string_view word) {
   for (const Keyword& k : keywordTable)
-    if (k.word == word) return k.handler;
+    if (k.word[0] == word[0] && k.word == word) return k.handler;
   return nullptr;
 }
 
@@ -115,16 +116,13 @@ void readStatementWord() {
   while (!atEndOfLine()) {
     if (s.currentChar == '#' || s.currentChar == '*' || s.currentChar == '=') break;
     uint8_t c = readChar();
-    if (!isBlank(c) && c != '=') appendCapped(s.currentWord, polishUpCase(c));
+    if (!isBlank(c) && c != '=') appendCapped(s.currentWord, upCase(c));
     if (isBlank(c) && !s.currentWord.empty()) break;
   }
 }
 
 // * remark: at least one character is read, even at the end of a line.
-void skipComment() {
-  do readChar();
-  while (!atEndOfLine());
-}
+void skipComment() { state().currentChar = state().source->skipPastLineText(); }
 
 bool isProcedureCall(const std::string& word) { return word.size() > 2 && word.find("()") == word.size() - 2; }
 
@@ -210,7 +208,7 @@ void compileStatements() {
 
 std::string readRestOfLineUpperCase() {
   std::string text;
-  while (!atEndOfLine()) appendCapped(text, polishUpCase(readChar()));
+  while (!atEndOfLine()) appendCapped(text, upCase(readChar()));
   return text;
 }
 

@@ -3,11 +3,26 @@
 #pragma once
 #include <cstdint>
 
+#include "compiler/compile_state.h"
+#include "compiler/source_reader.h"
+
 namespace kc {
 
-bool sourceEnded();   // the physical end or the first 1Ah has been reached
-bool atEndOfLine();   // the next character is CR, or the source has ended
-uint8_t readChar();   // reads the next character into currentChar (1Ah at the end)
+// The physical end or the first 1Ah has been reached.
+inline bool sourceEnded() { return state().source->peek() < 0; }
+
+// The next character is CR, or the source has ended.
+inline bool atEndOfLine() {
+  int c = state().source->peek();
+  return c < 0 || c == '\r';
+}
+
+// Reads the next character into currentChar (1Ah at the end).
+inline uint8_t readChar() {
+  CompileState& s = state();
+  s.currentChar = s.source->next();
+  return s.currentChar;
+}
 
 // Reads the source to its end, dispatching every statement; the outermost
 // run also does the end-of-pass work.

@@ -39,6 +39,19 @@ SourceReader::SourceReader(int fd, std::string shownName, FileIdentity identity)
 
 SourceReader::~SourceReader() { ::close(fd_); }
 
+uint8_t SourceReader::skipPastLineText() {
+  uint8_t last = next();
+  for (;;) {
+    while (position_ < length_) {
+      uint8_t c = buffer_[position_];
+      if (c == '\r' || c == endOfText) return last;
+      last = c;
+      ++position_;
+    }
+    if (refillAndPeek() < 0) return last;
+  }
+}
+
 int SourceReader::refillAndPeek() {
   if (physicalEnd_) return -1;
   ssize_t got;

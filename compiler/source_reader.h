@@ -38,6 +38,10 @@ class SourceReader {
     ++position_;
     return static_cast<uint8_t>(c);
   }
+  // Reads at least one character, then on up to the end of the line;
+  // returns the last character read (1Ah when the text ended).
+  uint8_t skipPastLineText();
+
   FileIdentity identity() const { return identity_; }
   const std::string& shownName() const { return shownName_; }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "tui/editor/editordialog.h"
+#include "tui/geometry.h"
 
 namespace kcedit {
 

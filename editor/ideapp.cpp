@@ -1,11 +1,9 @@
 #include "editor/ideapp.h"
 
-#include <new>
-#include <utility>
-
 #include "editor/asciichart.h"
 #include "editor/commands.h"
 #include "editor/compilerrun.h"
+#include "editor/created.h"
 #include "editor/editordialog.h"
 #include "editor/filedialogs.h"
 #include "editor/letters.h"
@@ -15,7 +13,7 @@
 #include "tui/editor/editorwindow.h"
 #include "tui/editor/filetext.h"
 #include "tui/msgbox.h"
-#include "tui/stddlg/childprocess.h"
+#include "tui/stddlg/shell.h"
 
 namespace kcedit {
 
@@ -33,21 +31,11 @@ std::string targetFor(const std::string& name) { return name.size() <= maxPathLe
 
 }  // namespace
 
-// A new window, or null after the out-of-memory report.
-template <class W, class... Args>
-W* IdeApp::created(Args&&... args) {
-    try {
-        return new W(std::forward<Args>(args)...);
-    } catch (const std::bad_alloc&) {
-        reportOutOfMemory();
-        return nullptr;
-    }
-}
-
 IdeApp::IdeApp(std::unique_ptr<Terminal> terminal) : Program(std::move(terminal)) {
     installPolishTexts();
     setEditorLetters(mazowiaLetterTable());
     init();
+    shellMessage = texts::shellMessage;
     disableCommands({cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace, cmSearchAgain});
     setEditorDialog(kcedit::editorDialog);
     clipboardWindow = openEditorWindow("", false);
@@ -90,7 +78,7 @@ void IdeApp::reportOutOfMemory() { messageBox(texts::outOfMemory, mfError | mfOK
 
 EditorWindow* IdeApp::openEditorWindow(const std::string& name, bool visible) {
     compileTarget = targetFor(name);
-    auto* window = created<EditorWindow>(desktop()->extent(), name, wnNoNumber);
+    auto* window = createdOrReported<EditorWindow>(desktop()->extent(), name, wnNoNumber);
     if (!window) return nullptr;
     if (!visible) window->hide();
     return static_cast<EditorWindow*>(insertWindow(window));
@@ -108,15 +96,12 @@ void IdeApp::changeDirectory() { runChangeDirDialog(); }
 void IdeApp::showAbout() { messageBox(texts::about, mfInformation | mfOKButton); }
 
 void IdeApp::runCompiler() {
-    suspend();
-    ChildResult result = runChild(compilerPath(), compilerArguments(compileTarget));
-    resume();
-    redrawAll();
+    ChildResult result = runSuspended(compilerPath(), compilerArguments(compileTarget));
     if (auto report = compileReport(result)) messageBox(*report, mfError | mfOKButton);
 }
 
 void IdeApp::showAsciiChart() {
-    if (auto* chart = created<AsciiChartWindow>()) insertWindow(chart);
+    if (auto* chart = createdOrReported<AsciiChartWindow>()) insertWindow(chart);
 }
 
 }  // namespace kcedit

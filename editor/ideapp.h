@@ -37,10 +37,6 @@ public:
 protected:
     tui::MenuBar* buildMenuBar(const tui::Rect& screen) override;
     tui::StatusLine* buildStatusLine(const tui::Rect& screen) override;
-
-private:
-    template <class W, class... Args>
-    W* created(Args&&... args);
 };
 
 }  // namespace kcedit

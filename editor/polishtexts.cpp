@@ -1,7 +1,10 @@
 #include "editor/polishtexts.h"
 
+#include "editor/texts.h"
 #include "tui/editor/editorwindow.h"
 #include "tui/msgbox.h"
+#include "tui/stddlg/chdirdialog.h"
+#include "tui/stddlg/filedialog.h"
 
 namespace kcedit {
 
@@ -9,6 +12,26 @@ void installPolishTexts() {
     tui::messageBoxTexts() = {
         {"Uwaga", "Blad", "Informacja", "Potwierdz"},
         {"~T~ak", "~N~ie", "O~K~", "Anuluj"},
+    };
+    tui::fileDialogTexts() = {
+        "~P~liki",
+        "~O~tworz",
+        "O~K~",
+        "Anuluj",
+        "Zla stacja lub katalog.",
+        "Zla nazwa pliku.",
+        "Za duzo plikow.",
+        {{"Sty", "Lut", "Mar", "Kwi", "Maj", "Cze", "Lip", "Sie", "Wrz", "Paz", "Lis", "Gru"}, "<Katalog>"},
+    };
+    tui::chDirDialogTexts() = {
+        "Zmien katalog",
+        "~N~azwa",
+        "~D~rzewo",
+        "O~K~",
+        "~Z~mien",
+        "~O~dwroc",
+        "Zly katalog.",
+        "Drives",
     };
     tui::editorWindowTexts() = {"Untitled", "Clipboard"};
 }

@@ -15,6 +15,8 @@ inline constexpr std::string_view nameLabel = "~N~azwa";
 inline constexpr std::string_view openMask = "*.KCI";
 inline constexpr std::string_view allFiles = "*.*";
 
+inline constexpr std::string_view shellMessage = "Napisz EXIT, zeby powrocic do programu...";
+
 inline constexpr std::string_view chartTitle = "Znaki ASCII";
 inline constexpr std::string_view chartReport = "  Znak: %c Dzies.: %0#%3d Heks.: %0#%02x  ";
 

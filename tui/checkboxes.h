@@ -16,7 +16,6 @@ public:
     int selectedItem() const { return sel_; }
     const std::vector<std::string>& items() const { return items_; }
 
-    void draw() override;
     void handleEvent(Event& event) override;
     std::span<const uint8_t> getPalette() const override;
     bool hasData() const override { return true; }

@@ -73,15 +73,13 @@ void Group::setCurrent(View* view) {
     if (view) message(this, evBroadcast, cmReceivedFocus, view);
 }
 
-void Group::selectNext(bool forwards) {
-    // Tab order is the order of insertion (back to front); backwards when asked.
+void Group::selectNext(bool backwards) {
     if (subviews_.empty()) return;
     int n = int(subviews_.size());
     auto at = std::find(subviews_.begin(), subviews_.end(), current_);
-    int start = at == subviews_.end() ? (forwards ? n - 1 : 0) : int(at - subviews_.begin());
+    int start = at != subviews_.end() ? int(at - subviews_.begin()) : (backwards ? 0 : n - 1);
     for (int step = 1; step <= n; ++step) {
-        int i = forwards ? (start + n - step) % n : (start + step) % n;
-        // "forwards" walks towards earlier insertions, as Shift+Tab does.
+        int i = backwards ? (start - step + n) % n : (start + step) % n;
         View* v = subviews_[i];
         if ((v->options & ofSelectable) && v->getState(sfVisible) && !v->getState(sfDisabled)) {
             v->select();

@@ -25,7 +25,8 @@ public:
     const std::vector<View*>& subviews() const { return subviews_; }
     View* current() const { return current_; }
     void setCurrent(View* view);
-    void selectNext(bool forwards);  // Tab order is insertion order
+    // Tab (false) or Shift+Tab (true) order: the order of insertion, wrapping.
+    void selectNext(bool backwards);
     void bringToFront(View* view);
     void sendToBack(View* view);
     View* firstThat(const std::function<bool(View*)>& test) const;  // front to back

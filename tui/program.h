@@ -2,6 +2,7 @@
 // loop and the command set. One exists at a time (Program::application()).
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tui/desktop.h"
@@ -50,6 +51,11 @@ public:
     virtual void resume();
     void redrawAll();
 
+    // Command 36: suspends, prints shellMessage, runs the shell named by
+    // COMSPEC, else SHELL, else /bin/sh, waits and resumes.
+    virtual void dosShell();
+    std::string shellMessage = "Type EXIT to return...";
+
     // Hang-up or termination signal: the default restores the terminal and exits.
     virtual void terminationRequested(int signal);
 
@@ -78,9 +84,9 @@ protected:
 private:
     void resizeScreen(Point size);
     void updateWindowCommands();
-    bool takeEvent(Event& event);
     void trackMouse(Event& event);
-    bool autoRepeat(Event& event);
+    void fitOntoDesktop(View* view) const;
+    void placeCursor();
 
     static Program* application_;
     std::unique_ptr<Terminal> terminal_;

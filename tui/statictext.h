@@ -34,7 +34,6 @@ public:
 
 private:
     View* link_;
-    bool light_ = false;
 };
 
 }  // namespace tui

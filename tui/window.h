@@ -27,8 +27,6 @@ public:
     explicit Frame(const Rect& bounds);
     void draw() override;
     void handleEvent(Event& event) override;
-    void setState(uint16_t flag, bool enable) override;
-    std::span<const uint8_t> getPalette() const override;
 };
 
 class Window : public Group {

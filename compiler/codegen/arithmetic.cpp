@@ -153,14 +153,16 @@ void compileStep(Step step) {
     stepVariable(target, step);
 }
 
-// The whole operand is the value (the byte reader's three characters would
-// make "POROWNAJ AL, 100" compare with 10, the blank being one of them); a
-// byte register refuses a value above 255 rather than cutting it.
+// A byte register takes its value through the byte reader (its first three
+// characters), but the range test looks at the whole operand.
 uint16_t readCompareValue(std::string_view name) {
-  readWordParam();
-  uint16_t value = state().wordValue;
-  if (namesByteRegister(name) && value > 0xFF) raiseError(errNotByte);
-  return value;
+  if (!namesByteRegister(name)) {
+    readWordParam();
+    return state().wordValue;
+  }
+  readByteParam();
+  if (state().wordValue > 0xFF) raiseError(errNotByte);
+  return state().byteValue;
 }
 
 // POROWNAJ REG[, n]  ->  3C ib | 3D iw | 80 F8+r ib | 81 F8+r iw

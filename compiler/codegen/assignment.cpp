@@ -1,6 +1,7 @@
 // The assignment: a register loaded from a number, a register or a variable;
 // a word or byte variable stored from the accumulator; a string copied.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -94,6 +95,7 @@ void storeAccumulator(const std::string& destination, const std::string& upperSo
       emit({0xB0, static_cast<uint8_t>(value)});
     }
   }
+  // The store goes where every read of the name goes.
   emit({static_cast<uint8_t>(word ? 0xA3 : 0xA2)});
   emitWord(lookupDataAddress(destination));
 }

@@ -1,6 +1,7 @@
 // The fourteen registers the language names, and the move between two of them.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/mazowia.h"
 #include "compiler/codegen/code_bytes.h"

@@ -4,19 +4,19 @@
 #include <string>
 
 #include "common/mazowia.h"
+#include "compiler/codegen/statement_text.h"
 #include "compiler/compile_state.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
 #include "compiler/params.h"
 #include "compiler/reader.h"
-#include "compiler/services/line_text.h"
 
 namespace kc {
 
 namespace {
 
-// DOS functions of the statements that take a name alone.
+// The DOS functions (AH) the statements call.
 enum DosFunction : uint8_t {
   dosMakeDirectory = 0x39,
   dosRemoveDirectory = 0x3A,
@@ -31,13 +31,16 @@ enum DosFunction : uint8_t {
 
 constexpr uint8_t defaultAccessMode = 2;  // read and write
 
+// A DOS name ends in one 00.
+std::string asDosName(const std::string& text) { return cutLiteral(text, std::string(1, '\0')); }
+
 // The address DOS gets for a name: the variable or constant that upperName
 // names, else literal placed here with its 00.
 uint16_t placeName(const std::string& upperName, const std::string& literal) {
   uint16_t address = lookupDataAddress(upperName);
   if (address != 0) return address;
   address = state().dataPointer;
-  emitData(literalWithEnding(literal, std::string(1, '\0')));
+  emitData(asDosName(literal));
   return address;
 }
 
@@ -51,7 +54,7 @@ void callDos(uint8_t function) { emit({0xB4, function, 0xCD, 0x21}); }
 //   ->  8C C8 8E D8 BA lo hi B4 xx CD 21; the name is the whole rest of the
 //       line, a literal keeping its case.
 void compileNameStatement(DosFunction function) {
-  std::string text = readRestOfLine();
+  std::string text = readLineText();
   uint16_t address = placeName(polishUpCase(text), text);
   emitDataSegment();
   emit({0xBA});
@@ -137,13 +140,12 @@ void compileZmienNazwe() {
   if (atEndOfLine()) raiseError(errMissingParameter);
   readParam(ParamMode::UpperCase);
   const std::string newName = state().paramText;
-  const std::string ending(1, '\0');
   emit({0x8C, 0xC8, 0x8E, 0xD8, 0x8E, 0xC0, 0xBA});
   emitWord(state().dataPointer);
-  emitData(literalWithEnding(oldName, ending));
+  emitData(asDosName(oldName));
   emit({0xBF});
   emitWord(state().dataPointer);
-  emitData(literalWithEnding(newName, ending));
+  emitData(asDosName(newName));
   callDos(dosRenameFile);
 }
 

@@ -126,7 +126,10 @@ void emitClearAndHome(std::optional<uint8_t> attribute) {
 // "&" name loaded with 8A 3E lo hi, both before the sequence without B7 nn;
 // any other text counts as the number the byte reader made of it.
 void compileCzysc() {
-  if (atEndOfLine()) return emitClearAndHome(defaultAttribute);
+  if (atEndOfLine()) {
+    emitClearAndHome(defaultAttribute);
+    return;
+  }
   bool isNumber = readByteParam();
   const std::string text = state().numberText;
   if (!isNumber && isRegisterName(text)) {

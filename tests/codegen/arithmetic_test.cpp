@@ -116,8 +116,9 @@ TEST(Compare, RegisterForms) {
       {"POROWNAJ AX, BX", "3D 00 00"},  // a register cannot stand there: 0
       {"POROWNAJ AX", "3D 00 00"},
       {"POROWNAJ AL", "3C 00"},
-      {"POROWNAJ AL, $FF", "3C FF"},
-      {"POROWNAJ AL, 100", "3C 64"},    // the whole operand counts, not its first three characters
+      {"POROWNAJ AL, $FF", "3C 0F"},    // the byte reader takes " $F"
+      {"POROWNAJ AL, 100", "3C 0A"},    // the byte reader takes " 10"; the range test the whole operand
+      {"POROWNAJ AL,100", "3C 64"},
       {"POROWNAJ BH,255", "80 FF FF"},
       {"POROWNAJ SX, 5", ""},
   });

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "compiler/params.h"
+#include "compiler/text_limits.h"
+#include "common/mazowia.h"
 #include "compiler/reader.h"
 #include "tests/compiler/support/compile_run.h"
 
@@ -114,6 +116,15 @@ TEST(ReadParam, NumberModeNeedsANumber) {
 TEST(IsRegisterName, TestsTheFirstTwoCharactersOnly) {
   for (const char* yes : {"SI", "DX", "BH", "SL", "AI", "AXE", "DI"}) EXPECT_TRUE(kc::isRegisterName(yes)) << yes;
   for (const char* no : {"%X", "A", "", "XA", "EAX"}) EXPECT_FALSE(kc::isRegisterName(no)) << no;
+}
+
+}  // namespace
+
+namespace {
+
+// The reader's table gives what every other program's upper-casing gives.
+TEST(UpperCase, TableMatchesPolishUpCase) {
+  for (int c = 0; c < 256; ++c) EXPECT_EQ(kc::upCase(static_cast<uint8_t>(c)), polishUpCase(static_cast<uint8_t>(c))) << c;
 }
 
 }  // namespace

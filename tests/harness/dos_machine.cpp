@@ -61,11 +61,17 @@ Registers readRegisters(uc_engine* uc) {
 // One run of one program: the engine, the DOS state and what the run shows.
 class Session {
  public:
-  Session(uc_engine* uc, const std::filesystem::path& root, const std::string& input, RunResult& result)
-      : uc_(uc), files_(root), input_(input), result_(result) {}
+  Session(uc_engine* uc, const std::filesystem::path& root, const std::string& input, bool echoKeys,
+          RunResult& result)
+      : uc_(uc), files_(root), input_(input), echoKeys_(echoKeys), result_(result) {}
 
   void setMouse(uint16_t buttons, uint16_t x, uint16_t y) { mouse_ = {buttons, x, y}; }
+  void setPortInput(uint8_t value) { portInput_ = value; }
   void interrupt(uint32_t number);
+  uint8_t portIn() const { return portInput_; }
+  void portOut(uint32_t port, uint32_t value) {
+    result_.portWrites.push_back({static_cast<uint16_t>(port), static_cast<uint8_t>(value)});
+  }
 
  private:
   using Service = void (Session::*)();
@@ -116,9 +122,11 @@ class Session {
   uc_engine* uc_;
   DosFiles files_;
   const std::string& input_;
+  bool echoKeys_;
   size_t inputPosition_ = 0;
   RunResult& result_;
   Mouse mouse_;
+  uint8_t portInput_ = 0xFF;
 };
 
 const Session::DosFunction Session::dosFunctions[] = {
@@ -226,7 +234,7 @@ void Session::biosService(uint8_t number) {
 void Session::readKeyEchoed() {
   uint8_t key;
   if (!nextKey(key)) return;
-  echo(key);
+  if (echoKeys_) echo(key);
   setReg(UC_X86_REG_AX, static_cast<uint16_t>((reg(UC_X86_REG_AX) & 0xFF00) | key));
 }
 
@@ -352,6 +360,12 @@ void Session::renameFile() {
 
 void onInterrupt(uc_engine*, uint32_t number, void* session) { static_cast<Session*>(session)->interrupt(number); }
 
+uint32_t onPortIn(uc_engine*, uint32_t, int, void* session) { return static_cast<Session*>(session)->portIn(); }
+
+void onPortOut(uc_engine*, uint32_t port, int, uint32_t value, void* session) {
+  static_cast<Session*>(session)->portOut(port, value);
+}
+
 // The program segment prefix: INT 20h at 0, the top of memory, an empty
 // command tail.
 void writeProgramSegmentPrefix(uc_engine* uc) {
@@ -409,13 +423,18 @@ RunResult DosMachine::run(const std::vector<uint8_t>& program) {
   uc_mem_map(uc, 0, memorySize, UC_PROT_ALL);
   writeProgramSegmentPrefix(uc);
   uc_mem_write(uc, programBase + 0x100, program.data(), program.size());
-  uc_mem_write(uc, tickCountAddress, &ticks_, sizeof ticks_);  // little-endian host
+  const uint8_t ticks[] = {static_cast<uint8_t>(ticks_), static_cast<uint8_t>(ticks_ >> 8),
+                           static_cast<uint8_t>(ticks_ >> 16), static_cast<uint8_t>(ticks_ >> 24)};
+  uc_mem_write(uc, tickCountAddress, ticks, sizeof ticks);
   setStartRegisters(uc);
 
-  Session session(uc, root_, input_, result);
+  Session session(uc, root_, input_, inputFrom_ == Input::Keyboard, result);
   session.setMouse(mouseButtons_, mouseX_, mouseY_);
-  uc_hook hook;
-  uc_hook_add(uc, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(onInterrupt), &session, 1, 0);
+  session.setPortInput(portInput_);
+  uc_hook interruptHook, inHook, outHook;
+  uc_hook_add(uc, &interruptHook, UC_HOOK_INTR, reinterpret_cast<void*>(onInterrupt), &session, 1, 0);
+  uc_hook_add(uc, &inHook, UC_HOOK_INSN, reinterpret_cast<void*>(onPortIn), &session, 1, 0, UC_X86_INS_IN);
+  uc_hook_add(uc, &outHook, UC_HOOK_INSN, reinterpret_cast<void*>(onPortOut), &session, 1, 0, UC_X86_INS_OUT);
 
   uc_err err = uc_emu_start(uc, programBase + 0x100, memorySize, 0, instructionLimit_);
   if (err != UC_ERR_OK && result.fault.empty()) result.fault = std::string("emulator stopped: ") + uc_strerror(err);

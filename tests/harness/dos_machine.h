@@ -1,5 +1,5 @@
 // Runs a DOS .COM program in the unicorn emulator (16-bit mode) on top of a
-// small DOS and BIOS layer of ours. Console input comes from a byte string
+// small DOS and BIOS layer of ours; port I/O is recorded. Console input comes from a byte string
 // and is echoed as DOS echoes it; files live in a fresh temporary directory
 // that stands for drive C:. Any service the layer does not offer ends the run
 // with a fault naming it, so a test never passes on a call that went nowhere.
@@ -31,12 +31,19 @@ struct BiosCall {
   Registers registers;
 };
 
+// An OUT instruction: the byte written and the port.
+struct PortWrite {
+  uint16_t port = 0;
+  uint8_t value = 0;
+};
+
 struct RunResult {
   bool exited = false;      // the program ended through INT 21h function 4Ch
   uint8_t exitCode = 0;     // AL at that call
   std::string fault;        // why the run stopped otherwise; empty when it exited
   std::string output;       // everything written to the console, echoes included
   std::vector<BiosCall> biosCalls;
+  std::vector<PortWrite> portWrites;
   Registers registers;      // at the end of the run
   std::vector<uint8_t> memory;  // the program's 64 KB segment at the end
 
@@ -55,12 +62,22 @@ class DosMachine {
   // The host directory that is the root of drive C: (the program starts there).
   const std::filesystem::path& directory() const { return root_; }
 
-  // Bytes typed at the keyboard, CR ending a line. A read past their end is a fault.
-  void setInput(std::string keys) { input_ = std::move(keys); }
+  // Where standard input comes from. Line input (0Ah) echoes what it stores
+  // and the CR either way; a single key read with echo (01h) is echoed from
+  // the keyboard only, as DOSBox does for input redirected from a file.
+  enum class Input { Keyboard, RedirectedFile };
+
+  // The bytes of standard input, CR ending a line. A read past their end is a fault.
+  void setInput(std::string keys, Input from = Input::Keyboard) {
+    input_ = std::move(keys);
+    inputFrom_ = from;
+  }
   // The BIOS timer tick count at 0:046Ch.
   void setTickCount(uint32_t ticks) { ticks_ = ticks; }
   // What mouse function 3 reports.
   void setMouse(uint16_t buttons, uint16_t x, uint16_t y);
+  // What every IN instruction reads.
+  void setPortInput(uint8_t value) { portInput_ = value; }
   // Instructions after which a run that has not ended is a fault.
   void setInstructionLimit(uint64_t count) { instructionLimit_ = count; }
 
@@ -70,8 +87,10 @@ class DosMachine {
  private:
   std::filesystem::path root_;
   std::string input_;
+  Input inputFrom_ = Input::Keyboard;
   uint32_t ticks_ = 0;
   uint16_t mouseButtons_ = 0, mouseX_ = 0, mouseY_ = 0;
+  uint8_t portInput_ = 0xFF;
   uint64_t instructionLimit_ = 20'000'000;
 };
 

@@ -81,6 +81,19 @@ TEST(DosMachine, LineInputEchoesAsDosDoes) {
   }
 }
 
+TEST(DosMachine, ASingleKeyIsEchoedFromTheKeyboardOnly) {
+  // mov ah,1; int 21h; mov ah,4Ch; int 21h
+  const Bytes readKey = {0xB4, 0x01, 0xCD, 0x21, 0xB4, 0x4C, 0xCD, 0x21};
+  for (auto from : {DosMachine::Input::Keyboard, DosMachine::Input::RedirectedFile}) {
+    DosMachine machine;
+    machine.setInput("k", from);
+    auto result = machine.run(readKey);
+    ASSERT_EQ(result.fault, "");
+    EXPECT_EQ(result.exitCode, 'k');
+    EXPECT_EQ(result.output, from == DosMachine::Input::Keyboard ? "k" : "");
+  }
+}
+
 TEST(DosMachine, InputThatRunsOutIsAFault) {
   DosMachine machine;
   machine.setInput("ab");

@@ -71,20 +71,36 @@ std::string dosFile(const fs::path& directory, const std::string& name) {
   return path ? fileContents(*path) : std::string();
 }
 
-struct DosboxExample {
-  const char* source;
-  const char* program;
+struct DosboxProgram {
+  std::string source;
+  const char* name;   // of the .COM and of its .IN and .OUT files
   const char* input;  // nullptr: the program reads nothing
 };
 
-constexpr DosboxExample examples[] = {
-    {"hello.kci", "HELLO", nullptr},
-    {"licz.kci", "LICZ", nullptr},
-    {"kopiuj.kci", "KOPIUJ", nullptr},
-    // Enough keys for any secret: DOSBox hangs when redirected input runs out.
-    {"zgadnij.kci", "ZGADNIJ", "Ola\r0123456789"},
-    {"ekran.kci", "EKRAN", "x"},
-};
+// Every path of the open's handle step, with AL shown after each statement:
+// DOS gives n itself (5), DOS gives 6 for n = 9 and 6 is closed again, so the
+// next file gets 6; a failed open leaves the DOS error (2). Then the file is
+// written through handle 9.
+const std::string handleProgram = kctest::source({
+    "OTWORZ #5,A.TXT", "PISZ8", "PISZ",
+    "OTWORZ #9,A.TXT", "PISZ8", "PISZ",
+    "TWORZPLIK B.TXT", "PISZ8", "PISZ",
+    "OTWORZ #12,BRAK.TXT", "PISZ8", "PISZ",
+    "PISZ #9,xyz", "ZAMKNIJ #9", "ZAMKNIJ #5", "KONIEC",
+});
+const std::string handleOutput = "005\r\n009\r\n006\r\n002\r\n";
+
+std::vector<DosboxProgram> dosboxPrograms() {
+  return {
+      {exampleSource("hello.kci"), "HELLO", nullptr},
+      {exampleSource("licz.kci"), "LICZ", nullptr},
+      {exampleSource("kopiuj.kci"), "KOPIUJ", nullptr},
+      // Enough keys for any secret: DOSBox hangs when redirected input runs out.
+      {exampleSource("zgadnij.kci"), "ZGADNIJ", zgadnijInput.c_str()},
+      {exampleSource("ekran.kci"), "EKRAN", "x"},
+      {handleProgram, "HANDLES", nullptr},
+  };
+}
 
 // Runs DOSBox on the directory as drive C: until the marker file appears.
 // Returns false when it did not appear in time; DOSBox is stopped either way.
@@ -137,16 +153,6 @@ bool runDosbox(const std::string& dosbox, const fs::path& directory, const std::
   return marked;
 }
 
-// What the guessing game prints for the secret s, guessed by typing 0, 1, ...
-std::string expectedZgadnijOutput(int secret) {
-  const std::string prompt = "Zgadnij cyfr\x91 od 0 do 9: ";
-  std::string text = "Jak masz na imi\x91? Ola\r\r\n";
-  for (int guess = 0; guess < secret; ++guess) text += prompt + std::to_string(guess) + "\r\nZa ma\x92o!\r\n";
-  text += prompt + std::to_string(secret) + "\r\nBrawo, Ola\0! Liczba pr\xA2" "b: 00"s;
-  text += secret == 9 ? "10" : std::to_string(secret + 1);
-  return text + "\r\n";
-}
-
 TEST(Dosbox, TheExamplesRunUnderARealDos) {
   auto dosbox = findOnPath("dosbox");
   if (!dosbox) GTEST_SKIP() << "dosbox is not installed";
@@ -154,22 +160,24 @@ TEST(Dosbox, TheExamplesRunUnderARealDos) {
   TemporaryDirectory directory;
   const fs::path& dir = directory.path();
   std::string batch;
-  for (const auto& example : examples) {
-    auto compiled = kctest::compileSource(exampleSource(example.source));
-    ASSERT_EQ(compiled.exitCode, 0) << example.source << ": " << compiled.printed;
-    writeFile(dir / (std::string(example.program) + ".COM"), std::string(compiled.com.begin(), compiled.com.end()));
-    std::string line = std::string(example.program) + ".COM";
-    if (example.input) {
-      writeFile(dir / (std::string(example.program) + ".IN"), example.input);
-      line += " < " + std::string(example.program) + ".IN";
+  for (const auto& program : dosboxPrograms()) {
+    auto compiled = kctest::compileSource(program.source);
+    ASSERT_EQ(compiled.exitCode, 0) << program.name << ": " << compiled.printed;
+    const std::string name = program.name;
+    writeFile(dir / (name + ".COM"), std::string(compiled.com.begin(), compiled.com.end()));
+    std::string line = name + ".COM";
+    if (program.input) {
+      writeFile(dir / (name + ".IN"), program.input);
+      line += " < " + name + ".IN";
     }
-    batch += line + " > " + example.program + ".OUT\r\n";
+    batch += line + " > " + name + ".OUT\r\n";
   }
   batch += "ECHO done > MARKER.TXT\r\nEXIT\r\n";
   writeFile(dir / "RUN.BAT", batch);
   std::string source;
   for (int i = 0; i < 30; ++i) source += "Wiersz " + std::to_string(i) + " pliku, ktory DOS ma skopiowac\r\n";
   writeFile(dir / "ZRODLO.TXT", source);
+  writeFile(dir / "A.TXT", "abcdef");
 
   ASSERT_TRUE(runDosbox(*dosbox, dir, "RUN.BAT")) << fileContents(dir / "dosbox.log");
 
@@ -178,11 +186,24 @@ TEST(Dosbox, TheExamplesRunUnderARealDos) {
   EXPECT_EQ(dosFile(dir, "KOPIUJ.OUT"), expectedKopiujOutput);
   EXPECT_EQ(dosFile(dir, "KOPIA.TXT"), source);
   EXPECT_EQ(dosFile(dir, "EKRAN.OUT"), expectedEkranOutput);
-  // The secret comes from the clock: read it off the last guess.
+  EXPECT_EQ(dosFile(dir, "HANDLES.OUT"), handleOutput);
+  EXPECT_EQ(dosFile(dir, "A.TXT"), "xyzdef");
+  // The secret comes from the clock: the number of tries tells it.
   const std::string zgadnij = dosFile(dir, "ZGADNIJ.OUT");
-  const size_t brawo = zgadnij.find("\r\nBrawo");
-  ASSERT_TRUE(brawo != std::string::npos && brawo > 0) << zgadnij;
-  EXPECT_EQ(zgadnij, expectedZgadnijOutput(zgadnij[brawo - 1] - '0'));
+  const size_t tries = zgadnij.rfind("b: 0");
+  ASSERT_NE(tries, std::string::npos) << zgadnij;
+  const int secret = std::stoi(zgadnij.substr(tries + 3, 3)) - 1;
+  EXPECT_EQ(zgadnij, expectedZgadnijOutput(secret, false));
+}
+
+// The same program in our DOS machine gives what DOSBox gave.
+TEST(Dosbox, TheHandleStepRunsAlikeInTheDosMachine) {
+  dosharness::DosMachine machine;
+  writeFile(machine.directory() / "A.TXT", "abcdef");
+  auto program = compileAndRun(machine, handleProgram);
+  expectCleanExit(program);
+  EXPECT_EQ(program.run.output, handleOutput);
+  EXPECT_EQ(fileContents(machine.directory() / "A.TXT"), "xyzdef");
 }
 
 }  // namespace

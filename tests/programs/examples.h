@@ -15,6 +15,12 @@ inline const std::string expectedLiczOutput =
     "Koniec liczenia.\r\n";
 inline const std::string expectedKopiujOutput = "Kopiowanie ZRODLO.TXT do KOPIA.TXT\r\nGotowe.\r\n";
 inline const std::string expectedEkranOutput = "Kolcan na ekranie tekstowymNaci\x9Enij dowolny klawisz...";
+// The guessing game's input under DOSBox: a name, then every digit in turn.
+inline const std::string zgadnijInput = "Ola\r0123456789";
+// What the game prints for that input and the secret digit, with the typed
+// digits echoed or (input redirected from a file) not.
+std::string expectedZgadnijOutput(int secret, bool digitsEchoed);
+
 inline const std::string expectedMyszOutput = "Kliknij lewym przyciskiem myszy...\r\nKolumna 040, wiersz 012\r\n";
 
 }  // namespace programs

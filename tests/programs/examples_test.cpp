@@ -41,6 +41,18 @@ TEST(Examples, ZgadnijWithTheSecretSeven) {
                                     "9\r\nZa du\xA7o!\r\n" + prompt + "7\r\nBrawo, Ola\0! Liczba pr\xA2" "b: 003\r\n"s);
 }
 
+// As under DOSBox: keys from a file, single keys not echoed.
+TEST(Examples, ZgadnijWithRedirectedInput) {
+  for (int secret : {0, 4, 9}) {
+    DosMachine machine;
+    machine.setTickCount(0xAA ^ (secret + 10));  // 10 more: the remainder loop runs
+    machine.setInput(zgadnijInput, DosMachine::Input::RedirectedFile);
+    auto program = runExample(machine, "zgadnij.kci");
+    expectCleanExit(program);
+    EXPECT_EQ(program.run.output, expectedZgadnijOutput(secret, false));
+  }
+}
+
 TEST(Examples, KopiujCopiesAFileOfSeveralBlocks) {
   DosMachine machine;
   std::string text;

@@ -252,6 +252,17 @@ TEST(Programs, ScreenStatementsCallTheBiosWithTheirOperands) {
   }
 }
 
+TEST(Programs, PortsAreWrittenAndReadThroughDx) {
+  DosMachine machine;
+  machine.setPortInput(0x5A);
+  auto program = compileAndRun(machine, source({"DX=$3F8", "AL=65", "DOPORTU", "DX=$60", "ZPORTU", "BL=AL", "KONIEC"}));
+  expectCleanExit(program);
+  ASSERT_EQ(program.run.portWrites.size(), 1u);
+  EXPECT_EQ(program.run.portWrites[0].port, 0x3F8);
+  EXPECT_EQ(program.run.portWrites[0].value, 65);
+  EXPECT_EQ(program.run.registers.bl(), 0x5A);
+}
+
 TEST(Programs, PrzerwanieCallsTheInterruptWithTheProgramsRegisters) {
   DosMachine machine;
   auto program = compileAndRun(machine, source({"AH=2", "DL=65", "PRZERWANIE 33", "PRZERWANIE $10", "KONIEC"}));

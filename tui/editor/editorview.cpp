@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tui/editor/search.h"
 #include "tui/group.h"
 #include "tui/keys.h"
 #include "tui/scrollbar.h"

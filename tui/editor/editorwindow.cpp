@@ -1,5 +1,7 @@
 #include "tui/editor/editorwindow.h"
 
+#include <algorithm>
+
 #include "tui/keys.h"
 #include "tui/scrollbar.h"
 
@@ -13,7 +15,10 @@ EditorWindowTexts& editorWindowTexts() {
 EditorWindow::EditorWindow(const Rect& bounds, const std::string& fileName, int number)
     : Window(bounds, "", number) {
     options |= ofTileable;
-    ScrollBar* h = standardScrollBar(false);
+    // the indicator takes the left part of the bottom edge, the scroll bar the rest
+    auto* h = new ScrollBar(Rect(18, size_.y - 1, std::max(19, size_.x - 2), size_.y));
+    h->growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
+    insert(h);
     ScrollBar* v = standardScrollBar(true);
     indicator_ = new Indicator(Rect(2, size_.y - 1, 16, size_.y));
     insert(indicator_);
@@ -26,9 +31,10 @@ std::string EditorWindow::getTitle(int maxWidth) const {
     std::string title = editor_->isClipboard()      ? editorWindowTexts().clipboard
                         : editor_->fileName().empty() ? editorWindowTexts().untitled
                                                       : editor_->fileName();
+    if (static_cast<int>(title.size()) <= maxWidth) return title;
+    if (maxWidth <= 3) return title.substr(0, static_cast<std::size_t>(std::max(0, maxWidth)));
     // a long path keeps its end
-    if (maxWidth > 0 && static_cast<int>(title.size()) > maxWidth) title = title.substr(title.size() - maxWidth);
-    return title;
+    return "..." + title.substr(title.size() - static_cast<std::size_t>(maxWidth - 3));
 }
 
 void EditorWindow::close() {

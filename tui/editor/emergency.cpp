@@ -1,9 +1,6 @@
 #include "tui/editor/emergency.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
 
 #include "tui/editor/filesave.h"
 
@@ -11,36 +8,28 @@ namespace tui {
 
 namespace {
 
-volatile std::sig_atomic_t pendingSignal = 0;
+struct Registry {
+    std::vector<EmergencySaveSource*> sources;
+    std::vector<EmergencySaveSource*> written;  // one copy each, however often asked
+};
 
-void onTermination(int sig) { pendingSignal = sig; }
-
-std::vector<EmergencySaveSource*>& sources() {
-    static std::vector<EmergencySaveSource*> all;
+Registry& registry() {
+    static Registry all;
     return all;
+}
+
+void forget(std::vector<EmergencySaveSource*>& list, EmergencySaveSource* source) {
+    list.erase(std::remove(list.begin(), list.end(), source), list.end());
 }
 
 }  // namespace
 
-EmergencySaveSource::EmergencySaveSource() { sources().push_back(this); }
+EmergencySaveSource::EmergencySaveSource() { registry().sources.push_back(this); }
 
 EmergencySaveSource::~EmergencySaveSource() {
-    auto& all = sources();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    forget(registry().sources, this);
+    forget(registry().written, this);
 }
-
-void installTerminationHandlers() {
-    struct sigaction action {};
-    action.sa_handler = onTermination;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no restart: a blocking wait returns and sees the flag
-    sigaction(SIGHUP, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-bool terminationRequested() { return pendingSignal != 0; }
-int terminationSignal() { return pendingSignal; }
-void clearTerminationRequest() { pendingSignal = 0; }
 
 std::string& untitledSaveName() {
     static std::string name = "kcedit.save";
@@ -48,23 +37,17 @@ std::string& untitledSaveName() {
 }
 
 std::vector<std::string> writeEmergencyCopies() {
-    std::vector<std::string> written;
-    for (EmergencySaveSource* source : sources()) {
+    Registry& r = registry();
+    std::vector<std::string> names;
+    for (EmergencySaveSource* source : r.sources) {
         if (!source->needsEmergencySave()) continue;
+        if (std::find(r.written.begin(), r.written.end(), source) != r.written.end()) continue;
         std::string name = writeEmergencyCopy(source->emergencyFileName(), source->emergencyText(), untitledSaveName());
-        if (!name.empty()) written.push_back(name);
+        if (name.empty()) continue;
+        r.written.push_back(source);
+        names.push_back(name);
     }
-    return written;
-}
-
-void endIfTerminationRequested(const std::function<void()>& restore) {
-    if (!terminationRequested()) return;
-    int sig = terminationSignal();
-    writeEmergencyCopies();
-    if (restore) restore();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-    ::_exit(128 + sig);
+    return names;
 }
 
 }  // namespace tui

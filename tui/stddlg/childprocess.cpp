@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "tui/editor/emergency.h"
+#include "tui/program.h"
 
 extern char** environ;
 
@@ -58,6 +59,17 @@ int spawn(pid_t& pid, const std::string& program, const std::vector<std::string>
     return error;
 }
 
+// Told to end while the child runs: the edits are saved now, the child gets
+// the same signal, and the program ends as it would in its event loop.
+void endIfTerminationRequested(pid_t child) {
+    Program* app = Program::application();
+    int signal = app ? app->terminal().takeTerminationSignal() : 0;
+    if (!signal) return;
+    writeEmergencyCopies();
+    ::kill(child, signal);
+    app->terminationRequested(signal);
+}
+
 }  // namespace
 
 ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments) {
@@ -73,8 +85,7 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return result;
-        // told to end while the child runs: save the edits, pass the signal on
-        endIfTerminationRequested([pid] { ::kill(pid, terminationSignal()); });
+        endIfTerminationRequested(pid);
     }
     if (WIFEXITED(status)) {
         result.kind = ChildResult::Kind::exited;

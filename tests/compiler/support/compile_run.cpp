@@ -121,9 +121,11 @@ std::string source(const std::vector<std::string>& lines) {
 }
 
 CompileResult compileInDir(const std::map<std::string, std::string>& files, const std::vector<std::string>& args,
-                           const std::string& stdinText, const std::string& comName) {
+                           const std::string& stdinText, const std::string& comName,
+                           const std::function<void()>& prepare) {
   TempDirectory directory;
   for (const auto& [name, bytes] : files) writeWholeFile(name, bytes);
+  if (prepare) prepare();
 
   CapturedStream in, out;
   std::fwrite(stdinText.data(), 1, stdinText.size(), in.get());
@@ -139,7 +141,7 @@ CompileResult compileInDir(const std::map<std::string, std::string>& files, cons
   result.lines = splitLines(result.printed);
 
   for (const auto& entry : fs::recursive_directory_iterator(".")) {
-    if (entry.is_regular_file()) result.filesAfter[entry.path().lexically_relative(".").string()] = readWholeFile(entry.path());
+    if (entry.is_regular_file() && !entry.is_symlink()) result.filesAfter[entry.path().lexically_relative(".").string()] = readWholeFile(entry.path());
   }
   if (!comName.empty() && fs::is_regular_file(comName)) {
     result.comWritten = true;

@@ -41,9 +41,11 @@ std::string source(const std::vector<std::string>& lines);
 // Runs kc with args (without the program name) in a fresh temporary
 // directory holding files (name -> bytes; names may contain "/"), with
 // stdinText as its standard input. comName names the .COM to collect
-// (default: none collected unless the main source is T.KCI -> T.COM).
+// (empty: none). prepare, when given, runs in the directory before kc does
+// (to make links, take permissions away and the like).
 CompileResult compileInDir(const std::map<std::string, std::string>& files, const std::vector<std::string>& args,
-                           const std::string& stdinText = "", const std::string& comName = "");
+                           const std::string& stdinText = "", const std::string& comName = "",
+                           const std::function<void()>& prepare = {});
 
 // The usual case: text as T.KCI, compiled with the argument T, .COM collected.
 CompileResult compileSource(const std::string& text);

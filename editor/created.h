@@ -1,0 +1,21 @@
+// Making a window or dialog when memory may run out.
+#pragma once
+#include <new>
+#include <utility>
+
+#include "tui/program.h"
+
+namespace kcedit {
+
+// The new view, or null after the application's out-of-memory report.
+template <class V, class... Args>
+V* createdOrReported(Args&&... args) {
+    try {
+        return new V(std::forward<Args>(args)...);
+    } catch (const std::bad_alloc&) {
+        tui::Program::application()->reportOutOfMemory();
+        return nullptr;
+    }
+}
+
+}  // namespace kcedit

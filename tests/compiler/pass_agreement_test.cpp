@@ -1,0 +1,68 @@
+// Generated programs: both passes agree on every statement's size, and
+// labels land where the sizing pass recorded them.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/compiler/support/compile_run.h"
+
+namespace {
+
+// A random program of the statements of flow, declarations and directives:
+// labels and procedures used before and after they are declared.
+std::string generateProgram(std::mt19937& random, int statements) {
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const int labels = 1 + pick(20);
+  const char* jumps[] = {"SKOK", "&SKOK", "<>SKOK", "<SKOK", ">SKOK", "<&SKOK", ">&SKOK"};
+  const char* flags[] = {"I-", "I+", "D-", "D+", "C-", "C+"};
+  std::vector<std::string> lines;
+  int procedures = 0, variables = 0, openProcedures = 0;
+  for (int i = 0; i < statements; ++i) {
+    switch (pick(10)) {
+      case 0: lines.push_back(std::string(jumps[pick(7)]) + " :L" + std::to_string(pick(labels))); break;
+      case 1: lines.push_back(std::string(flags[pick(6)]) + " NIC"); break;
+      case 2: lines.push_back("* uwaga " + std::to_string(i)); break;
+      case 3: lines.push_back("ZMIENNA " + std::string(1, "%&$"[pick(3)]) + "V" + std::to_string(variables++)); break;
+      case 4: lines.push_back("STALA $S" + std::to_string(i) + "=tekst " + std::to_string(i)); break;
+      case 5: lines.push_back("# " + std::to_string(pick(256)) + "," + std::to_string(pick(256))); break;
+      case 6:
+        lines.push_back("PROCEDURA P" + std::to_string(procedures++) + "()");
+        ++openProcedures;
+        break;
+      case 7:
+        if (openProcedures > 0) lines.push_back("KONIEC P" + std::to_string(procedures - openProcedures--) + "()");
+        break;
+      case 8:
+        if (procedures > 0) lines.push_back("P" + std::to_string(pick(procedures)) + "()");
+        break;
+      default: lines.push_back("NIC"); break;
+    }
+  }
+  while (openProcedures > 0) lines.push_back("KONIEC P" + std::to_string(procedures - openProcedures--) + "()");
+  // Every label once, scattered over the program.
+  for (int l = 0; l < labels; ++l) {
+    auto at = lines.begin() + pick(static_cast<int>(lines.size()) + 1);
+    lines.insert(at, ":L" + std::to_string(l));
+  }
+  lines.push_back("KONIEC");
+  return kctest::source(lines);
+}
+
+TEST(PassAgreement, GeneratedPrograms) {
+  std::mt19937 random(20261222);
+  for (int program = 0; program < 40; ++program) {
+    std::string text = generateProgram(random, 20 + program * 5);
+    SCOPED_TRACE(text);
+    kctest::expectPassesAgree(text);
+    if (HasFailure()) break;
+  }
+}
+
+// Statements of the other Parts too, once their handlers are in: any
+// statement whose size does not depend on the pass passes here.
+TEST(PassAgreement, MixedStatementsWithNamesFoundOnlyInTheEmittingPass) {
+  kctest::expectPassesAgree(kctest::source({"ZMIENNA $IMIE", "ZMIENNA %W", "STALA &K=5", ":START", "PISZL Witaj",
+                                            "CZYTAJ $IMIE", "PISZ $IMIE", "<SKOK :START", "KONIEC"}));
+}
+
+}  // namespace

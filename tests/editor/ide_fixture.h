@@ -1,0 +1,83 @@
+// Runs the whole editor on the in-memory terminal, in a fresh current
+// directory that is removed afterwards.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "editor/ideapp.h"
+#include "tui/terminal.h"
+
+class IdeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/kcedit_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = std::filesystem::canonical(pattern).string();
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        app.reset();
+        std::filesystem::current_path(previous);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    // The application on a fresh screen; the script is pushed before run().
+    void start(int width = 80, int height = 25) {
+        term = new tui::MemoryTerminal(width, height);
+        app = std::make_unique<kcedit::IdeApp>(std::unique_ptr<tui::Terminal>(term));
+    }
+    void run() { app->run(); }
+    // A check made when the script reaches this point.
+    void then(std::function<void()> check) { term->pushAction(std::move(check)); }
+    std::string row(int y) const { return term->rowText(y); }
+    bool shows(const std::string& text) const { return term->contains(text); }
+
+    // The text inside a screen rectangle, rows trimmed and joined by one blank.
+    std::string textIn(const tui::Rect& r) const {
+        std::string out;
+        for (int y = r.a.y; y < r.b.y; ++y) {
+            std::string part = row(y).substr(r.a.x, r.width());
+            std::size_t first = part.find_first_not_of(' '), last = part.find_last_not_of(' ');
+            if (first == std::string::npos) continue;
+            out += (out.empty() ? "" : " ") + part.substr(first, last - first + 1);
+        }
+        return out;
+    }
+    // The inside of the 40 by 9 message box centred on an 80 by 25 screen.
+    std::string messageBoxText() const { return textIn(tui::Rect(21, 9, 59, 16)); }
+    static std::string withoutBlanks(std::string text) {
+        std::erase(text, ' ');
+        return text;
+    }
+
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+    static void writeFile(const std::string& name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+    static std::string readFile(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // ./kc as a shell script: records its arguments (one a line) in kc.args.
+    static void writeStubCompiler(const std::string& body) {
+        writeFile("kc", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > kc.args\n" + body + "\n");
+        ::chmod("kc", 0755);
+    }
+
+    std::string dir;
+    std::filesystem::path previous;
+    tui::MemoryTerminal* term = nullptr;
+    std::unique_ptr<kcedit::IdeApp> app;
+};

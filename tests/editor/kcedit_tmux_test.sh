@@ -1,0 +1,84 @@
+#!/bin/bash
+# The editor in a real terminal: open a source with F3, type a line with
+# Polish letters, save with F2, compile with F9 (good, then bad), open the
+# ASCII chart, quit with F10; then check the .COM and the saved bytes.
+# Usage: kcedit_tmux_test.sh BUILD_DIR. Exit 77 (skipped) without tmux or kc.
+set -u
+build=$(cd "$1" && pwd)
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+[ -x "$build/kc" ] && [ -x "$build/kcedit" ] || { echo "kc or kcedit not built: skipped"; exit 77; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kcedit_tmux_XXXXXX")
+socket="$work/tmux.socket"
+t() { tmux -S "$socket" "$@"; }
+trap 't kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- screen ---"
+    t capture-pane -p -t kcedit 2>/dev/null
+    exit 1
+}
+screen() { t capture-pane -p -t kcedit; }
+# Waits up to 5 s for the text to show on the screen.
+wait_for() {
+    for _ in $(seq 100); do
+        screen | grep -qF -- "$1" && return 0
+        sleep 0.05
+    done
+    fail "never saw: $1"
+}
+wait_for_file() {
+    for _ in $(seq 100); do
+        [ -s "$1" ] && return 0
+        sleep 0.05
+    done
+    fail "no file $1"
+}
+bytes() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+
+cp "$build/kc" "$work/kc"
+printf 'KONIEC\r\n' >"$work/prog.kci"
+
+t -f /dev/null new-session -d -s kcedit -x 80 -y 25 -c "$work" "env LANG=C.UTF-8 $build/kcedit"
+wait_for "F10 Koniec"
+
+t send-keys -t kcedit F3
+wait_for "Otworz plik"
+t send-keys -t kcedit -l "prog"
+t send-keys -t kcedit Enter
+wait_for "$work/prog.kci"
+
+t send-keys -t kcedit -l "PISZL Łódź"
+t send-keys -t kcedit Enter
+wait_for "PISZL Łódź"
+t send-keys -t kcedit F2
+for _ in $(seq 100); do grep -q PISZL "$work/prog.kci" && break; sleep 0.05; done
+
+t send-keys -t kcedit F9
+wait_for_file "$work/PROG.COM"
+wait_for "F10 Koniec"
+sleep 0.3
+screen | grep -qF "Blad" && fail "an error box after a good compile"
+expected="8c c8 8e d8 ba 0f 01 b4 09 cd 21 b4 4c cd 21 9c a2 64 a6 0d 0a 24"
+[ "$(bytes "$work/PROG.COM")" = "$expected" ] || fail "PROG.COM is $(bytes "$work/PROG.COM")"
+
+t send-keys -t kcedit -l "ZLE"
+t send-keys -t kcedit Enter F2 F9
+wait_for "Blad kompilacji!"
+t send-keys -t kcedit Enter
+
+t send-keys -t kcedit M-o
+wait_for "Znaki ASCII"
+t send-keys -t kcedit -l "c"
+wait_for "Dzies.:   0 Heks.: 00"
+t send-keys -t kcedit -l "A"
+wait_for "Dzies.:  65 Heks.: 41"
+
+t send-keys -t kcedit F10
+for _ in $(seq 100); do t has-session -t kcedit 2>/dev/null || break; sleep 0.05; done
+t has-session -t kcedit 2>/dev/null && fail "F10 did not end the editor"
+
+saved="50 49 53 5a 4c 20 9c a2 64 a6 0d 0a 5a 4c 45 0d 0a 4b 4f 4e 49 45 43 0d 0a"
+[ "$(bytes "$work/prog.kci")" = "$saved" ] || fail "prog.kci holds $(bytes "$work/prog.kci")"
+echo "kcedit end-to-end run passed"

@@ -1,0 +1,281 @@
+#include <algorithm>
+
+#include "editor/commands.h"
+#include "editor/ideapp.h"
+#include "ide_fixture.h"
+#include "tui/editor/editorwindow.h"
+#include "tui/keys.h"
+
+namespace {
+
+using namespace tui;
+using kcedit::compileTarget;
+
+class ShellTest : public IdeTest {
+protected:
+    // True when the texts stand on the row in this order.
+    bool inOrder(int y, std::initializer_list<const char*> texts) const {
+        std::string r = row(y);
+        std::size_t at = 0;
+        for (const char* t : texts) {
+            at = r.find(t, at);
+            if (at == std::string::npos) return false;
+            at += std::string(t).size();
+        }
+        return true;
+    }
+    // The row of the screen that shows text, or "" when none does.
+    std::string rowWith(const std::string& text) const {
+        Point p = term->find(text);
+        return p.y < 0 ? std::string() : row(p.y);
+    }
+    std::size_t windowCount() const { return app->desktop()->windows().size(); }
+    EditorWindow* active() const { return dynamic_cast<EditorWindow*>(app->desktop()->activeWindow()); }
+};
+
+TEST_F(ShellTest, StartsWithAnEmptyDesktopAndAHiddenClipboard) {
+    compileTarget = "left over";
+    start();
+    EXPECT_EQ(windowCount(), 0u);
+    EXPECT_EQ(compileTarget, "");
+    ASSERT_NE(kcedit::clipboardWindow, nullptr);
+    EXPECT_FALSE(kcedit::clipboardWindow->getState(sfVisible));
+    EXPECT_EQ(clipboard(), kcedit::clipboardWindow->editor());
+    for (uint16_t command : {cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace, cmSearchAgain})
+        EXPECT_FALSE(View::commandEnabled(command)) << command;
+    then([&] {
+        EXPECT_TRUE(inOrder(0, {"Plik", "Edycja", "Szukaj", "Program", "Okno"})) << row(0);
+        EXPECT_EQ(row(0).find('~'), std::string::npos);
+        EXPECT_TRUE(inOrder(24, {"Esc Menu", "F2 Zapisz", "F3 Otworz", "Alt-F4 Zamknij", "F9 Kompiluj", "F10 Koniec"}))
+            << row(24);
+        EXPECT_FALSE(shows("Clipboard"));
+    });
+    run();
+}
+
+TEST_F(ShellTest, MenusShowTheirItemsAndKeyLabels) {
+    struct Case {
+        uint16_t altKey;
+        std::vector<std::pair<std::string, std::string>> items;  // caption, key label ("" for none)
+    };
+    const Case cases[] = {
+        {kbAltP, {{"Nowy", ""}, {"Otworz...", "F3"}, {"Zapisz ", "F2"}, {"Zapisz jako...", ""},
+                  {"Zapisz wszystko", ""}, {"Zmien katalog...", ""}, {"DOS", ""}, {"Koniec", "F10"}}},
+        {kbAltE, {{"Cofnij", ""}, {"Wytnij", "Shift+Del"}, {"Kopiuj", "Ctrl+Ins"}, {"Wstaw", "Shift+Ins"},
+                  {"Czysc", "Ctrl+Del"}}},
+        {kbAltS, {{"Znajdz...", "F7"}, {"Zamien...", ""}, {"Jeszcze raz", "Shift-F7"}}},
+        {kbAltR, {{"Kompiluj", "F9"}}},
+        {kbAltO, {{"Podziel", ""}, {"Kaskada", ""}, {"Zamknij wszystko", ""}, {"Rozmiar/Przesun", "Ctrl+F5"},
+                  {"Pelny ekran", "F5"}, {"Nastepne", "F6"}, {"Poprzednie", "Shift+F6"}, {"Zamknij ", "Alt+F4"},
+                  {"Znaki ASCII", ""}, {"O programie...", ""}}},
+    };
+    for (const Case& c : cases) {
+        start();
+        term->pushKey(c.altKey);
+        then([&] {
+            EXPECT_TRUE(app->menuBar()->isOpen());
+            for (const auto& [caption, label] : c.items) {
+                std::string r = rowWith(caption);
+                ASSERT_FALSE(r.empty()) << caption;
+                if (!label.empty()) EXPECT_NE(r.find(label), std::string::npos) << r;
+            }
+        });
+        run();
+        app.reset();
+    }
+}
+
+TEST_F(ShellTest, MenuItemsGiveTheirCommands) {
+    // Alt+letter opens a menu, the hot letter chooses its item.
+    start();
+    term->pushKeys({kbAltO, charKeyCode('c')});  // Znaki AS~C~II
+    term->pushKeys({kbAltO, charKeyCode('o')});  // ~O~ programie...
+    then([&] {
+        EXPECT_EQ(windowCount(), 1u);
+        EXPECT_TRUE(shows("Informacja"));
+    });
+    term->pushKey(kbEnter);
+    term->pushKeys({kbAltP, charKeyCode('n')});  // ~N~owy
+    then([&] {
+        EXPECT_EQ(windowCount(), 2u);
+        ASSERT_NE(active(), nullptr);
+        EXPECT_TRUE(shows("Untitled"));
+    });
+    run();
+}
+
+TEST_F(ShellTest, AboutBoxShowsTwoLines) {
+    start();
+    term->pushEvent(Event::command(kcedit::cmAbout));
+    then([&] {
+        Point first = term->find("Edytor jezyka Kolcan");
+        Point second = term->find("wersja 0.2");
+        ASSERT_GE(first.y, 0);
+        EXPECT_EQ(second.y, first.y + 1);
+        EXPECT_GE(term->find("Informacja").y, 0);
+        EXPECT_NE(messageBoxText().find("OK"), std::string::npos);
+    });
+    run();
+}
+
+TEST_F(ShellTest, EscOpensTheMenuBarAndAltF4ClosesTheActiveWindow) {
+    writeFile("a.kci", "A\r\n");
+    writeFile("b.kci", "B\r\n");
+    start();
+    app->openEditorWindow("a.kci", true);
+    app->openEditorWindow("b.kci", true);
+    term->pushKey(kbEsc);
+    then([&] { EXPECT_TRUE(app->menuBar()->isOpen()); });
+    term->pushKeys({kbEsc, kbEsc, kbAltF4});
+    then([&] {
+        EXPECT_FALSE(app->menuBar()->isOpen());
+        ASSERT_EQ(windowCount(), 1u);
+        EXPECT_EQ(active()->editor()->fileName(), path("a.kci"));
+    });
+    run();
+}
+
+TEST_F(ShellTest, SaveAllAndCloseAllDoNothing) {
+    writeFile("a.kci", "A\r\n");
+    start();
+    app->openEditorWindow("a.kci", true);
+    term->pushText("X");
+    term->pushEvent(Event::command(cmSaveAll));
+    term->pushEvent(Event::command(cmCloseAll));
+    then([&] {
+        ASSERT_EQ(windowCount(), 1u);
+        EXPECT_TRUE(active()->editor()->modified());
+        EXPECT_FALSE(shows("Zapisac"));
+        EXPECT_EQ(readFile("a.kci"), "A\r\n");
+    });
+    run();
+}
+
+TEST_F(ShellTest, QuitAsksAboutModifiedWindowsFirst) {
+    struct Case {
+        uint16_t answer;
+        bool quits;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {charKeyCode('t'), true, "XA\r\n"},   // Tak: saved, then the program ends
+        {charKeyCode('n'), true, "A\r\n"},    // Nie: changes dropped
+        {kbEsc, false, "A\r\n"},              // Anuluj: keeps running
+    };
+    for (const Case& c : cases) {
+        writeFile("a.kci", "A\r\n");
+        start();
+        app->openEditorWindow("a.kci", true);
+        term->pushText("X");
+        term->pushKey(kbF10);
+        then([&] {
+            EXPECT_EQ(withoutBlanks(messageBoxText()).find(withoutBlanks(path("a.kci") + " zostal zmieniony. Zapisac?")), 0u)
+                << messageBoxText();
+            EXPECT_TRUE(inOrder(14, {"Tak", "Nie", "Anuluj"})) << row(14);
+        });
+        term->pushKey(c.answer);
+        bool ranOn = false;
+        then([&] { ranOn = true; });
+        run();
+        EXPECT_EQ(ranOn, !c.quits);
+        EXPECT_EQ(readFile("a.kci"), c.saved);
+        app.reset();
+    }
+}
+
+TEST_F(ShellTest, NewFileIsUntitledAndClearsTheTarget) {
+    writeFile("a.kci", "A\r\n");
+    start();
+    app->openEditorWindow("a.kci", true);
+    EXPECT_EQ(compileTarget, "a.kci");
+    term->pushEvent(Event::command(cmNew));
+    then([&] {
+        EXPECT_EQ(compileTarget, "");
+        EXPECT_EQ(windowCount(), 2u);
+        EXPECT_EQ(active()->editor()->fileName(), "");
+        EXPECT_GE(term->find("Untitled").y, 0);
+    });
+    run();
+}
+
+TEST_F(ShellTest, MissingFileIsReportedWithItsFullPathAndStillTheTarget) {
+    start();
+    bool returned = false;
+    EditorWindow* opened = nullptr;
+    then([&] {
+        opened = app->openEditorWindow("brak.kci", true);
+        returned = true;
+    });
+    then([&] {
+        EXPECT_EQ(withoutBlanks(messageBoxText()).find(withoutBlanks("Blad w czytaniu pliku " + path("brak.kci") + ".")), 0u)
+            << messageBoxText();
+        EXPECT_GE(term->find("Blad").y, 0);
+    });
+    term->pushKey(kbEnter);
+    then([&] {
+        EXPECT_TRUE(returned);
+        EXPECT_EQ(opened, nullptr);
+        EXPECT_EQ(windowCount(), 0u);
+        EXPECT_EQ(compileTarget, "brak.kci");
+    });
+    run();
+}
+
+TEST_F(ShellTest, LongNamesAreNeverCut) {
+    // 100 characters: more than DOS held, well within this system's paths
+    std::string longName = std::string(96, 'n') + ".kci";
+    writeFile(longName, "A\r\n");
+    std::string tooLong = std::string(300, 'x');
+    start();
+    then([&] {
+        ASSERT_NE(app->openEditorWindow(longName, true), nullptr);
+        EXPECT_EQ(compileTarget, longName);
+        EXPECT_EQ(active()->editor()->fileName(), path(longName));
+        app->openEditorWindow(tooLong, true);  // refused, and no cut name to compile
+    });
+    then([&] { EXPECT_NE(messageBoxText().find("Blad w czytaniu pliku"), std::string::npos); });
+    term->pushKey(kbEnter);
+    then([&] {
+        EXPECT_EQ(windowCount(), 1u);
+        EXPECT_EQ(compileTarget, "");
+    });
+    run();
+}
+
+TEST_F(ShellTest, OpenDialogStartsOnTheSourcesAndCompletesABareName) {
+    writeFile("PROG.KCI", "A\r\n");
+    writeFile("notatki.txt", "x");
+    std::filesystem::create_directory("podkatalog");
+    start();
+    term->pushKey(kbF3);
+    then([&] {
+        EXPECT_TRUE(shows("Otworz plik"));
+        EXPECT_TRUE(shows("*.KCI"));
+        EXPECT_TRUE(shows("PROG.KCI"));
+        EXPECT_TRUE(shows("podkatalog"));
+        EXPECT_FALSE(shows("notatki"));
+        EXPECT_TRUE(shows("Nazwa"));
+        EXPECT_TRUE(shows("Pliki"));
+        EXPECT_TRUE(shows("Otworz "));
+        EXPECT_TRUE(shows("Anuluj"));
+    });
+    term->pushText("nowy");
+    term->pushKey(kbEnter);
+    then([&] { EXPECT_NE(withoutBlanks(messageBoxText()).find(withoutBlanks(path("nowy.KCI"))), std::string::npos); });
+    term->pushKey(kbEnter);
+    then([&] {
+        EXPECT_EQ(compileTarget, path("nowy.KCI"));
+        EXPECT_EQ(windowCount(), 0u);
+    });
+    term->pushKey(kbF3);
+    term->pushText("prog");
+    term->pushKey(kbEnter);
+    then([&] {
+        ASSERT_EQ(windowCount(), 1u);
+        EXPECT_EQ(active()->editor()->fileName(), path("PROG.KCI"));
+        EXPECT_EQ(compileTarget, path("PROG.KCI"));
+    });
+    run();
+}
+
+}  // namespace

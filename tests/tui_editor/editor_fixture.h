@@ -1,0 +1,94 @@
+// An application on the in-memory terminal with a scripted editor dialog
+// that records every request and answers from a queue.
+#pragma once
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "tests/tui_editor/tempdir.h"
+#include "tui/editor/editorwindow.h"
+#include "tui/editor/search.h"
+#include "tui/history.h"
+#include "tui/keys.h"
+#include "tui/program.h"
+#include "tui/terminal.h"
+
+namespace tui {
+
+class TestApp : public Program {
+public:
+    explicit TestApp(MemoryTerminal* terminal) : Program(std::unique_ptr<Terminal>(terminal)) { init(); }
+};
+
+struct RecordedRequest {
+    int request;
+    std::string fileName;
+    Point cursor;
+};
+
+class EditorAppTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        previousDir_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+        term = new MemoryTerminal(80, 25);
+        app = std::make_unique<TestApp>(term);
+        lastSearch() = SearchData{"", "", searchPromptOnReplace};
+        lastSearchWasReplace() = false;
+        historyClear();
+        setEditorDialog([this](int request, EditorRequestInfo& info) { return answer(request, info); });
+    }
+    void TearDown() override {
+        app.reset();
+        setEditorDialog({});
+        setClipboard(nullptr);
+        std::filesystem::current_path(previousDir_);
+        TempDirTest::TearDown();
+    }
+
+    uint16_t answer(int request, EditorRequestInfo& info) {
+        requests.push_back({request, info.fileName, {info.cursorX, info.cursorY}});
+        if ((request == edFind || request == edReplace) && info.search) *info.search = searchAnswer;
+        if (request == edSaveAs) info.fileName = saveAsName;
+        auto& queue = answers[request];
+        if (queue.empty()) return request == edSaveModify || request == edSaveUntitled || request == edReplacePrompt
+                                      ? cmYes
+                                      : cmOK;
+        uint16_t a = queue.front();
+        queue.pop_front();
+        return a;
+    }
+
+    EditorWindow* open(const std::string& name) {
+        return static_cast<EditorWindow*>(app->insertWindow(new EditorWindow(app->desktop()->extent(), name)));
+    }
+    // A hidden window whose editor is the clipboard, as applications set it up.
+    EditorWindow* openClipboard() {
+        auto* w = new EditorWindow(app->desktop()->extent(), "");
+        w->hide();
+        app->insertWindow(w);
+        setClipboard(w->editor());
+        w->editor()->model().setUndoEnabled(false);
+        return w;
+    }
+    void run() { app->run(); }
+    std::vector<int> requestCodes() const {
+        std::vector<int> codes;
+        for (const auto& r : requests) codes.push_back(r.request);
+        return codes;
+    }
+
+    MemoryTerminal* term = nullptr;
+    std::unique_ptr<TestApp> app;
+    std::vector<RecordedRequest> requests;
+    std::map<int, std::deque<uint16_t>> answers;
+    SearchData searchAnswer;
+    std::string saveAsName;
+
+private:
+    std::filesystem::path previousDir_;
+};
+
+}  // namespace tui

@@ -1,0 +1,277 @@
+#include "tests/tui_editor/editor_fixture.h"
+#include "tui/editor/finddialogs.h"
+#include "tui/editor/standarddialog.h"
+
+namespace tui {
+namespace {
+
+using EditorView = EditorAppTest;
+
+TEST_F(EditorView, TypingSelectingAndUndoOnTheScreen) {
+    EditorWindow* w = open("");
+    ASSERT_NE(w, nullptr);
+    term->pushText("Hello");
+    term->pushKey(kbEnter);
+    term->pushText("World");
+    term->pushKey(kbHome);
+    term->pushKey(kbEnd, kbShift);
+    term->pushAction([&] {
+        EXPECT_EQ(w->editor()->model().selectedText(), "World");
+        EXPECT_TRUE(View::commandEnabled(cmCut));
+        EXPECT_TRUE(View::commandEnabled(cmUndo));
+    });
+    term->pushText("Z");
+    term->pushKey(kbAltBack);
+    run();
+    EXPECT_EQ(w->editor()->text(), "Hello\r\nWorld");
+    EXPECT_EQ(term->rowText(2).substr(1, 5), "Hello");
+    EXPECT_EQ(term->rowText(3).substr(1, 5), "World");
+    EXPECT_NE(term->rowText(1).find(" Untitled "), std::string::npos);
+    // the indicator: modified mark, then line:column
+    std::string bottom = term->rowText(23);
+    EXPECT_EQ(bottom[2], '\x0F');
+    EXPECT_NE(bottom.find(" 2:6 "), std::string::npos);
+    EXPECT_EQ(term->cursor(), (Point{6, 3}));
+}
+
+TEST_F(EditorView, PagesTextEndsAndOverwriteCursor) {
+    std::string text;
+    for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + "\r\n";
+    writeFile(path("long.txt"), text);
+    EditorWindow* w = open(path("long.txt"));
+    ASSERT_NE(w, nullptr);
+    int rows = w->editor()->size().y;
+    term->pushKey(kbPgDn);
+    term->pushAction([&] {
+        EXPECT_EQ(w->editor()->model().cursorLine(), static_cast<std::size_t>(rows - 1));
+        EXPECT_EQ(w->editor()->delta().y, rows - 1);
+    });
+    term->pushKey(kbCtrlPgDn);
+    term->pushAction([&] {
+        EXPECT_EQ(w->editor()->model().cursor(), text.size());
+        EXPECT_TRUE(term->contains("line 100"));
+        EXPECT_FALSE(term->contains("line 1 "));
+        EXPECT_EQ(term->cursorShape(), CursorShape::underline);
+    });
+    term->pushKey(kbCtrlPgUp);
+    term->pushKey(kbIns);
+    run();
+    EXPECT_EQ(w->editor()->model().cursor(), 0u);
+    EXPECT_TRUE(term->contains("line 1 "));
+    EXPECT_EQ(term->cursorShape(), CursorShape::block);
+    EXPECT_FALSE(w->editor()->modified());
+}
+
+TEST_F(EditorView, MouseClickDragDoubleClickAndWheel) {
+    std::string text = "alpha beta gamma\r\n";
+    for (int i = 0; i < 60; ++i) text += "filler\r\n";
+    writeFile(path("m.txt"), text);
+    EditorWindow* w = open(path("m.txt"));
+    ASSERT_NE(w, nullptr);
+    Editor* e = w->editor();
+    // text starts at screen column 1, row 2
+    term->pushClick({8, 2});
+    term->pushAction([&] { EXPECT_EQ(e->model().cursor(), 7u); });
+    term->pushDrag({7, 2}, {11, 2});
+    term->pushAction([&] { EXPECT_EQ(e->model().selectedText(), "beta"); });
+    term->pushMouse(evMouseDown, {14, 2}, mbLeftButton, true);
+    term->pushMouse(evMouseUp, {14, 2}, mbLeftButton);
+    term->pushAction([&] { EXPECT_EQ(e->model().selectedText(), "gamma"); });
+    term->pushWheel({10, 10}, 1);
+    run();
+    EXPECT_EQ(e->delta().y, 3);
+    EXPECT_EQ(e->model().selectedText(), "gamma");   // the wheel only scrolls
+}
+
+TEST_F(EditorView, ClipboardBetweenTwoEditorsAndCommandsFollowTheFocus) {
+    openClipboard();
+    EditorWindow* first = open("");
+    first->editor()->setText("copy me\r\n");
+    EditorWindow* second = open("");
+    app->desktop()->selectWindow(first);
+    term->pushKey(kbEnd, kbShift);
+    term->pushAction([&] {
+        EXPECT_TRUE(View::commandEnabled(cmCopy));
+        EXPECT_FALSE(View::commandEnabled(cmPaste));   // the clipboard is empty
+    });
+    term->pushKey(kbCtrlIns);
+    term->pushAction([&] {
+        EXPECT_TRUE(View::commandEnabled(cmPaste));
+        EXPECT_TRUE(View::commandEnabled(cmFind));
+        app->desktop()->selectWindow(second);
+    });
+    term->pushAction([&] {
+        EXPECT_FALSE(View::commandEnabled(cmCopy));    // nothing selected here
+        EXPECT_TRUE(View::commandEnabled(cmPaste));
+        EXPECT_TRUE(View::commandEnabled(cmSave));
+    });
+    term->pushEvent(Event::command(cmPaste));
+    term->pushKey(kbShiftIns);
+    term->pushAction([&] {
+        // a window without an editor takes the focus: no editing command applies
+        auto* plain = new Window(Rect(5, 5, 30, 12), "Plain");
+        app->insertWindow(plain);
+    });
+    term->pushAction([&] {
+        for (uint16_t c : {cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmFind, cmReplace, cmSearchAgain, cmSave, cmSaveAs})
+            EXPECT_FALSE(View::commandEnabled(c)) << c;
+    });
+    run();
+    EXPECT_EQ(second->editor()->text(), "copy mecopy me");
+    EXPECT_EQ(clipboard()->text(), "copy me");
+    EXPECT_EQ(first->editor()->text(), "copy me\r\n");
+}
+
+TEST_F(EditorView, CutAndClearNeedASelection) {
+    openClipboard();
+    EditorWindow* w = open("");
+    w->editor()->setText("one two");
+    term->pushKey(kbCtrlRight, kbShift);
+    term->pushKey(kbShiftDel);
+    term->pushKey(kbEnd);
+    term->pushKey(kbShiftIns);
+    term->pushKey(kbLeft, kbShift);
+    term->pushKey(kbCtrlDel);
+    run();
+    EXPECT_EQ(w->editor()->text(), "twoone");
+    EXPECT_EQ(clipboard()->text(), "one ");
+    EXPECT_FALSE(View::commandEnabled(cmCut));
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(EditorView, PasteOrTypingPastTheLimitAsksRequestZeroAndChangesNothing) {
+    openClipboard();
+    clipboard()->setText("twelve bytes");
+    EditorWindow* w = open("");
+    w->editor()->setText(std::string(maxTextSize - 5, 'x'));
+    term->pushKey(kbShiftIns);
+    term->pushText("abcde");
+    term->pushText("f");
+    run();
+    EXPECT_EQ(requestCodes(), (std::vector<int>{edOutOfMemory, edOutOfMemory}));
+    EXPECT_EQ(w->editor()->text().size(), maxTextSize);
+    EXPECT_EQ(w->editor()->text().substr(0, 5), "abcde");
+}
+
+TEST_F(EditorView, FindWithBothOptionsThroughTheFindDialog) {
+    setEditorDialog(standardEditorDialog);
+    EditorWindow* w = open("");
+    w->editor()->setText("Ala alarm ala ALA");
+    term->pushEvent(Event::command(cmFind));
+    term->pushAction([&] {
+        EXPECT_TRUE(term->contains(" Find "));
+        EXPECT_TRUE(term->contains("Text to find"));
+        EXPECT_TRUE(term->contains("Case sensitive"));
+        EXPECT_TRUE(term->contains("Whole words only"));
+        EXPECT_TRUE(term->contains("Cancel"));
+    });
+    term->pushText("ala");
+    term->pushKey(kbTab);       // to the check boxes
+    term->pushKey(kbSpace);     // case sensitive
+    term->pushKey(kbDown);
+    term->pushKey(kbSpace);     // whole words only
+    term->pushKey(kbEnter);
+    run();
+    EXPECT_EQ(w->editor()->model().selectionStart(), 10u);
+    EXPECT_EQ(lastSearch().options, searchCaseSensitive | searchWholeWords | searchPromptOnReplace);
+    EXPECT_EQ(historyEntries(findHistory), std::vector<std::string>{"ala"});
+}
+
+TEST_F(EditorView, FindSearchAgainAndNotFound) {
+    EditorWindow* w = open("");
+    w->editor()->setText("cat concat cat");
+    searchAnswer = {"cat", "", searchWholeWords};
+    term->pushEvent(Event::command(cmFind));
+    term->pushAction([&] { EXPECT_EQ(w->editor()->model().selectionStart(), 0u); });
+    term->pushEvent(Event::command(cmSearchAgain));
+    term->pushAction([&] { EXPECT_EQ(w->editor()->model().selectionStart(), 11u); });
+    term->pushEvent(Event::command(cmSearchAgain));
+    run();
+    EXPECT_EQ(requestCodes(), (std::vector<int>{edFind, edSearchFailed}));
+    EXPECT_EQ(w->editor()->model().selectionStart(), 11u);
+}
+
+TEST_F(EditorView, ReplaceWithPromptAsksForEachOccurrenceWithItsScreenPosition) {
+    EditorWindow* w = open("");
+    w->editor()->setText("x a\r\na a\r\n");
+    searchAnswer = {"a", "b", searchPromptOnReplace | searchReplaceAll};
+    answers[edReplacePrompt] = {cmYes, cmNo, cmYes};
+    term->pushEvent(Event::command(cmReplace));
+    run();
+    EXPECT_EQ(w->editor()->text(), "x b\r\na b\r\n");
+    EXPECT_EQ(requestCodes(), (std::vector<int>{edReplace, edReplacePrompt, edReplacePrompt, edReplacePrompt}));
+    // the cursor stands after each occurrence: screen column 1 + text column
+    EXPECT_EQ(requests[1].cursor, (Point{4, 2}));
+    EXPECT_EQ(requests[2].cursor, (Point{2, 3}));
+    EXPECT_EQ(requests[3].cursor, (Point{4, 3}));
+}
+
+TEST_F(EditorView, CancelOnThePromptStopsTheWholeReplace) {
+    EditorWindow* w = open("");
+    w->editor()->setText("a a a");
+    searchAnswer = {"a", "b", searchPromptOnReplace | searchReplaceAll};
+    answers[edReplacePrompt] = {cmYes, cmCancel};
+    term->pushEvent(Event::command(cmReplace));
+    run();
+    EXPECT_EQ(w->editor()->text(), "b a a");
+    EXPECT_EQ(requestCodes().size(), 3u);
+}
+
+TEST_F(EditorView, ReplaceAllContinuesAfterTheInsertedText) {
+    EditorWindow* w = open("");
+    w->editor()->setText("A-A-a");
+    searchAnswer = {"a", "AA", searchReplaceAll};
+    term->pushEvent(Event::command(cmReplace));
+    term->pushAction([&] { EXPECT_EQ(w->editor()->text(), "AA-AA-AA"); });
+    // without replace all only the next one; search again repeats the replace
+    term->pushAction([&] {
+        w->editor()->setText("a a a");
+        searchAnswer = {"a", "b", 0};
+    });
+    term->pushEvent(Event::command(cmReplace));
+    term->pushEvent(Event::command(cmSearchAgain));
+    run();
+    EXPECT_EQ(w->editor()->text(), "b b a");
+    EXPECT_EQ(requestCodes(), (std::vector<int>{edReplace, edReplace}));
+}
+
+TEST_F(EditorView, ReplaceDialogTextsAndItsData) {
+    setEditorDialog(standardEditorDialog);
+    EditorWindow* w = open("");
+    w->editor()->setText("one two one");
+    term->pushEvent(Event::command(cmReplace));
+    term->pushAction([&] {
+        for (const char* text : {" Replace ", "Text to find", "New text", "Case sensitive", "Whole words only",
+                                 "Prompt on replace", "Replace all", "OK", "Cancel"})
+            EXPECT_TRUE(term->contains(text)) << text;
+        Point box = term->find(" Replace ");
+        EXPECT_EQ(box.y, (25 - 16) / 2 + 1);   // centred on the desktop
+    });
+    term->pushText("one");
+    term->pushKey(kbTab);
+    term->pushText("1");
+    term->pushKey(kbTab);
+    term->pushKey(kbDown);
+    term->pushKey(kbSpace);     // whole words
+    term->pushKey(kbDown);
+    term->pushKey(kbSpace);     // prompt on replace: was on, now off
+    term->pushKey(kbDown);
+    term->pushKey(kbSpace);     // replace all
+    term->pushKey(kbEnter);
+    run();
+    EXPECT_EQ(w->editor()->text(), "1 two 1");
+    EXPECT_EQ(lastSearch().replaceWith, "1");
+}
+
+TEST_F(EditorView, ReplacePromptBoxMovesDownWhenTheOccurrenceIsNearTheTop) {
+    Rect desktop(0, 1, 80, 24);
+    EXPECT_EQ(replacePromptBounds(desktop, {10, 20}), Rect(20, 1, 60, 8));
+    EXPECT_EQ(replacePromptBounds(desktop, {10, 10}), Rect(20, 1, 60, 8));
+    EXPECT_EQ(replacePromptBounds(desktop, {10, 9}), Rect(20, 14, 60, 21));
+    EXPECT_EQ(replacePromptBounds(desktop, {10, 2}), Rect(20, 14, 60, 21));
+    EXPECT_EQ(editorMessage(edSaveModify, "/a/b.kci"), "/a/b.kci has been modified. Save?");
+    EXPECT_EQ(editorMessage(edReadError, "100%s"), "Error reading file 100%s.");
+}
+
+}  // namespace
+}  // namespace tui

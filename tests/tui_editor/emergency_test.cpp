@@ -1,0 +1,94 @@
+#include "tui/editor/emergency.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "tests/tui_editor/editor_fixture.h"
+
+namespace tui {
+namespace {
+
+volatile std::sig_atomic_t caughtSignal = 0;
+void catchSignal(int sig) { caughtSignal = sig; }
+
+// The in-memory terminal with the real terminal's way of reporting a hang-up:
+// its handler sets a flag that the event loop takes.
+class HangUpTerminal : public MemoryTerminal {
+public:
+    int takeTerminationSignal() override {
+        int sig = caughtSignal;
+        caughtSignal = 0;
+        return sig;
+    }
+};
+
+class SavingApp : public Program {
+public:
+    explicit SavingApp(MemoryTerminal* t) : Program(std::unique_ptr<Terminal>(t)) { init(); }
+    void terminationRequested(int signal) override {
+        writeEmergencyCopies();
+        Program::terminationRequested(signal);
+    }
+};
+
+using EmergencySave = TempDirTest;
+
+// The child: three modified editors in an application waiting for input.
+[[noreturn]] void runEditorsUntilHangUp(const std::string& dir, int readyFd) {
+    ::chdir(dir.c_str());
+    struct sigaction action {};
+    action.sa_handler = catchSignal;
+    sigaction(SIGHUP, &action, nullptr);
+    sigset_t hangUp, old;
+    sigemptyset(&hangUp);
+    sigaddset(&hangUp, SIGHUP);
+    sigprocmask(SIG_BLOCK, &hangUp, &old);
+
+    auto* term = new HangUpTerminal;
+    SavingApp app(term);
+    for (const char* name : {"a.kci", "b.kci", ""}) {
+        auto* w = static_cast<EditorWindow*>(app.insertWindow(new EditorWindow(app.desktop()->extent(), name)));
+        if (!w) ::_exit(90);
+        term->pushText(std::string("edited ") + name);
+        term->pushEvent(Event::command(cmNext));
+    }
+    term->pushAction([&] {
+        if (::write(readyFd, "r", 1) != 1) ::_exit(91);
+        while (!caughtSignal) sigsuspend(&old);   // waiting for input when the terminal goes
+    });
+    term->pushKey(kbEnd);
+    app.run();
+    ::_exit(92);   // the hang-up should have ended the program
+}
+
+TEST_F(EmergencySave, HangUpWritesEveryModifiedEditorBesideItsFile) {
+    writeFile(path("a.kci"), "original a");
+    writeFile(path("b.kci"), "original b");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        runEditorsUntilHangUp(dir, ready[1]);
+    }
+    ::close(ready[1]);
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::kill(child, SIGHUP);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+    EXPECT_EQ(readFile(path("a.kci.save")), "edited a.kcioriginal a");
+    EXPECT_EQ(readFile(path("b.kci.save")), "edited b.kcioriginal b");
+    EXPECT_EQ(readFile(path("kcedit.save")), "edited ");
+    EXPECT_EQ(readFile(path("a.kci")), "original a");
+    EXPECT_EQ(readFile(path("b.kci")), "original b");
+}
+
+}  // namespace
+}  // namespace tui

@@ -1,0 +1,187 @@
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "tests/tui_editor/editor_fixture.h"
+
+namespace tui {
+namespace {
+
+using FileEditorTest = EditorAppTest;
+
+TEST_F(FileEditorTest, OpensWithTheFullNameAsTitle) {
+    writeFile(path("prog.kci"), "PISZL Hej\r\n");
+    EditorWindow* w = open("prog.kci");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->editor()->fileName(), path("prog.kci"));
+    run();
+    EXPECT_TRUE(term->contains(" " + path("prog.kci") + " "));
+    EXPECT_TRUE(term->contains("PISZL Hej"));
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(FileEditorTest, FilesThatCannotBeLoadedAskAndOpenNoWindow) {
+    std::string longName = std::string(300, 'n');
+    writeFile(path("big"), std::string(maxTextSize + 1, 'x'));
+    writeFile(path("fits"), std::string(maxTextSize, 'x'));
+    std::filesystem::create_directory(path("dir"));
+    EXPECT_EQ(open("missing.kci"), nullptr);
+    EXPECT_EQ(open("big"), nullptr);
+    EXPECT_EQ(open("dir"), nullptr);
+    EXPECT_EQ(open(longName), nullptr);
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0].request, edReadError);
+    EXPECT_EQ(requests[0].fileName, path("missing.kci"));
+    EXPECT_EQ(requests[1].request, edOutOfMemory);
+    EXPECT_EQ(requests[2].request, edReadError);
+    EXPECT_EQ(requests[3].request, edReadError);   // too long for a full name: refused, not cut
+    EXPECT_EQ(requests[3].fileName, longName);
+    EXPECT_NE(open("fits"), nullptr);
+    EXPECT_EQ(app->desktop()->windows().size(), 1u);
+}
+
+TEST_F(FileEditorTest, SaveKeepsBackupAndClearsTheModifiedMark) {
+    writeFile(path("a.kci"), "old\r\n");
+    EditorWindow* w = open(path("a.kci"));
+    ASSERT_NE(w, nullptr);
+    term->pushText("new ");
+    term->pushEvent(Event::command(cmSave));
+    run();
+    EXPECT_EQ(readFile(path("a.kci")), "new old\r\n");
+    EXPECT_EQ(readFile(path("a.BAK")), "old\r\n");
+    EXPECT_FALSE(w->editor()->modified());
+    EXPECT_NE(term->rowText(23)[2], '\x0F');
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(FileEditorTest, SaveIntoADirectoryThatIsGoneAsksRequestThree) {
+    std::filesystem::create_directory(path("d"));
+    writeFile(path("d/a.kci"), "x");
+    EditorWindow* w = open(path("d/a.kci"));
+    ASSERT_NE(w, nullptr);
+    // even root cannot create a file below a plain file
+    std::filesystem::remove_all(path("d"));
+    writeFile(path("d"), "now a file");
+    term->pushText("y");
+    term->pushEvent(Event::command(cmSave));
+    run();
+    ASSERT_EQ(requestCodes(), std::vector<int>{edCreateError});
+    EXPECT_EQ(requests[0].fileName, path("d/a.kci"));
+    EXPECT_TRUE(w->editor()->modified());
+}
+
+TEST_F(FileEditorTest, FailedWriteAsksRequestTwoAndKeepsTheOldFile) {
+    writeFile(path("a.kci"), "old");
+    EditorWindow* w = open(path("a.kci"));
+    ASSERT_NE(w, nullptr);
+    w->editor()->setText(std::string(5000, 'z'));
+    w->editor()->model().setModified(true);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    term->pushEvent(Event::command(cmSave));
+    run();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(requestCodes(), std::vector<int>{edWriteError});
+    EXPECT_EQ(readFile(path("a.kci")), "old");
+    EXPECT_TRUE(w->editor()->modified());
+}
+
+TEST_F(FileEditorTest, SaveAsNamesTheWindowAndKeepsABackupOfWhatItReplaces) {
+    writeFile(path("there.kci"), "was there");
+    EditorWindow* w = open("");
+    ASSERT_NE(w, nullptr);
+    saveAsName = "there.kci";
+    term->pushText("text");
+    term->pushEvent(Event::command(cmSave));   // untitled: save goes through save as
+    run();
+    EXPECT_EQ(requestCodes(), std::vector<int>{edSaveAs});
+    EXPECT_EQ(w->editor()->fileName(), path("there.kci"));
+    EXPECT_EQ(readFile(path("there.kci")), "text");
+    EXPECT_EQ(readFile(path("there.BAK")), "was there");
+    EXPECT_TRUE(term->contains(" " + path("there.kci") + " "));
+}
+
+TEST_F(FileEditorTest, ClosingAModifiedWindowAsksAndFollowsTheAnswer) {
+    struct Case {
+        const char* what;
+        bool named;
+        uint16_t answer;
+        bool closed;
+        const char* onDisk;
+        std::vector<int> requests;
+    };
+    const Case cases[] = {
+        {"named, yes saves", true, cmYes, true, "edited", {edSaveModify}},
+        {"named, no drops", true, cmNo, true, "edited-not", {edSaveModify}},
+        {"named, cancel keeps it open", true, cmCancel, false, "edited-not", {edSaveModify}},
+        {"untitled, yes saves as", false, cmYes, true, "edited", {edSaveUntitled, edSaveAs}},
+        {"untitled, no drops", false, cmNo, true, nullptr, {edSaveUntitled}},
+        {"untitled, cancel keeps it open", false, cmCancel, false, nullptr, {edSaveUntitled}},
+    };
+    for (const Case& c : cases) {
+        requests.clear();
+        writeFile(path("f.kci"), "edited-not");
+        std::filesystem::remove(path("new.kci"));
+        EditorWindow* w = open(c.named ? "f.kci" : "");
+        ASSERT_NE(w, nullptr) << c.what;
+        w->editor()->setText("edited");
+        w->editor()->model().setModified(true);
+        saveAsName = "new.kci";
+        answers[c.named ? edSaveModify : edSaveUntitled] = {c.answer};
+        term->pushEvent(Event::command(cmClose));
+        run();
+        EXPECT_EQ(requestCodes(), c.requests) << c.what;
+        if (c.named) EXPECT_EQ(requests[0].fileName, path("f.kci")) << c.what;
+        bool open = !app->desktop()->windows().empty();
+        EXPECT_EQ(open, !c.closed) << c.what;
+        std::string saved = c.named ? path("f.kci") : path("new.kci");
+        if (c.onDisk) EXPECT_EQ(readFile(saved), c.onDisk) << c.what;
+        else EXPECT_FALSE(exists(saved)) << c.what;
+        if (open) app->desktop()->destroy(w);
+    }
+}
+
+TEST_F(FileEditorTest, QuitAsksEveryModifiedWindowAndACancelKeepsAll) {
+    writeFile(path("a.kci"), "a");
+    writeFile(path("b.kci"), "b");
+    EditorWindow* a = open("a.kci");
+    EditorWindow* b = open("b.kci");
+    openClipboard()->editor()->setText("clip");   // the clipboard is never asked
+    clipboard()->model().setModified(true);
+    for (EditorWindow* w : {a, b}) {
+        w->editor()->setText("changed");
+        w->editor()->model().setModified(true);
+    }
+    answers[edSaveModify] = {cmNo, cmCancel};
+    term->pushEvent(Event::command(cmQuit));
+    term->pushAction([&] { EXPECT_EQ(app->desktop()->windows().size(), 2u); });
+    run();
+    EXPECT_EQ(requestCodes(), (std::vector<int>{edSaveModify, edSaveModify}));
+    // the window that said no was not destroyed and is still modified
+    EXPECT_TRUE(a->editor()->modified());
+    EXPECT_TRUE(b->editor()->modified());
+}
+
+TEST_F(FileEditorTest, BytesInBytesOut) {
+    std::string bytes = "ZMIENNA $\x86\x8D\x91\x92\xA4\xA2\x9E\xA6\xA7\r\n"
+                        "\x8F\x95\x90\x9C\xA5\xA3\x98\xA0\xA1\n"
+                        "lone LF above, CR LF below\r\n"
+                        "\t tab and blanks at the end   \r\n"
+                        "\x1A after the end mark\r\n\xFF\x01";
+    writeFile(path("pl.kci"), bytes);
+    EditorWindow* w = open("pl.kci");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->editor()->text(), bytes);
+    w->editor()->model().setModified(true);
+    term->pushEvent(Event::command(cmSave));
+    run();
+    EXPECT_EQ(readFile(path("pl.kci")), bytes);
+    EXPECT_TRUE(term->contains("\x8F\x95\x90\x9C\xA5\xA3\x98\xA0\xA1"));
+}
+
+}  // namespace
+}  // namespace tui

@@ -1,0 +1,96 @@
+#include "tui/editor/standarddialog.h"
+
+#include "tui/editor/finddialogs.h"
+#include "tui/keys.h"
+#include "tui/msgbox.h"
+#include "tui/program.h"
+#include "tui/stddlg/filedialog.h"
+
+namespace tui {
+
+EditorMessageTexts& editorMessageTexts() {
+    static EditorMessageTexts texts;
+    return texts;
+}
+
+std::string editorMessage(int request, const std::string& fileName) {
+    if (request < 0 || request > edReplacePrompt) return "";
+    std::string text = editorMessageTexts().messages[static_cast<std::size_t>(request)];
+    std::string name = fileName.size() > messageNameLength
+                           ? "..." + fileName.substr(fileName.size() - (messageNameLength - 3))
+                           : fileName;
+    // the name goes in as text, never as a format
+    auto at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, name);
+    return text;
+}
+
+Rect replacePromptBounds(const Rect& desktop, Point occurrence) {
+    constexpr int width = 40, height = 7;
+    int left = (desktop.width() - width) / 2;
+    int top = 1;
+    if (occurrence.y <= desktop.a.y + top + height) top = desktop.height() - 2 - height;
+    return {left, top, left + width, top + height};
+}
+
+namespace {
+
+uint16_t runSearchDialog(Dialog* dialog, SearchData& search, bool withReplace) {
+    Program* app = Program::application();
+    if (!app) return cmCancel;
+    DialogData data{search.find};
+    if (withReplace) data.push_back(search.replaceWith);
+    data.push_back(uint32_t(search.options));
+    uint16_t result = app->executeDialog(dialog, &data);
+    if (result == cmCancel) return result;
+    std::size_t i = 0;
+    search.find = std::get<std::string>(data[i++]);
+    if (withReplace) search.replaceWith = std::get<std::string>(data[i++]);
+    search.options = static_cast<uint16_t>(std::get<uint32_t>(data[i]));
+    return result;
+}
+
+uint16_t runSaveAs(EditorRequestInfo& info) {
+    Program* app = Program::application();
+    if (!app) return cmCancel;
+    const EditorMessageTexts& t = editorMessageTexts();
+    auto* dialog = new FileDialog(t.saveAsMask, t.saveAsTitle, t.saveAsLabel, fdOKButton, saveAsHistory);
+    DialogData data{info.fileName.empty() ? t.saveAsMask : info.fileName};
+    uint16_t result = app->executeDialog(dialog, &data);
+    if (result != cmCancel) info.fileName = std::get<std::string>(data[0]);
+    return result;
+}
+
+}  // namespace
+
+uint16_t standardEditorDialog(int request, EditorRequestInfo& info) {
+    std::string text = editorMessage(request, info.fileName);
+    switch (request) {
+    case edOutOfMemory:
+    case edReadError:
+    case edWriteError:
+    case edCreateError:
+    case edSearchFailed:
+        return messageBox(text, mfError | mfOKButton);
+    case edSaveModify:
+    case edSaveUntitled:
+        return messageBox(text, mfInformation | mfYesNoCancel);
+    case edSaveAs:
+        return runSaveAs(info);
+    case edFind:
+        return info.search ? runSearchDialog(makeFindDialog(), *info.search, false) : cmCancel;
+    case edReplace:
+        return info.search ? runSearchDialog(makeReplaceDialog(), *info.search, true) : cmCancel;
+    case edReplacePrompt: {
+        Program* app = Program::application();
+        if (!app || !app->desktop()) return cmCancel;
+        Rect desktop = app->desktop()->bounds();
+        return messageBoxRect(replacePromptBounds(desktop, {info.cursorX, info.cursorY}), text,
+                              mfInformation | mfYesNoCancel);
+    }
+    default:
+        return cmCancel;
+    }
+}
+
+}  // namespace tui

@@ -1,0 +1,131 @@
+#include "tui/history.h"
+
+#include <algorithm>
+#include <map>
+
+#include "tui/inputline.h"
+#include "tui/listviewer.h"
+#include "tui/palettes.h"
+#include "tui/program.h"
+#include "tui/scrollbar.h"
+#include "tui/window.h"
+
+namespace tui {
+
+namespace {
+
+constexpr size_t maxEntries = 20;
+
+std::map<uint8_t, std::vector<std::string>>& store() {
+    static std::map<uint8_t, std::vector<std::string>> lists;
+    return lists;
+}
+
+// The drop-down: a list of entries; Enter or a double click takes one, Esc
+// or a click outside leaves.
+class HistoryList : public ListBox {
+public:
+    using ListBox::ListBox;
+    void selectItem(int) override { endModal(cmOK); }
+};
+
+class HistoryWindow : public Window {
+public:
+    HistoryWindow(const Rect& bounds, const std::vector<std::string>& entries) : Window(bounds, "", wnNoNumber) {
+        flags = wfClose;
+        palette = WindowPalette::cyan;
+        ScrollBar* bar = standardScrollBar(true);
+        list_ = new HistoryList(Rect(1, 1, size_.x - 1, size_.y - 1), 1, bar);
+        list_->setItems(entries);
+        insert(list_);
+    }
+    int chosen() const { return list_->focused(); }
+
+    void handleEvent(Event& event) override {
+        if (event.what == evMouseDown && !mouseInView(event.mouse.where)) {
+            endModal(cmCancel);
+            clearEvent(event);
+            return;
+        }
+        Window::handleEvent(event);
+        if (event.what == evKeyDown) {
+            if (event.key.keyCode == kbEnter) endModal(cmOK), clearEvent(event);
+            else if (event.key.keyCode == kbEsc) endModal(cmCancel), clearEvent(event);
+        } else if (event.what == evCommand && (event.message.command == cmCancel || event.message.command == cmMenu)) {
+            endModal(cmCancel);
+            clearEvent(event);
+        }
+    }
+
+private:
+    HistoryList* list_;
+};
+
+}  // namespace
+
+void historyAdd(uint8_t historyId, const std::string& text) {
+    if (text.empty()) return;
+    auto& list = store()[historyId];
+    list.erase(std::remove(list.begin(), list.end(), text), list.end());
+    list.insert(list.begin(), text);
+    if (list.size() > maxEntries) list.resize(maxEntries);
+}
+
+const std::vector<std::string>& historyEntries(uint8_t historyId) { return store()[historyId]; }
+
+void historyClear() { store().clear(); }
+
+History::History(const Rect& bounds, InputLine* link, uint8_t historyId)
+    : View(bounds), link_(link), historyId_(historyId) {
+    options |= ofPostProcess;
+    eventMask |= evBroadcast;
+}
+
+void History::draw() {
+    uint8_t arrow = getColor(1), sides = getColor(2);
+    DrawBuffer line(size_.x);
+    line.fill(0, size_.x, ' ', sides);
+    line[0] = {0xDE, sides};                  // ▐
+    if (size_.x > 1) line[1] = {0x19, arrow};  // ↓
+    if (size_.x > 2) line[2] = {0xDD, sides};  // ▌
+    writeLine(0, 0, size_.x, 1, line);
+}
+
+void History::openList() {
+    Program* app = Program::application();
+    if (!app || !link_) return;
+    historyAdd(historyId_, link_->text());
+    const std::vector<std::string>& entries = historyEntries(historyId_);
+    if (entries.empty()) return;
+    Desktop* desktop = app->desktop();
+    Point topLeft = desktop->makeLocal(link_->makeGlobal({-1, 1}));
+    int width = link_->size().x + size_.x + 2;
+    int height = std::min(int(entries.size()), 7) + 2;
+    Rect r(topLeft, topLeft + Point{width, height});
+    int overflow = r.b.y - desktop->size().y;
+    if (overflow > 0) r = r.moved(0, -overflow);
+    auto* window = new HistoryWindow(r, entries);
+    if (desktop->execView(window) == cmOK) {
+        link_->setText(entries[window->chosen()]);
+        link_->selectAll(true);
+    }
+    app->retire(window);
+    link_->focus();
+}
+
+void History::handleEvent(Event& event) {
+    View::handleEvent(event);
+    if (event.what == evMouseDown) {
+        clearEvent(event);
+        openList();
+    } else if (event.what == evKeyDown && event.key.keyCode == kbDown && link_ && link_->getState(sfFocused)) {
+        clearEvent(event);
+        openList();
+    } else if (event.what == evBroadcast && event.message.command == cmRecordHistory && link_) {
+        historyAdd(historyId_, link_->text());
+    }
+}
+
+std::span<const uint8_t> History::getPalette() const { return palettes::history; }
+
+}  // namespace tui
