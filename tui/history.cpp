@@ -33,13 +33,13 @@ class HistoryWindow : public Window {
 public:
     HistoryWindow(const Rect& bounds, const std::vector<std::string>& entries) : Window(bounds, "", wnNoNumber) {
         flags = wfClose;
-        palette = WindowPalette::cyan;
         ScrollBar* bar = standardScrollBar(true);
         list_ = new HistoryList(Rect(1, 1, size_.x - 1, size_.y - 1), 1, bar);
         list_->setItems(entries);
         insert(list_);
     }
     int chosen() const { return list_->focused(); }
+    std::span<const uint8_t> getPalette() const override { return palettes::dialog; }
 
     void handleEvent(Event& event) override {
         if (event.what == evMouseDown && !mouseInView(event.mouse.where)) {

@@ -24,10 +24,18 @@ protected:
         }
         return true;
     }
-    // The row of the screen that shows text, or "" when none does.
-    std::string rowWith(const std::string& text) const {
-        Point p = term->find(text);
-        return p.y < 0 ? std::string() : row(p.y);
+    // Some row shows the caption with the key label after it (or none when it has none).
+    bool showsItem(const std::string& caption, const std::string& label) const {
+        for (int y = 1; y < term->height() - 1; ++y) {
+            std::string r = row(y);
+            std::size_t at = r.find(caption);
+            if (at == std::string::npos) continue;
+            std::size_t end = r.find(char(0xB3), at);  // the box's right edge
+            std::string rest = r.substr(at + caption.size(), end == std::string::npos ? std::string::npos : end - at - caption.size());
+            bool hasLabel = rest.find_first_not_of(' ') != std::string::npos;
+            if (label.empty() ? !hasLabel : rest.find(label) != std::string::npos) return true;
+        }
+        return false;
     }
     std::size_t windowCount() const { return app->desktop()->windows().size(); }
     EditorWindow* active() const { return dynamic_cast<EditorWindow*>(app->desktop()->activeWindow()); }
@@ -74,11 +82,7 @@ TEST_F(ShellTest, MenusShowTheirItemsAndKeyLabels) {
         term->pushKey(c.altKey);
         then([&] {
             EXPECT_TRUE(app->menuBar()->isOpen());
-            for (const auto& [caption, label] : c.items) {
-                std::string r = rowWith(caption);
-                ASSERT_FALSE(r.empty()) << caption;
-                if (!label.empty()) EXPECT_NE(r.find(label), std::string::npos) << r;
-            }
+            for (const auto& [caption, label] : c.items) EXPECT_TRUE(showsItem(caption, label)) << caption;
         });
         run();
         app.reset();

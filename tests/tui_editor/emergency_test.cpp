@@ -51,8 +51,7 @@ using EmergencySave = TempDirTest;
     for (const char* name : {"a.kci", "b.kci", ""}) {
         auto* w = static_cast<EditorWindow*>(app.insertWindow(new EditorWindow(app.desktop()->extent(), name)));
         if (!w) ::_exit(90);
-        term->pushText(std::string("edited ") + name);
-        term->pushEvent(Event::command(cmNext));
+        w->editor()->model().insertText(std::string("edited ") + name);
     }
     term->pushAction([&] {
         if (::write(readyFd, "r", 1) != 1) ::_exit(91);

@@ -1,0 +1,201 @@
+#include <unistd.h>
+#include <utime.h>
+
+#include <climits>
+
+#include "tests/tui_editor/editor_fixture.h"
+#include "tui/stddlg/chdirdialog.h"
+#include "tui/stddlg/filedialog.h"
+
+namespace tui {
+namespace {
+
+std::time_t localTime(int year, int month, int day, int hour, int minute) {
+    std::tm t {};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+void setTime(const std::string& name, std::time_t when) {
+    utimbuf times{when, when};
+    ::utime(name.c_str(), &times);
+}
+
+class FileDialogTest : public EditorAppTest {
+protected:
+    void SetUp() override {
+        EditorAppTest::SetUp();
+        writeFile(path("prog.kci"), "12345");
+        writeFile(path("LIB.KCI"), "1");
+        writeFile(path("notes.txt"), "");
+        std::filesystem::create_directory(path("sub"));
+        std::filesystem::create_directory(path("Zeta"));
+        setTime(path("LIB.KCI"), localTime(2024, 2, 5, 15, 4));
+        setTime(path("sub"), localTime(2023, 11, 30, 0, 30));
+    }
+    void TearDown() override {
+        fileDialogTexts() = FileDialogTexts{};
+        EditorAppTest::TearDown();
+    }
+    uint16_t runOpenDialog(DialogData& data) {
+        auto* d = new FileDialog("*.*", "Open a File", "~N~ame", fdOpenButton, 100);
+        dialog = d;
+        return app->executeDialog(d, &data);
+    }
+    FileDialog* dialog = nullptr;
+};
+
+TEST_F(FileDialogTest, ListsMatchingFilesAndSubdirectoriesWithTheInformationPane) {
+    fileDialogTexts().info.months = {"Sty", "Lut", "Mar", "Kwi", "Maj", "Cze", "Lip", "Sie", "Wrz", "Paz", "Lis", "Gru"};
+    fileDialogTexts().info.directorySize = "<Katalog>";
+    DialogData data{std::string("*.KCI")};
+    term->pushAction([&] {
+        EXPECT_EQ(dialog->mask(), "*.KCI");
+        for (const char* shown : {"LIB.KCI", "prog.kci", "../", "Zeta/", "sub/", "Open a File", "Name", "Files",
+                                  "Open", "Cancel"})
+            EXPECT_TRUE(term->contains(shown)) << shown;
+        EXPECT_FALSE(term->contains("notes.txt"));
+        EXPECT_TRUE(term->contains(" LIB.KCI      1         Lut  5, 2024   3:04pm"));
+        EXPECT_TRUE(term->contains(dir + "/*.KCI"));
+    });
+    term->pushKey(kbTab);                    // to the list
+    term->pushKeys({kbDown, kbDown, kbDown});
+    term->pushAction([&] {
+        EXPECT_TRUE(term->contains(" sub          <Katalog> Lis 30, 2023  12:30am"));
+        EXPECT_TRUE(term->contains("sub/*.KCI"));   // the input line follows the list
+    });
+    term->pushKey(kbEsc);
+    EXPECT_EQ(runOpenDialog(data), cmCancel);
+    EXPECT_EQ(std::get<std::string>(data[0]), "*.KCI");
+}
+
+TEST_F(FileDialogTest, ABareNameGetsTheDirectoryAndTheMasksExtension) {
+    struct Case {
+        const char* typed;
+        std::string chosen;
+    };
+    const Case cases[] = {
+        {"prog", path("prog.kci")},           // completed, then found ignoring case
+        {"fresh", path("fresh.KCI")},
+        {"notes.txt", path("notes.txt")},
+        {"sub/../LIB.KCI", path("LIB.KCI")},
+    };
+    for (const Case& c : cases) {
+        DialogData data{std::string("*.KCI")};
+        term->pushText(c.typed);
+        term->pushKey(kbEnter);
+        EXPECT_EQ(runOpenDialog(data), cmOK) << c.typed;
+        EXPECT_EQ(std::get<std::string>(data[0]), c.chosen) << c.typed;
+    }
+}
+
+TEST_F(FileDialogTest, TypedWildcardsAndDirectoriesChangeTheList) {
+    DialogData data{std::string("*.KCI")};
+    term->pushText("*.txt");
+    term->pushKey(kbEnter);
+    term->pushAction([&] {
+        EXPECT_TRUE(term->contains("notes.txt"));
+        EXPECT_FALSE(term->contains("LIB.KCI"));
+    });
+    term->pushText("sub");
+    term->pushKey(kbEnter);
+    term->pushAction([&] {
+        EXPECT_EQ(dialog->directory(), path("sub"));
+        EXPECT_EQ(dialog->fileName(), "*.txt");
+    });
+    term->pushText("nowhere/x.kci");
+    term->pushKey(kbEnter);
+    term->pushAction([&] { EXPECT_TRUE(term->contains("Invalid drive or directory.")); });
+    term->pushKey(kbEnter);                  // the message's OK
+    term->pushText(std::string(300, 'x'));   // longer than any full name may be
+    term->pushKey(kbEnter);
+    term->pushAction([&] { EXPECT_TRUE(term->contains("Invalid file name.")); });
+    term->pushKey(kbEnter);
+    term->pushText("..");
+    term->pushKey(kbEnter);
+    term->pushAction([&] { EXPECT_EQ(dialog->directory(), dir); });
+    term->pushKey(kbEsc);
+    EXPECT_EQ(runOpenDialog(data), cmCancel);
+}
+
+TEST_F(FileDialogTest, SaveAsStartsFromTheEditorsNameAndReturnsItsChoice) {
+    DialogData data{path("sub/old.kci")};
+    auto* d = new FileDialog("*.*", "~Z~apisz jako", "~N~azwa", fdOKButton, 101);
+    term->pushAction([&] {
+        EXPECT_TRUE(term->contains("~Z~apisz jako"));   // titles show their tildes
+        EXPECT_TRUE(term->contains(" OK "));
+        EXPECT_FALSE(term->contains("Open"));
+        EXPECT_EQ(d->directory(), path("sub"));
+        EXPECT_EQ(d->fileName(), "old.kci");
+    });
+    term->pushKey(kbEnter);
+    EXPECT_EQ(app->executeDialog(d, &data), cmOK);
+    EXPECT_EQ(std::get<std::string>(data[0]), path("sub/old.kci"));
+}
+
+std::string currentDirectory() {
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+using ChDirDialogTest = EditorAppTest;
+
+TEST_F(ChDirDialogTest, TreeFromTheTopEntryThroughEveryComponent) {
+    std::filesystem::create_directory(path("one"));
+    std::filesystem::create_directory(path("two"));
+    auto entries = directoryTreeFor(dir, "Drives");
+    ASSERT_GE(entries.size(), 5u);
+    EXPECT_EQ(entries[0].name, "Drives");
+    EXPECT_EQ(entries[1].name, "/");
+    EXPECT_EQ(entries[entries.size() - 3].path, dir);
+    EXPECT_EQ(entries[entries.size() - 2].path, path("one"));
+    EXPECT_EQ(entries.back().name, "two");
+    EXPECT_EQ(entries.back().level, entries[entries.size() - 3].level + 1);
+    auto root = directoryTreeFor("/", "Drives");
+    EXPECT_EQ(root[1].path, "/");
+    EXPECT_EQ(root[2].level, 2);
+}
+
+TEST_F(ChDirDialogTest, ChangeRevertAndOk) {
+    std::filesystem::create_directory(path("one"));
+    std::filesystem::create_directory(path("one/deep"));
+    std::filesystem::create_directory(path("two"));
+    auto* d = new ChDirDialog(0);
+    term->pushAction([&] {
+        EXPECT_TRUE(term->contains("Change Directory"));
+        EXPECT_TRUE(term->contains("Drives"));
+        EXPECT_EQ(d->typedDirectory(), dir);
+    });
+    term->pushKey(kbTab);     // to the tree, focused on the current directory
+    term->pushKey(kbDown);    // its first subdirectory
+    term->pushAction([&] { EXPECT_EQ(d->typedDirectory(), path("one")); });
+    term->pushEvent(Event::command(cmChangeDir));
+    term->pushAction([&] {
+        EXPECT_EQ(d->treeDirectory(), path("one"));
+        EXPECT_TRUE(term->contains("deep"));
+        EXPECT_FALSE(term->contains("two"));
+        EXPECT_EQ(currentDirectory(), dir);   // only OK changes it
+    });
+    term->pushEvent(Event::command(cmRevert));
+    term->pushAction([&] {
+        EXPECT_EQ(d->treeDirectory(), dir);
+        EXPECT_EQ(d->typedDirectory(), dir);
+    });
+    term->pushKey(kbShiftTab);   // back to the input line
+    term->pushAction([&] { d->current()->setData(std::string("/no/such/dir")); });
+    term->pushKey(kbEnter);
+    term->pushAction([&] { EXPECT_TRUE(term->contains("Invalid directory.")); });
+    term->pushKey(kbEnter);
+    term->pushAction([&] { d->current()->setData(path("two")); });
+    term->pushKey(kbEnter);
+    EXPECT_EQ(app->executeDialog(d), cmOK);
+    EXPECT_EQ(currentDirectory(), path("two"));
+}
+
+}  // namespace
+}  // namespace tui
