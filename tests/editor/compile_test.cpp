@@ -4,7 +4,7 @@
 #include "editor/compilerrun.h"
 #include "ide_fixture.h"
 #include "tui/keys.h"
-#include "tui/window.h"
+#include "tui/editor/editorwindow.h"
 
 namespace {
 
@@ -83,7 +83,9 @@ TEST_F(CompileTest, TargetIsTheWindowOpenedLastNotTheActiveOne) {
         EXPECT_EQ(stubArguments(), "1\nb.kci\n");
         EXPECT_EQ(readFile("kc.saw"), "B\r\n");
         EXPECT_EQ(app->desktop()->windows().size(), 2u);
-        EXPECT_TRUE(app->desktop()->activeWindow()->title().ends_with("a.kci"));
+        auto* active = dynamic_cast<EditorWindow*>(app->desktop()->activeWindow());
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(active->editor()->fileName(), path("a.kci"));
     });
     run();
 }

@@ -44,15 +44,19 @@ protected:
     std::string row(int y) const { return term->rowText(y); }
     bool shows(const std::string& text) const { return term->contains(text); }
 
-    // The text inside a screen rectangle, rows trimmed and joined by one blank.
+    // The words inside a screen rectangle, one blank between them; shadows
+    // and other graphic characters count as blanks.
     std::string textIn(const tui::Rect& r) const {
         std::string out;
         for (int y = r.a.y; y < r.b.y; ++y) {
-            std::string part = row(y).substr(r.a.x, r.width());
-            std::size_t first = part.find_first_not_of(' '), last = part.find_last_not_of(' ');
-            if (first == std::string::npos) continue;
-            out += (out.empty() ? "" : " ") + part.substr(first, last - first + 1);
+            for (char c : row(y).substr(r.a.x, r.width())) {
+                bool blank = static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7F;
+                if (!blank) out += c;
+                else if (!out.empty() && out.back() != ' ') out += ' ';
+            }
+            if (!out.empty() && out.back() != ' ') out += ' ';
         }
+        if (!out.empty() && out.back() == ' ') out.pop_back();
         return out;
     }
     // The inside of the 40 by 9 message box centred on an 80 by 25 screen.

@@ -181,7 +181,7 @@ TEST_F(MessagesTest, ReplaceAsksForEachOccurrenceInABoxThatLeavesItVisible) {
     term->pushKey(kbEnter);  // prompt on replace is on when the dialog opens
     then([&] {
         Point box = term->find("Zamienic to?");
-        EXPECT_GE(box.y, 15);
+        EXPECT_GE(box.y, 15) << term->screenText();
         EXPECT_TRUE(shows(" Informacja "));
     });
     term->pushKey(charKeyCode('t'));

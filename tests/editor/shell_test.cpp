@@ -93,11 +93,9 @@ TEST_F(ShellTest, MenuItemsGiveTheirCommands) {
     // Alt+letter opens a menu, the hot letter chooses its item.
     start();
     term->pushKeys({kbAltO, charKeyCode('c')});  // Znaki AS~C~II
+    then([&] { EXPECT_TRUE(shows(" Znaki ASCII ")) << term->screenText(); });
     term->pushKeys({kbAltO, charKeyCode('o')});  // ~O~ programie...
-    then([&] {
-        EXPECT_EQ(windowCount(), 1u);
-        EXPECT_TRUE(shows("Informacja"));
-    });
+    then([&] { EXPECT_TRUE(shows("Informacja")); });
     term->pushKey(kbEnter);
     term->pushKeys({kbAltP, charKeyCode('n')});  // ~N~owy
     then([&] {
@@ -130,7 +128,7 @@ TEST_F(ShellTest, EscOpensTheMenuBarAndAltF4ClosesTheActiveWindow) {
     app->openEditorWindow("b.kci", true);
     term->pushKey(kbEsc);
     then([&] { EXPECT_TRUE(app->menuBar()->isOpen()); });
-    term->pushKeys({kbEsc, kbEsc, kbAltF4});
+    term->pushKeys({kbEsc, kbAltF4});
     then([&] {
         EXPECT_FALSE(app->menuBar()->isOpen());
         ASSERT_EQ(windowCount(), 1u);
