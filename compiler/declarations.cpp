@@ -2,7 +2,6 @@
 // Labels and procedures are recorded in the sizing pass (so code may use
 // them before they appear); variables and constants in the emitting pass,
 // when their data addresses are known.
-#include "common/mazowia.h"
 #include "compiler/compile_state.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"

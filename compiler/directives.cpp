@@ -2,7 +2,6 @@
 // name introduces a list of bytes copied into the code.
 #include <cstdio>
 
-#include "common/mazowia.h"
 #include "compiler/compile_state.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"

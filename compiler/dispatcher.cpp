@@ -2,7 +2,6 @@
 // the handler of its statement; the outermost run also links the passes.
 #include <string_view>
 
-#include "common/mazowia.h"
 #include "compiler/code_sink.h"
 #include "compiler/compile_state.h"
 #include "compiler/emit.h"
@@ -204,12 +203,6 @@ void compileStatements() {
     }
   }
   if (s.topLevelRun) endOfPass();
-}
-
-std::string readRestOfLineUpperCase() {
-  std::string text;
-  while (!atEndOfLine()) appendCapped(text, upCase(readChar()));
-  return text;
 }
 
 }  // namespace kc

@@ -1,6 +1,5 @@
 #include "compiler/params.h"
 
-#include "common/mazowia.h"
 #include "compiler/compile_state.h"
 #include "compiler/errors.h"
 #include "compiler/reader.h"

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "compiler/errors.h"
 
 namespace kc {
@@ -42,12 +44,14 @@ SourceReader::~SourceReader() { ::close(fd_); }
 uint8_t SourceReader::skipPastLineText() {
   uint8_t last = next();
   for (;;) {
-    while (position_ < length_) {
-      uint8_t c = buffer_[position_];
-      if (c == '\r' || c == endOfText) return last;
-      last = c;
-      ++position_;
-    }
+    const uint8_t* start = buffer_.data() + position_;
+    const uint8_t* end = buffer_.data() + length_;
+    const uint8_t* stop = static_cast<const uint8_t*>(std::memchr(start, '\r', end - start));
+    if (!stop) stop = end;
+    if (auto ended = static_cast<const uint8_t*>(std::memchr(start, endOfText, stop - start))) stop = ended;
+    if (stop != start) last = stop[-1];
+    position_ = static_cast<size_t>(stop - buffer_.data());
+    if (stop != end) return last;
     if (refillAndPeek() < 0) return last;
   }
 }

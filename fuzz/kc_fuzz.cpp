@@ -1,6 +1,8 @@
 // libFuzzer target: the input bytes are a source file, compiled in-process
 // through both passes in a private temporary directory that is emptied
-// after every input and removed at exit.
+// after every input and removed at exit. The directory is the current one
+// only while kc runs, so relative corpus paths keep working.
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -34,7 +36,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string pattern = (std::filesystem::temp_directory_path() / "kc-fuzz-XXXXXX").string();
   if (!mkdtemp(pattern.data())) abort();
   workDirectory = pattern;
-  std::filesystem::current_path(workDirectory);
   std::atexit(removeWorkDirectory);
   discard = std::fopen("/dev/null", "w");
   noInput = std::fopen("/dev/null", "r");
@@ -42,6 +43,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  int previous = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (previous < 0 || ::chdir(workDirectory.c_str()) != 0) abort();
   if (std::FILE* source = std::fopen("F.KCI", "wb")) {
     std::fwrite(data, 1, size, source);
     std::fclose(source);
@@ -51,5 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   io.out = discard;
   kc::runCompiler({"F"}, io);
   emptyWorkDirectory();
+  if (::fchdir(previous) != 0) abort();
+  ::close(previous);
   return 0;
 }

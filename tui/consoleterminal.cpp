@@ -88,16 +88,9 @@ void onTermination(int signal) {
 void onStop(int) {
     int saved = errno;
     leaveForSignal();
-    std::signal(SIGTSTP, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    kill(getpid(), SIGTSTP);
+    // SIGSTOP stops even a process group without a shell's job control.
+    kill(getpid(), SIGSTOP);
     // Continued: take the terminal again and ask for a full redraw.
-    struct sigaction sa {};
-    sa.sa_handler = onStop;
-    sigaction(SIGTSTP, &sa, nullptr);
     tcsetattr(STDIN_FILENO, TCSANOW, &sigState.program);
     writeAll(sigState.enter);
     sigState.continued = 1;
@@ -279,21 +272,26 @@ private:
         if (!has_colors()) return;
         start_color();
         fullColour_ = COLORS >= 16 && COLOR_PAIRS > 256;
-        int pairs = fullColour_ ? 256 : 64;
-        if (COLOR_PAIRS <= pairs && !fullColour_) {
-            colour_ = false;
-            return;
-        }
-        colour_ = true;
-        for (int bg = 0; bg < (fullColour_ ? 16 : 8); ++bg)
-            for (int fg = 0; fg < (fullColour_ ? 16 : 8); ++fg) {
+        colour_ = fullColour_ || COLOR_PAIRS >= 64;
+        if (!colour_) return;
+        int shades = fullColour_ ? 16 : 8;
+        for (int bg = 0; bg < shades; ++bg)
+            for (int fg = 0; fg < shades; ++fg) {
+                int pair = pairOf(fg, bg);
+                if (pair == 0) continue;  // pair 0 is the terminal's own grey on black
                 short f = short(cursesColour[fg & 7] + ((fg & 8) ? 8 : 0));
                 short b = short(cursesColour[bg & 7] + ((bg & 8) ? 8 : 0));
-                init_pair(short(pairOf(fg, bg)), f, b);
+                init_pair(short(pair), f, b);
             }
     }
 
-    int pairOf(int fg, int bg) const { return fullColour_ ? bg * 16 + fg + 1 : (bg & 7) * 8 + (fg & 7) + 1; }
+    // 16 colours: one pair per attribute. 8 colours (the Linux console has 64
+    // pairs): grey on black takes pair 0 and black on black its number 7.
+    int pairOf(int fg, int bg) const {
+        if (fullColour_) return bg * 16 + fg + 1;
+        int pair = (bg & 7) * 8 + (fg & 7);
+        return pair == 7 ? 0 : pair == 0 ? 7 : pair;
+    }
 
     void attributesOf(uint8_t attr, attr_t& attrs, short& pair) const {
         int fg = attr & 0x0F, bg = attr >> 4;
@@ -354,7 +352,9 @@ private:
         char buf[4096];
         ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
         if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-            closed_ = true;  // hang-up: no more input
+            // The terminal went away: the same as a hang-up signal.
+            closed_ = true;
+            if (!sigState.termination) sigState.termination = SIGHUP;
             return;
         }
         if (n < 0) return;

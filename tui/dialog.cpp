@@ -7,7 +7,7 @@ namespace tui {
 Dialog::Dialog(const Rect& bounds, std::string title) : Window(bounds, std::move(title), wnNoNumber) {
     flags = wfMove | wfClose;
     palette = WindowPalette::gray;
-    growMode = 0;
+    growMode = gfGrowRel;
     dragMode = dmLimitAll;
 }
 

@@ -5,7 +5,14 @@ namespace tui {
 MemoryTerminal::MemoryTerminal(int width, int height)
     : width_(width), height_(height), cells_(size_t(width) * height) {}
 
-void MemoryTerminal::pushEvent(const Event& event) { script_.push_back({event, 0, {}}); }
+void MemoryTerminal::add(Step step) {
+    if (actionDepth_ > 0)
+        script_.insert(script_.begin() + long(insertAt_++), std::move(step));
+    else
+        script_.push_back(std::move(step));
+}
+
+void MemoryTerminal::pushEvent(const Event& event) { add({event, 0, {}}); }
 
 void MemoryTerminal::pushKey(uint16_t keyCode, uint8_t shiftState) {
     pushEvent(Event::keyDown(keyCode, shiftState));
@@ -59,10 +66,10 @@ void MemoryTerminal::pushResize(int width, int height) {
     pushEvent(e);
 }
 
-void MemoryTerminal::pushWait(int ms) { script_.push_back({Event{}, ms, {}}); }
+void MemoryTerminal::pushWait(int ms) { add({Event{}, ms, {}}); }
 
 void MemoryTerminal::pushAction(std::function<void()> action) {
-    script_.push_back({Event{}, 0, std::move(action)});
+    add({Event{}, 0, std::move(action)});
 }
 
 bool MemoryTerminal::nextEvent(Event& event, int timeoutMs) {
@@ -71,7 +78,12 @@ bool MemoryTerminal::nextEvent(Event& event, int timeoutMs) {
         if (step.action) {
             auto action = std::move(step.action);
             script_.pop_front();
+            size_t savedInsert = insertAt_;
+            insertAt_ = 0;
+            ++actionDepth_;
             action();
+            --actionDepth_;
+            insertAt_ = savedInsert;
             continue;
         }
         if (step.waitMs > 0) {

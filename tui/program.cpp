@@ -1,21 +1,15 @@
 #include "tui/program.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "tui/dialog.h"
 #include "tui/history.h"
 #include "tui/msgbox.h"
 #include "tui/palettes.h"
+#include "tui/stddlg/shell.h"
 #include "tui/window.h"
-
-extern char** environ;
 
 namespace tui {
 
@@ -26,12 +20,33 @@ constexpr uint64_t autoRepeatFirstMs = 350;
 constexpr uint64_t autoRepeatNextMs = 60;
 constexpr Cell invalidCell{0, 0xFF};  // never drawn: forces a repaint
 
+// Memory set aside so that running short is noticed before it is fatal: the
+// allocator's new-handler gives it up once, and a window or dialog is refused
+// while it cannot be taken back.
+constexpr size_t reserveSize = 256 * 1024;
+std::unique_ptr<char[]> safetyReserve;
+
+void spendReserve() {
+    if (safetyReserve)
+        safetyReserve.reset();
+    else
+        std::set_new_handler(nullptr);  // nothing left: the allocation fails
+}
+
+bool refillReserve() {
+    if (safetyReserve) return true;
+    safetyReserve.reset(new (std::nothrow) char[reserveSize]);
+    if (safetyReserve) std::set_new_handler(spendReserve);
+    return bool(safetyReserve);
+}
+
 }  // namespace
 
 Program* Program::application_ = nullptr;
 
 Program::Program(std::unique_ptr<Terminal> terminal) : Group(Rect({0, 0}, terminal->size())), terminal_(std::move(terminal)) {
     application_ = this;
+    refillReserve();
     View::enableAllCommands();
     historyClear();
     state_ |= sfSelected | sfFocused | sfActive;
@@ -128,6 +143,8 @@ uint16_t Program::executeDialog(Dialog* dialog, DialogData* data) {
     return result;
 }
 
+bool Program::lowMemory() const { return !refillReserve(); }
+
 void Program::reportOutOfMemory() { messageBox("Not enough memory for this operation.", mfError | mfOKButton); }
 
 void Program::retire(View* view) {
@@ -143,38 +160,7 @@ void Program::resume() {
     resizeScreen(terminal_->size());
 }
 
-void Program::dosShell() {
-    const char* shell = std::getenv("COMSPEC");
-    if (!shell || !*shell) shell = std::getenv("SHELL");
-    if (!shell || !*shell) shell = "/bin/sh";
-    suspend();
-    std::printf("%s\n", shellMessage.c_str());
-    std::fflush(stdout);
-    // The child gets the default handling of the keyboard signals; we wait.
-    struct sigaction ignore {}, oldInt{}, oldQuit{};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGINT, &ignore, &oldInt);
-    sigaction(SIGQUIT, &ignore, &oldQuit);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGQUIT);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-    char* argv[] = {const_cast<char*>(shell), nullptr};
-    pid_t pid;
-    if (posix_spawn(&pid, shell, nullptr, &attr, argv, environ) == 0) {
-        int status;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
-    posix_spawnattr_destroy(&attr);
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
-    resume();
-}
+void Program::dosShell() { runShell(shellMessage); }
 
 void Program::terminationRequested(int signal) {
     terminal_->suspend();

@@ -44,7 +44,8 @@ public:
     View* validView(View* view);
 
     virtual void reportOutOfMemory();
-    virtual bool lowMemory() const { return false; }
+    // True when the safety reserve had to be spent and cannot be taken back.
+    virtual bool lowMemory() const;
 
     // Leaves the screen to a child process and takes it back (redraws all).
     virtual void suspend();
@@ -52,11 +53,12 @@ public:
     void redrawAll();
 
     // Command 36: suspends, prints shellMessage, runs the shell named by
-    // COMSPEC, else SHELL, else /bin/sh, waits and resumes.
+    // COMSPEC, else SHELL, else /bin/sh (runShell), waits and resumes.
     virtual void dosShell();
     std::string shellMessage = "Type EXIT to return...";
 
-    // Hang-up or termination signal: the default restores the terminal and exits.
+    // Hang-up (or the terminal gone) or a termination signal, seen from the
+    // event loop: the default restores the terminal and exits with 128 + signal.
     virtual void terminationRequested(int signal);
 
     void handleEvent(Event& event) override;

@@ -57,7 +57,8 @@ public:
     void pushPaste(std::string text);
     void pushResize(int width, int height);
     void pushWait(int ms);                  // time passing with no input
-    void pushAction(std::function<void()> action);  // runs when reached (read the screen mid-dialog)
+    // Runs when reached (reads the screen mid-dialog); what it pushes comes next.
+    void pushAction(std::function<void()> action);
     bool scriptDone() const { return script_.empty(); }
 
     // ---- the screen ----
@@ -92,11 +93,14 @@ private:
         int waitMs = 0;
         std::function<void()> action;
     };
+    void add(Step step);
     int width_, height_;
     std::vector<Cell> cells_;
     Point cursor_;
     CursorShape cursorShape_ = CursorShape::hidden;
     std::deque<Step> script_;
+    int actionDepth_ = 0;
+    size_t insertAt_ = 0;  // while an action runs: where its pushes go
     uint64_t now_ = 1000;
     int suspends_ = 0, resumes_ = 0;
     long cellsWritten_ = 0;

@@ -45,11 +45,13 @@ void View::sizeLimits(Point& min, Point& max) const {
 Rect View::calcBounds(Point delta) const {
     Rect r = bounds();
     if (growMode & gfGrowRel) {
-        // A window that filled its owner keeps filling it; others keep their size.
-        Point ownerOld = owner_->size() - delta;
-        if (r.a.x <= 0 && r.a.y <= 0 && r.b.x >= ownerOld.x && r.b.y >= ownerOld.y)
-            return Rect({0, 0}, owner_->size());
-        return r;
+        // A window that filled its owner keeps filling it; others keep their
+        // size and are pushed back onto a smaller owner.
+        Point area = owner_->size();
+        Point ownerOld = area - delta;
+        if (r.a.x <= 0 && r.a.y <= 0 && r.b.x >= ownerOld.x && r.b.y >= ownerOld.y) return Rect({0, 0}, area);
+        Point to{std::max(0, std::min(r.a.x, area.x - r.width())), std::max(0, std::min(r.a.y, area.y - r.height()))};
+        return Rect(to, to + r.size());
     }
     if (growMode & gfGrowLoX) r.a.x += delta.x;
     if (growMode & gfGrowHiX) r.b.x += delta.x;
@@ -258,7 +260,7 @@ bool View::dragByKeys(uint8_t mode, Rect limits, Point minSize, Point maxSize) {
             continue;
         }
         if (e.what != evKeyDown) continue;
-        bool grow = (e.key.shiftState & kbShift) && (mode & dmDragGrow);
+        bool resize = e.key.shiftState & kbShift;  // Shift+arrows resize, never move
         Point step{0, 0};
         switch (e.key.keyCode) {
         case kbLeft: step = {-1, 0}; break;
@@ -271,9 +273,9 @@ bool View::dragByKeys(uint8_t mode, Rect limits, Point minSize, Point maxSize) {
         case kbEsc: locate(saved); return false;
         default: continue;
         }
-        if (grow)
-            locate(clampGrow(bounds(), size_ + step, minSize, maxSize));
-        else if (mode & dmDragMove)
+        if (resize) {
+            if (mode & dmDragGrow) locate(clampGrow(bounds(), size_ + step, minSize, maxSize));
+        } else if (mode & dmDragMove)
             locate(clampMove(bounds(), origin_ + step, mode, limits));
     }
 }

@@ -49,7 +49,7 @@ enum GrowFlag : uint8_t {
     gfGrowHiX = 0x04,
     gfGrowHiY = 0x08,
     gfGrowAll = 0x0F,
-    gfGrowRel = 0x10,  // keep its proportions (windows on the desktop)
+    gfGrowRel = 0x10,  // windows: fill the owner if they did, else stay on it
 };
 
 enum DragFlag : uint8_t {

@@ -29,7 +29,6 @@ Window* frameOwner(const Frame* frame) { return static_cast<Window*>(frame->owne
 
 Frame::Frame(const Rect& bounds) : View(bounds) {
     growMode = gfGrowHiX | gfGrowHiY;
-    eventMask |= evBroadcast;
 }
 
 void Frame::draw() {

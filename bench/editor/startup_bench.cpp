@@ -60,7 +60,7 @@ double oneStart(const std::string& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string program = argc > 1 ? argv[1] : besideThisProgram("kcedit");
+    std::string program = argc > 1 ? std::filesystem::absolute(argv[1]).string() : besideThisProgram("kcedit");
     int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
     std::string directory = std::filesystem::temp_directory_path() / "kcedit_startup_bench";
     std::filesystem::create_directories(directory);
@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         double ms = oneStart(program);
         if (ms < 0) {
             std::fprintf(stderr, "kcedit (%s) showed no full screen\n", program.c_str());
+            std::filesystem::remove_all(directory);
             return 1;
         }
         times.push_back(ms);

@@ -80,7 +80,8 @@ void writeToScreen(const std::string& text, const std::string& terminator) {
   emit({0xB4, 0x09, 0xCD, 0x21});
 }
 
-// The handle between "#" and the first comma.
+// The handle between "#" and the first comma, as written (an error quotes it
+// so, as OTWORZ and ZAMKNIJ quote theirs).
 uint16_t readHandle(const std::string& handleText) {
   std::optional<int32_t> handle = convertNumber(handleText);
   if (!handle) {
@@ -94,7 +95,7 @@ uint16_t readHandle(const std::string& handleText) {
 void writeToFile(const std::string& text, const std::string& terminator) {
   size_t comma = text.find(',');
   if (comma == std::string::npos) raiseError(errBadParameter);
-  uint16_t handle = readHandle(polishUpCase(text.substr(1, comma - 1)));
+  uint16_t handle = readHandle(text.substr(1, comma - 1));
   const std::string body = text.substr(comma + 1);
   uint16_t length = nameWriteLength;
   uint16_t address = lookupDataAddress(polishUpCase(body));

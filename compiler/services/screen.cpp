@@ -47,16 +47,17 @@ struct Operand {
   std::string text;  // as read, upper-cased
 };
 
-// The address of a declared variable or constant. In the emitting pass a
-// name that is none is error 7, and a number the byte reader refused (300)
-// is error 2; the sizing pass counts the load from address 0.
+// The address of a declared variable or constant. A number the byte reader
+// refused (300) is error 2, in the sizing pass already since it needs no
+// name; a name that is none is error 7 in the emitting pass (the sizing pass
+// counts the load from address 0).
 uint16_t nameAddress(const std::string& name) {
+  if (convertNumber(name)) {
+    state().numberText = name;
+    raiseError(errNotByte);
+  }
   uint16_t address = lookupDataAddress(name);
   if (address == 0 && state().emitting()) {
-    if (convertNumber(name)) {
-      state().numberText = name;
-      raiseError(errNotByte);
-    }
     state().currentWord = name;
     raiseError(errNoVariable);
   }

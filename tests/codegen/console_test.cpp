@@ -62,7 +62,7 @@ TEST(Pisz, LongLiteralsKeepWhatTheStatementAdds) {
 
 TEST(Pisz, Errors) {
   expectErrors({
-      {"PISZ #x,Ala", 3, "X nie jest liczba 0-65535"},
+      {"PISZ #x,Ala", 3, "x nie jest liczba 0-65535"},  // the handle text as written
       {"PISZ #,Ala", 3, " nie jest liczba 0-65535"},
       {"PISZ #1", 4, "Zly parametr w poleceniu PISZ"},
       {"PISZL #1 Ala", 4, "Zly parametr w poleceniu PISZL"},

@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase{"other extension kept", "x.src", "x.src", "x.src do pliku X.COM", "X.COM"},
         NamingCase{"backslash directory", "src/prog.kci", "src\\prog.kci", "src\\prog.kci do pliku SRC\\PROG.COM",
                    "src/PROG.COM"},
+        NamingCase{"drive and backslashes", "a:/src/prog.kci", "a:\\src\\prog.kci",
+                   "a:\\src\\prog.kci do pliku A:\\SRC\\PROG.COM", "a:/src/PROG.COM"},
         NamingCase{"slash directory", "examples/hello.kci", "examples/hello.kci",
                    "examples/hello.kci do pliku EXAMPLES/HELLO.COM", "examples/HELLO.COM"},
         NamingCase{"base name cut to 8 when shown", "dluganazwa.kci", "dluganazwa",

@@ -8,17 +8,26 @@
 
 namespace {
 
-// A random program of the statements of flow, declarations and directives:
-// labels and procedures used before and after they are declared.
+// Statements of the code generation and service Parts, naming data that
+// only the emitting pass finds.
+const char* const otherStatements[] = {
+    "AX=%W",     "%W=AX",   "BL=&B",       "ZWIEKSZ %W", "ZMNIEJSZ AX", "POROWNAJ AL,5", "PISZ $S",
+    "PISZL Witaj", "CZYTAJ $S", "PISZ8",   "PRZERWANIE 16", "CZEKAJ 100", "LOSOWA8",    "POKAZMYSZ",
+    "LADUJ BAJT", "USTAW SLOWO", "CZYSC",  "POZYCJA 1,2", "KLAWISZ",
+};
+
+// A random program of the statements of flow, declarations and directives
+// (labels and procedures used before and after they are declared), with
+// statements of the other Parts among them.
 std::string generateProgram(std::mt19937& random, int statements) {
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const int labels = 1 + pick(20);
   const char* jumps[] = {"SKOK", "&SKOK", "<>SKOK", "<SKOK", ">SKOK", "<&SKOK", ">&SKOK"};
   const char* flags[] = {"I-", "I+", "D-", "D+", "C-", "C+"};
-  std::vector<std::string> lines;
+  std::vector<std::string> lines = {"ZMIENNA %W", "ZMIENNA &B", "ZMIENNA $S"};
   int procedures = 0, variables = 0, openProcedures = 0;
   for (int i = 0; i < statements; ++i) {
-    switch (pick(10)) {
+    switch (pick(11)) {
       case 0: lines.push_back(std::string(jumps[pick(7)]) + " :L" + std::to_string(pick(labels))); break;
       case 1: lines.push_back(std::string(flags[pick(6)]) + " NIC"); break;
       case 2: lines.push_back("* uwaga " + std::to_string(i)); break;
@@ -35,6 +44,7 @@ std::string generateProgram(std::mt19937& random, int statements) {
       case 8:
         if (procedures > 0) lines.push_back("P" + std::to_string(pick(procedures)) + "()");
         break;
+      case 9: lines.push_back(otherStatements[pick(std::size(otherStatements))]); break;
       default: lines.push_back("NIC"); break;
     }
   }
@@ -58,11 +68,5 @@ TEST(PassAgreement, GeneratedPrograms) {
   }
 }
 
-// Statements of the other Parts too, once their handlers are in: any
-// statement whose size does not depend on the pass passes here.
-TEST(PassAgreement, MixedStatementsWithNamesFoundOnlyInTheEmittingPass) {
-  kctest::expectPassesAgree(kctest::source({"ZMIENNA $IMIE", "ZMIENNA %W", "STALA &K=5", ":START", "PISZL Witaj",
-                                            "CZYTAJ $IMIE", "PISZ $IMIE", "<SKOK :START", "KONIEC"}));
-}
 
 }  // namespace

@@ -107,3 +107,19 @@ TEST(Reader, LowerCasePolishLettersAreUpperCased) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reader's buffer holds 64 KB: words, line ends and remarks that run
+// across its edge read as anywhere else.
+TEST(Reader, StatementsAcrossTheBufferEdge) {
+  for (size_t before = 65530; before <= 65538; ++before) {
+    SCOPED_TRACE(before);
+    std::string text = "*" + std::string(before - 3, 'x') + "\r\n" + "NIC C+\r\n:A SKOK :A\r\n";
+    auto result = kctest::compileSource(text);
+    ASSERT_EQ(result.exitCode, 0) << result.lastLine();
+    EXPECT_EQ(result.com, kctest::hexBytes("90 F9 E9 FD FF"));
+  }
+}
+
+}  // namespace

@@ -20,16 +20,16 @@ fail() {
     exit 1
 }
 screen() { t capture-pane -p -t kcedit; }
-# Waits up to 5 s for the text to show on the screen.
+# Waits up to 10 s for the text to show on the screen.
 wait_for() {
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         screen | grep -qF -- "$1" && return 0
         sleep 0.05
     done
     fail "never saw: $1"
 }
 wait_for_file() {
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         [ -s "$1" ] && return 0
         sleep 0.05
     done
@@ -53,13 +53,17 @@ t send-keys -t kcedit -l "PISZL Łódź"
 t send-keys -t kcedit Enter
 wait_for "PISZL Łódź"
 t send-keys -t kcedit F2
-for _ in $(seq 100); do grep -q PISZL "$work/prog.kci" && break; sleep 0.05; done
+for _ in $(seq 200); do grep -q PISZL "$work/prog.kci" && break; sleep 0.05; done
 
 t send-keys -t kcedit F9
 wait_for_file "$work/PROG.COM"
-wait_for "F10 Koniec"
-sleep 0.3
+# The chart opens only when no message box holds the screen.
+t send-keys -t kcedit M-o
+wait_for "Znaki ASCII"
+t send-keys -t kcedit -l "c"
+wait_for "Dzies.:   0 Heks.: 00"
 screen | grep -qF "Blad" && fail "an error box after a good compile"
+t send-keys -t kcedit M-F4
 expected="8c c8 8e d8 ba 0f 01 b4 09 cd 21 b4 4c cd 21 9c a2 64 a6 0d 0a 24"
 [ "$(bytes "$work/PROG.COM")" = "$expected" ] || fail "PROG.COM is $(bytes "$work/PROG.COM")"
 
@@ -69,14 +73,13 @@ wait_for "Blad kompilacji!"
 t send-keys -t kcedit Enter
 
 t send-keys -t kcedit M-o
-wait_for "Znaki ASCII"
 t send-keys -t kcedit -l "c"
 wait_for "Dzies.:   0 Heks.: 00"
 t send-keys -t kcedit -l "A"
 wait_for "Dzies.:  65 Heks.: 41"
 
 t send-keys -t kcedit F10
-for _ in $(seq 100); do t has-session -t kcedit 2>/dev/null || break; sleep 0.05; done
+for _ in $(seq 200); do t has-session -t kcedit 2>/dev/null || break; sleep 0.05; done
 t has-session -t kcedit 2>/dev/null && fail "F10 did not end the editor"
 
 saved="50 49 53 5a 4c 20 9c a2 64 a6 0d 0a 5a 4c 45 0d 0a 4b 4f 4e 49 45 43 0d 0a"

@@ -155,6 +155,22 @@ TEST_F(MessagesTest, RequestsShowTheirPolishTextsKindsAndButtons) {
     }
 }
 
+TEST_F(MessagesTest, ALongPathIsShownByItsEndSoTheQuestionStaysWhole) {
+    std::string name = "/" + std::string(200, 'd') + "/plik.kci";
+    start();
+    then([&] {
+        EditorRequestInfo info;
+        info.fileName = name;
+        kcedit::editorDialog(edSaveModify, info);
+    });
+    then([&] {
+        std::string shown = withoutBlanks(messageBoxText());
+        EXPECT_EQ(shown.substr(0, 3), "...");
+        EXPECT_TRUE(shown.ends_with("dd/plik.kcizostalzmieniony.Zapisac?TakNieAnuluj")) << messageBoxText();
+    });
+    run();
+}
+
 TEST_F(MessagesTest, ReplacePromptMovesDownWhenItWouldHideTheText) {
     struct Case {
         int cursorY;  // screen row of the occurrence
@@ -173,12 +189,14 @@ TEST_F(MessagesTest, ReplacePromptMovesDownWhenItWouldHideTheText) {
 TEST_F(MessagesTest, ReplaceAsksForEachOccurrenceInABoxThatLeavesItVisible) {
     writeFile("r.kci", "ala\r\nala\r\n");
     start();
-    app->openEditorWindow("r.kci", true);
+    EditorWindow* window = app->openEditorWindow("r.kci", true);
+    ASSERT_NE(window, nullptr);
     term->pushEvent(Event::command(cmReplace));
     term->pushText("ala");
     term->pushKey(kbTab);
     term->pushText("ola");
-    term->pushKey(kbEnter);  // prompt on replace is on when the dialog opens
+    term->pushKey(kbAltR);  // ~R~eplace all, beside the prompt that is on from the start
+    term->pushKey(kbEnter);
     then([&] {
         Point box = term->find("Zamienic to?");
         EXPECT_GE(box.y, 15) << term->screenText();
@@ -186,12 +204,14 @@ TEST_F(MessagesTest, ReplaceAsksForEachOccurrenceInABoxThatLeavesItVisible) {
     });
     term->pushKey(charKeyCode('t'));
     then([&] {
-        auto* window = dynamic_cast<EditorWindow*>(app->desktop()->activeWindow());
-        ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->editor()->text(), "ola\r\nala\r\n");
-        EXPECT_TRUE(shows("Zamienic to?"));  // asked again for the second
+        EXPECT_GE(term->find("Zamienic to?").y, 15) << term->screenText();  // asked again for the second
     });
-    term->pushKey(kbEsc);
+    term->pushKey(kbEsc);  // Anuluj ends the whole replace
+    then([&] {
+        EXPECT_EQ(window->editor()->text(), "ola\r\nala\r\n");
+        EXPECT_FALSE(shows("Zamienic to?"));
+    });
     run();
 }
 
@@ -219,6 +239,28 @@ TEST_F(MessagesTest, FileDialogAndDirectoryDialogSpeakPolish) {
         EXPECT_EQ(d->entries().front().name, "Drives");
     });
     run();
+}
+
+TEST_F(MessagesTest, OpenDialogRefusesADirectoryThatDoesNotExist) {
+    start();
+    term->pushKey(kbF3);
+    term->pushText("nie/ma/tego.kci");
+    term->pushKey(kbEnter);
+    then([&] {
+        EXPECT_EQ(messageBoxText(), "Zla stacja lub katalog. OK");
+        EXPECT_TRUE(shows(" Blad "));
+    });
+    run();
+}
+
+TEST_F(MessagesTest, ShellSaysHowToComeBack) {
+    ::setenv("COMSPEC", "/bin/true", 1);
+    start();
+    term->pushEvent(Event::command(cmDosShell));
+    testing::internal::CaptureStdout();
+    run();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Napisz EXIT, zeby powrocic do programu...\n");
+    EXPECT_EQ(term->resumeCount(), 1);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <algorithm>
 
+#include "editor/asciichart.h"
 #include "editor/commands.h"
 #include "editor/ideapp.h"
 #include "ide_fixture.h"
 #include "tui/editor/editorwindow.h"
+#include "tui/editor/search.h"
 #include "tui/keys.h"
 
 namespace {
@@ -49,6 +51,8 @@ TEST_F(ShellTest, StartsWithAnEmptyDesktopAndAHiddenClipboard) {
     ASSERT_NE(kcedit::clipboardWindow, nullptr);
     EXPECT_FALSE(kcedit::clipboardWindow->getState(sfVisible));
     EXPECT_EQ(clipboard(), kcedit::clipboardWindow->editor());
+    clipboard()->model().insertText("x");
+    EXPECT_FALSE(clipboard()->model().canUndo());
     for (uint16_t command : {cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace, cmSearchAgain})
         EXPECT_FALSE(View::commandEnabled(command)) << command;
     then([&] {
@@ -93,7 +97,7 @@ TEST_F(ShellTest, MenuItemsGiveTheirCommands) {
     // Alt+letter opens a menu, the hot letter chooses its item.
     start();
     term->pushKeys({kbAltO, charKeyCode('c')});  // Znaki AS~C~II
-    then([&] { EXPECT_TRUE(shows(" Znaki ASCII ")) << term->screenText(); });
+    then([&] { EXPECT_NE(dynamic_cast<kcedit::AsciiChartWindow*>(app->desktop()->activeWindow()), nullptr); });
     term->pushKeys({kbAltO, charKeyCode('o')});  // ~O~ programie...
     then([&] { EXPECT_TRUE(shows("Informacja")); });
     term->pushKey(kbEnter);
@@ -276,6 +280,64 @@ TEST_F(ShellTest, OpenDialogStartsOnTheSourcesAndCompletesABareName) {
         ASSERT_EQ(windowCount(), 1u);
         EXPECT_EQ(active()->editor()->fileName(), path("PROG.KCI"));
         EXPECT_EQ(compileTarget, path("PROG.KCI"));
+    });
+    run();
+}
+
+TEST_F(ShellTest, ATinyScreenStillWorks) {
+    start(30, 8);
+    term->pushEvent(Event::command(kcedit::cmAsciiChart));
+    term->pushKey(kbEnd);
+    then([&] {
+        Window* chart = app->desktop()->activeWindow();
+        ASSERT_NE(chart, nullptr);
+        Rect inside(Point{0, 0}, app->desktop()->size());
+        EXPECT_EQ(chart->bounds().intersection(inside), chart->bounds());
+    });
+    term->pushEvent(Event::command(kcedit::cmAbout));
+    then([&] { EXPECT_TRUE(shows("Informacja") || shows("Edytor")); });
+    term->pushKey(kbEnter);
+    term->pushEvent(Event::command(cmNew));
+    term->pushKeys({kbF7, kbEsc, kbF3, kbEsc});
+    term->pushResize(20, 5);
+    term->pushEvent(Event::command(cmReplace));
+    term->pushKey(kbEsc);
+    run();
+}
+
+TEST_F(ShellTest, SearchTreatsPolishLettersAsLetters) {
+    start();
+    EXPECT_EQ(findText("\x9C" "ABC", 0, "\x92" "abc", 0), 0u);  // Ł matches ł when case does not count
+    EXPECT_EQ(findText("\x9C" "abc", 0, "\x92" "abc", searchCaseSensitive), notFound);
+    EXPECT_EQ(findText("x\x86 \x86", 0, "\x86", searchWholeWords), 3u);  // "xą" is one word
+}
+
+// Memory runs low for the next few views the framework is asked to make.
+class LowMemoryApp : public kcedit::IdeApp {
+public:
+    using IdeApp::IdeApp;
+    bool lowMemory() const override { return refusals > 0 && refusals-- > 0; }
+    mutable int refusals = 0;
+};
+
+TEST_F(ShellTest, LowMemoryRefusesWindowsWithOneMessage) {
+    writeFile("a.kci", "A\r\n");
+    term = new MemoryTerminal(80, 25);
+    auto* lowApp = new LowMemoryApp(std::unique_ptr<Terminal>(term));
+    app.reset(lowApp);
+    then([&] {
+        lowApp->refusals = 1;
+        EXPECT_EQ(app->openEditorWindow("a.kci", true), nullptr);
+    });
+    then([&] { EXPECT_EQ(messageBoxText(), "Brak pamieci! OK"); });
+    term->pushKey(kbEnter);
+    then([&] { lowApp->refusals = 1; });
+    term->pushEvent(Event::command(kcedit::cmAsciiChart));
+    then([&] { EXPECT_EQ(messageBoxText(), "Brak pamieci! OK"); });
+    term->pushKey(kbEnter);
+    then([&] {
+        EXPECT_EQ(windowCount(), 0u);
+        EXPECT_EQ(compileTarget, "a.kci");
     });
     run();
 }

@@ -102,6 +102,9 @@ void expectError(const ErrorCase& c) {
   const auto result = kctest::compileSource(std::string(prelude) + c.line + "\r\n");
   EXPECT_EQ(result.exitCode, c.exitCode) << result.printed;
   EXPECT_EQ(result.lastLine(), "Blad: " + c.message);
+  // Only undeclared names wait for the emitting pass; the sizing pass stops
+  // at every other error, before a .COM is written.
+  EXPECT_EQ(result.comWritten, c.exitCode == 7) << result.printed;
 }
 
 }  // namespace golden

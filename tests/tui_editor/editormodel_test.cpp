@@ -144,5 +144,32 @@ TEST(EditorModel, FindSelectsForwardFromTheCursor) {
     EXPECT_EQ(m.text().text(), "Ala MA kota, ala ma psa");
 }
 
+// Line numbers are counted from remembered places; after any mix of edits and
+// moves they must agree with counting from the start.
+TEST(EditorModel, LineLookupsAgreeWithCountingFromTheStart) {
+    EditorModel m = modelWith("a\r\nbb\nccc\r\n\r\nd");
+    unsigned seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int step = 0; step < 3000; ++step) {
+        switch (next() % 9) {
+        case 0: m.type('x'); break;
+        case 1: m.newLine(); break;
+        case 2: m.backspace(); break;
+        case 3: m.deleteForward(); break;
+        case 4: m.move(EditorModel::Move::up, false); break;
+        case 5: m.moveLines(static_cast<long>(next() % 7) - 3, false); break;
+        case 6: m.moveTo(next() % (m.text().size() + 1), false); break;
+        case 7: m.insertPasted("p\nq\r\n"); break;
+        case 8: if (m.canUndo()) m.undo(); break;
+        }
+        const TextBuffer& t = m.text();
+        ASSERT_EQ(m.cursorLine(), t.countLines(0, m.cursor())) << "step " << step;
+        std::size_t line = next() % (t.lineCount() + 2);
+        std::size_t expected = 0;
+        for (std::size_t n = 0; n < line && n + 1 < t.lineCount(); ++n) expected = t.nextLineStart(expected);
+        ASSERT_EQ(m.lineStartOfNumber(line), expected) << "step " << step << " line " << line;
+    }
+}
+
 }  // namespace
 }  // namespace tui

@@ -17,6 +17,8 @@ TEST_F(EditorView, TypingSelectingAndUndoOnTheScreen) {
     term->pushKey(kbEnd, kbShift);
     term->pushAction([&] {
         EXPECT_EQ(w->editor()->model().selectedText(), "World");
+        EXPECT_NE(term->attrAt(1, 3), term->attrAt(1, 2));   // the selection stands out
+        EXPECT_EQ(term->attrAt(1, 3), term->attrAt(5, 3));
         EXPECT_TRUE(View::commandEnabled(cmCut));
         EXPECT_TRUE(View::commandEnabled(cmUndo));
     });
@@ -24,6 +26,7 @@ TEST_F(EditorView, TypingSelectingAndUndoOnTheScreen) {
     term->pushKey(kbAltBack);
     run();
     EXPECT_EQ(w->editor()->text(), "Hello\r\nWorld");
+    EXPECT_TRUE(w->editor()->modified());
     EXPECT_EQ(term->rowText(2).substr(1, 5), "Hello");
     EXPECT_EQ(term->rowText(3).substr(1, 5), "World");
     EXPECT_NE(term->rowText(1).find(" Untitled "), std::string::npos);
@@ -60,6 +63,17 @@ TEST_F(EditorView, PagesTextEndsAndOverwriteCursor) {
     EXPECT_TRUE(term->contains("line 1 "));
     EXPECT_EQ(term->cursorShape(), CursorShape::block);
     EXPECT_FALSE(w->editor()->modified());
+}
+
+TEST_F(EditorView, PastedTextGetsCrLfAndLongLinesScrollSideways) {
+    EditorWindow* w = open("");
+    term->pushPaste("one\ntwo\r\n");
+    term->pushText(std::string(100, 'x') + "END");
+    run();
+    EXPECT_EQ(w->editor()->text(), "one\r\ntwo\r\n" + std::string(100, 'x') + "END");
+    EXPECT_GT(w->editor()->delta().x, 0);
+    EXPECT_NE(term->rowText(4).find("xEND"), std::string::npos);
+    EXPECT_EQ(term->cursor().x, w->editor()->model().cursorColumn() - w->editor()->delta().x + 1);
 }
 
 TEST_F(EditorView, MouseClickDragDoubleClickAndWheel) {
@@ -245,7 +259,7 @@ TEST_F(EditorView, ReplaceDialogTextsAndItsData) {
                                  "Prompt on replace", "Replace all", "OK", "Cancel"})
             EXPECT_TRUE(term->contains(text)) << text;
         Point box = term->find(" Replace ");
-        EXPECT_EQ(box.y, (25 - 16) / 2 + 1);   // centred on the desktop
+        EXPECT_EQ(box.y, 1 + (23 - 16) / 2);   // centred on the desktop of rows 1 to 23
     });
     term->pushText("one");
     term->pushKey(kbTab);

@@ -135,12 +135,17 @@ TEST_F(FileEditorTest, ClosingAModifiedWindowAsksAndFollowsTheAnswer) {
         term->pushEvent(Event::command(cmClose));
         run();
         EXPECT_EQ(requestCodes(), c.requests) << c.what;
-        if (c.named) EXPECT_EQ(requests[0].fileName, path("f.kci")) << c.what;
+        if (c.named) {
+            EXPECT_EQ(requests[0].fileName, path("f.kci")) << c.what;
+        }
         bool open = !app->desktop()->windows().empty();
         EXPECT_EQ(open, !c.closed) << c.what;
         std::string saved = c.named ? path("f.kci") : path("new.kci");
-        if (c.onDisk) EXPECT_EQ(readFile(saved), c.onDisk) << c.what;
-        else EXPECT_FALSE(exists(saved)) << c.what;
+        if (c.onDisk) {
+            EXPECT_EQ(readFile(saved), c.onDisk) << c.what;
+        } else {
+            EXPECT_FALSE(exists(saved)) << c.what;
+        }
         if (open) app->desktop()->destroy(w);
     }
 }

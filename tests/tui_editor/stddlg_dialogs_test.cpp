@@ -111,11 +111,15 @@ TEST_F(FileDialogTest, TypedWildcardsAndDirectoriesChangeTheList) {
     term->pushText("nowhere/x.kci");
     term->pushKey(kbEnter);
     term->pushAction([&] { EXPECT_TRUE(term->contains("Invalid drive or directory.")); });
-    term->pushKey(kbEnter);                  // the message's OK
+    term->pushKey(kbEnter);                  // the message's OK; the wrong name stays to be mended
+    term->pushKeys({kbHome, kbEnd});
+    term->pushKey(kbHome, kbShift);
     term->pushText(std::string(300, 'x'));   // longer than any full name may be
     term->pushKey(kbEnter);
     term->pushAction([&] { EXPECT_TRUE(term->contains("Invalid file name.")); });
     term->pushKey(kbEnter);
+    term->pushKey(kbEnd);
+    term->pushKey(kbHome, kbShift);
     term->pushText("..");
     term->pushKey(kbEnter);
     term->pushAction([&] { EXPECT_EQ(dialog->directory(), dir); });

@@ -13,6 +13,7 @@ int nextColumn(int column, uint8_t c) { return c == '\t' ? (column / tabWidth + 
 
 bool EditorModel::load(std::string_view all) {
     if (!text_.assign(all)) return false;
+    mark_ = {};
     cursor_ = anchor_ = 0;
     goalColumn_ = 0;
     modified_ = false;
@@ -38,14 +39,34 @@ std::size_t EditorModel::positionAtColumn(std::size_t lineStart, int column) con
     return p;
 }
 
+std::size_t EditorModel::lineNumberAt(std::size_t pos) const {
+    std::size_t start = text_.lineStart(pos);
+    if (start >= mark_.pos) mark_.line += text_.countLines(mark_.pos, start);
+    else mark_.line -= text_.countLines(start, mark_.pos);
+    mark_.pos = start;
+    return mark_.line;
+}
+
 std::size_t EditorModel::lineStartOfNumber(std::size_t line) const {
-    std::size_t pos = 0;
-    for (std::size_t n = 0; n < line; ++n) {
-        std::size_t next = text_.nextLineStart(pos);
-        if (next == text_.size() && (next == 0 || text_.at(next - 1) != '\n')) break;
-        pos = next;
+    if (line < mark_.line && line < mark_.line - line) mark_ = {};  // nearer to the start
+    while (mark_.line > line) {
+        mark_.pos = text_.prevLineStart(mark_.pos);
+        --mark_.line;
     }
-    return pos;
+    while (mark_.line < line) {
+        if (text_.breakLength(text_.lineEnd(mark_.pos)) == 0) break;  // the last line
+        mark_.pos = text_.nextLineStart(mark_.pos);
+        ++mark_.line;
+    }
+    return mark_.pos;
+}
+
+// A change at pos leaves every line start before it where it was.
+void EditorModel::keepLineMarkBefore(std::size_t pos) {
+    if (pos >= mark_.pos) return;
+    std::size_t start = text_.lineStart(pos);
+    mark_.line -= text_.countLines(start, mark_.pos);
+    mark_.pos = start;
 }
 
 std::size_t EditorModel::stepLeft(std::size_t pos) const {
@@ -126,6 +147,7 @@ void EditorModel::move(Move how, bool select) {
 }
 
 bool EditorModel::change(std::size_t from, std::size_t to, std::string_view with, TextBuffer::Undo undo) {
+    keepLineMarkBefore(from);
     if (!text_.replace(from, to, with, undo)) return false;
     modified_ = true;
     moveTo(from + with.size(), false);
@@ -194,6 +216,7 @@ bool EditorModel::replaceSelection(std::string_view with) {
 }
 
 bool EditorModel::undo() {
+    mark_ = {};
     std::size_t pos = text_.undo();
     if (pos == TextBuffer::npos) return false;
     modified_ = true;

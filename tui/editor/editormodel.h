@@ -36,7 +36,8 @@ public:
     bool canUndo() const { return text_.canUndo(); }
 
     // Cursor line (from 0) and its screen column with tabs expanded.
-    std::size_t cursorLine() const { return text_.countLines(0, cursor_); }
+    std::size_t cursorLine() const { return lineNumberAt(cursor_); }
+    std::size_t lineNumberAt(std::size_t pos) const;
     int cursorColumn() const { return columnOf(cursor_); }
     int columnOf(std::size_t pos) const;
     // The position in the line starting at lineStart nearest to a column.
@@ -74,6 +75,15 @@ private:
     std::size_t wordLeftOf(std::size_t pos) const;
     std::size_t wordRightOf(std::size_t pos) const;
     bool isWordChar(std::size_t pos) const;
+    void keepLineMarkBefore(std::size_t pos);
+
+    // A known line start and its number: line lookups count from here, so
+    // they cost the distance from the last one, not from the text's start.
+    struct LineMark {
+        std::size_t pos = 0;
+        std::size_t line = 0;
+    };
+    mutable LineMark mark_;
 
     TextBuffer text_;
     std::size_t cursor_ = 0;

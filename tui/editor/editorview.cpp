@@ -1,7 +1,7 @@
 #include "tui/editor/editorview.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "tui/editor/search.h"
 #include "tui/group.h"
@@ -68,10 +68,9 @@ void Indicator::draw() {
     DrawBuffer line(size_.x);
     line.fill(0, size_.x, active ? lineDouble : lineSingle, attr);
     if (modified_) line[0].ch = modifiedMark;
-    char text[32];
-    int colonAt = std::snprintf(text, sizeof text, " %d", location_.y);
-    std::snprintf(text, sizeof text, " %d:%d ", location_.y, location_.x);
-    line.putText(std::max(1, 8 - colonAt), text, attr);
+    // the colon stays in its column while the numbers grow
+    std::string text = " " + std::to_string(location_.y) + ":" + std::to_string(location_.x) + " ";
+    line.putText(std::max(1, 8 - static_cast<int>(text.find(':'))), text, attr);
     writeLine(0, 0, size_.x, 1, line);
 }
 
@@ -273,12 +272,11 @@ bool Editor::handleKey(Event& event) {
     using Move = EditorModel::Move;
     bool select = event.key.shiftState & kbShift;
     bool changed = true;
-    auto move = [&](Move how) { model_.move(how, select); return true; };
+    auto move = [&](Move how) { model_.move(how, select); };
     auto page = [&](int direction) {
         int lines = std::max(1, size_.y - 1) * direction;
         model_.moveLines(lines, select);
         delta_.y = std::max(0, delta_.y + lines);
-        return true;
     };
     bool handled = true;
     switch (event.key.keyCode) {

@@ -51,12 +51,17 @@ bool copyFile(const std::string& from, const std::string& to, mode_t mode) {
 }
 
 // The old version becomes the backup: a second name for the same file when
-// the file system allows it, a copy otherwise.
+// the file system allows it, a copy otherwise. It is made under a temporary
+// name first, so a failure leaves the previous backup as it was.
 bool keepAsBackup(const std::string& path, mode_t mode) {
     std::string bak = backupName(path);
     if (bak == path) return true;
-    ::unlink(bak.c_str());
-    return ::link(path.c_str(), bak.c_str()) == 0 || copyFile(path, bak, mode);
+    std::string temp = bak + ".new";
+    ::unlink(temp.c_str());
+    if (::link(path.c_str(), temp.c_str()) != 0 && !copyFile(path, temp, mode)) return false;
+    if (::rename(temp.c_str(), bak.c_str()) == 0) return true;
+    ::unlink(temp.c_str());
+    return false;
 }
 
 // A symbolic link is kept: its target is what gets replaced.

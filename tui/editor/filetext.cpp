@@ -30,9 +30,12 @@ std::string fullPathOf(const std::string& name) {
         }
         start = slash + 1;
     }
+    if (parts.empty()) return "/";
     std::string full;
-    for (const std::string& part : parts) full += "/" + part;
-    if (full.empty()) full = "/";
+    for (const std::string& part : parts) {
+        full += '/';
+        full += part;
+    }
     return full.size() > maxPathLength ? "" : full;
 }
 

@@ -38,9 +38,10 @@ namespace {
 uint16_t runSearchDialog(Dialog* dialog, SearchData& search, bool withReplace) {
     Program* app = Program::application();
     if (!app) return cmCancel;
-    DialogData data{search.find};
-    if (withReplace) data.push_back(search.replaceWith);
-    data.push_back(uint32_t(search.options));
+    DialogData data;
+    data.emplace_back(search.find);
+    if (withReplace) data.emplace_back(search.replaceWith);
+    data.emplace_back(uint32_t(search.options));
     uint16_t result = app->executeDialog(dialog, &data);
     if (result == cmCancel) return result;
     std::size_t i = 0;
@@ -55,7 +56,8 @@ uint16_t runSaveAs(EditorRequestInfo& info) {
     if (!app) return cmCancel;
     const EditorMessageTexts& t = editorMessageTexts();
     auto* dialog = new FileDialog(t.saveAsMask, t.saveAsTitle, t.saveAsLabel, fdOKButton, saveAsHistory);
-    DialogData data{info.fileName.empty() ? t.saveAsMask : info.fileName};
+    DialogData data;
+    data.emplace_back(info.fileName.empty() ? t.saveAsMask : info.fileName);
     uint16_t result = app->executeDialog(dialog, &data);
     if (result != cmCancel) info.fileName = std::get<std::string>(data[0]);
     return result;

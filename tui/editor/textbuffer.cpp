@@ -40,7 +40,7 @@ void TextBuffer::rawReplace(std::size_t from, std::size_t to, std::string_view w
     lineBreaks_ -= countLines(from, to);
     moveGap(to);
     gapStart_ = from;
-    std::memcpy(storage_.data() + gapStart_, with.data(), with.size());
+    if (!with.empty()) std::memcpy(storage_.data() + gapStart_, with.data(), with.size());
     gapStart_ += with.size();
     lineBreaks_ += static_cast<std::size_t>(std::count(with.begin(), with.end(), '\n'));
 }

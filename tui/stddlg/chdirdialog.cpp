@@ -132,12 +132,14 @@ void ChDirDialog::showDirectory(const std::string& directory) {
                             [&](const DirectoryTreeEntry& e) { return e.path == directory; });
     tree_->focusItem(own == entries_.end() ? 1 : static_cast<int>(own - entries_.begin()));
     input_->setText(directory);
+    input_->selectAll(true);
 }
 
 void ChDirDialog::entryFocused(int index) {
     if (index < 0 || index >= static_cast<int>(entries_.size())) return;
     const std::string& path = entries_[index].path;
     input_->setText(path.empty() ? "/" : path);
+    input_->selectAll(true);
 }
 
 void ChDirDialog::handleEvent(Event& event) {

@@ -156,7 +156,7 @@ FileDialog::FileDialog(const std::string& wildcard, const std::string& title, co
     info_ = new FileInfoPane(Rect(1, 16, 51, 18));
     insert(info_);
     selectNext(false);
-    input_->setText(mask_);
+    setInput(mask_);
     readDirectory();
 }
 
@@ -164,9 +164,15 @@ std::string FileDialog::fileName() const { return input_->text(); }
 
 void FileDialog::showError(const std::string& text) { messageBox(text, mfError | mfOKButton); }
 
+// What the dialog puts in the line is selected, so typing replaces it.
+void FileDialog::setInput(const std::string& text) {
+    input_->setText(text);
+    input_->selectAll(true);
+}
+
 void FileDialog::takeInitialName(const std::string& name) {
     if (name.empty()) {
-        input_->setText(mask_);
+        setInput(mask_);
         return;
     }
     std::string path = joinPath(directory_, name);
@@ -174,9 +180,9 @@ void FileDialog::takeInitialName(const std::string& name) {
     if (!dir.empty() && isDirectory(dir)) directory_ = dir;
     if (hasWildcards(namePart(path))) {
         mask_ = namePart(path);
-        input_->setText(mask_);
+        setInput(mask_);
     } else {
-        input_->setText(namePart(path));
+        setInput(namePart(path));
     }
     readDirectory();
 }
@@ -198,7 +204,7 @@ void FileDialog::entryFocused(int index) {
     const DirEntry& entry = listing_.entries[index];
     info_->setLines(where, formatEntryInfo(entry, fileDialogTexts().info));
     // only the list's own moves change what is typed
-    if (list_->getState(sfFocused)) input_->setText(entry.isDirectory ? entry.name + "/" + mask_ : entry.name);
+    if (list_->getState(sfFocused)) setInput(entry.isDirectory ? entry.name + "/" + mask_ : entry.name);
 }
 
 void FileDialog::changeDirectory(const std::string& path) {
@@ -208,7 +214,7 @@ void FileDialog::changeDirectory(const std::string& path) {
         return;
     }
     directory_ = full;
-    input_->setText(mask_);
+    setInput(mask_);
     readDirectory();
 }
 
@@ -219,7 +225,7 @@ void FileDialog::entryChosen(int index) {
         changeDirectory(joinPath(directory_, entry.name));
         return;
     }
-    input_->setText(entry.name);
+    setInput(entry.name);
     putEvent(Event::command(cmOK));
 }
 
@@ -262,7 +268,7 @@ bool FileDialog::acceptTypedName() {
         showError(t.invalidFileName);
         return false;
     }
-    input_->setText(full);
+    setInput(full);
     return true;
 }
 

@@ -53,6 +53,7 @@ private:
     void changeDirectory(const std::string& path);
     bool acceptTypedName();
     void showError(const std::string& text);
+    void setInput(const std::string& text);
 
     std::string directory_;
     std::string mask_;

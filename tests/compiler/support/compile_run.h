@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <utility>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler/compile_state.h"
@@ -50,8 +50,8 @@ CompileResult compileInDir(const std::map<std::string, std::string>& files, cons
 // The usual case: text as T.KCI, compiled with the argument T, .COM collected.
 CompileResult compileSource(const std::string& text);
 
-// The code bytes a source compiles to (the .COM without its data image is
-// not told apart: this is the whole file). Fails the test when kc fails.
+// The whole .COM a source compiles to (code, then data); a failed
+// compilation fails the test.
 Bytes compileToBytes(const std::string& text);
 
 // Checks with GoogleTest assertions that the source compiles and that both
@@ -60,10 +60,6 @@ Bytes compileToBytes(const std::string& text);
 // many bytes, and every label of the emitting pass standing at the offset
 // the sizing pass recorded for it. Usable for any statement of the language.
 void expectPassesAgree(const std::string& text);
-
-}  // namespace kctest
-
-namespace kctest {
 
 // A compile state over one source text, for calling readers and handlers
 // directly: the text is the source (from its start), code goes to a

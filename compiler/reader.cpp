@@ -1,0 +1,13 @@
+#include "compiler/reader.h"
+
+#include "compiler/text_limits.h"
+
+namespace kc {
+
+std::string readRestOfLineUpperCase() {
+  std::string text;
+  while (!atEndOfLine()) appendCapped(text, upCase(readChar()));
+  return text;
+}
+
+}  // namespace kc

@@ -1,0 +1,164 @@
+// The program on the in-memory terminal: look, menus, status line, command
+// enabling, resizing.
+#include <gtest/gtest.h>
+
+#include "tests/tui/fixture.h"
+
+using namespace tui;
+
+TEST(App, StartsWithMenuBarDesktopAndStatusLineInClassicColours) {
+    DemoRun r;
+    r.run();
+    EXPECT_EQ(r.row(0).substr(0, 21), "  File  Window  Tools");
+    EXPECT_EQ(r.term->attrAt(0, 0), 0x70);       // grey bar
+    EXPECT_EQ(r.term->attrAt(2, 0), 0x74);       // red hot letter
+    EXPECT_EQ(r.term->attrAt(3, 0), 0x70);
+    EXPECT_EQ(r.term->cellAt(10, 5).ch, 0xB1);   // the shaded desktop
+    EXPECT_EQ(r.term->attrAt(10, 5), 0x71);
+    EXPECT_EQ(r.row(24).substr(0, 22), " Alt-X Exit  F2 Dialog");
+    EXPECT_EQ(r.term->attrAt(1, 24), 0x74);
+    EXPECT_EQ(r.term->cursorShape(), CursorShape::hidden);
+}
+
+TEST(App, EscOpensTheMenuBarAndArrowsAndEnterChoose) {
+    DemoRun r;
+    bool barLit = false, boxShown = false;
+    r.term->pushKey(kbEsc);
+    r.term->pushAction([&] { barLit = r.term->attrAt(2, 0) == 0x24 && !r.shows("New window"); });
+    r.term->pushKey(kbDown);
+    r.term->pushAction([&] { boxShown = r.shows("New window") && r.shows("Alt+X"); });
+    r.term->pushKeys({kbEnter});
+    r.run();
+    EXPECT_TRUE(barLit);
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ(r.app->windowsMade, 1);
+    EXPECT_FALSE(r.shows("New window"));  // the box is gone
+}
+
+TEST(App, AltLetterOpensItsMenuAndLettersPickItems) {
+    DemoRun r;
+    bool windowMenu = false;
+    r.term->pushKey(kbAltW);
+    r.term->pushAction([&] { windowMenu = r.shows("Cascade") && r.shows("Shift+F6"); });
+    r.term->pushKey(kbLeft);                  // on to File
+    r.term->pushKey(charKeyCode('n'));        // its "New window"
+    r.term->pushKeys({kbAltF, kbRight, kbRight, kbEsc, kbEsc});  // wander and leave
+    r.run();
+    EXPECT_TRUE(windowMenu);
+    EXPECT_EQ(r.app->windowsMade, 1);
+    EXPECT_FALSE(r.shows("Cascade"));
+}
+
+TEST(App, MenusOpenAndChooseByMouse) {
+    DemoRun r;
+    bool open = false, dialogShown = false;
+    r.term->pushClick({2, 0});
+    r.term->pushAction([&] { open = r.shows("Dialog..."); });
+    r.term->pushAction([&] { r.term->pushClick(r.at("Dialog...")); });
+    r.term->pushAction([&] { dialogShown = r.shows(" Sample "); });
+    r.term->pushKey(kbEsc);
+    r.run();
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(r.app->dialogResult, cmCancel);
+}
+
+TEST(App, DisabledCommandsAreDimmedAndNeverSent) {
+    DemoRun r;
+    uint8_t itemAttr = 0, statusAttr = 0;
+    r.term->pushKey(kbF8);
+    r.term->pushAction([&] { statusAttr = r.term->attrAt(r.at("F8 Disabled").x + 3, 24); });
+    r.term->pushKey(kbAltT);
+    r.term->pushAction([&] { itemAttr = r.term->attrAt(r.at("Disabled thing").x + 2, r.at("Disabled thing").y); });
+    r.term->pushKeys({kbDown, kbEnter, kbEsc});  // Enter on the dimmed item does nothing
+    r.term->pushAction([&] { View::enableCommand(demo::cmDisabledThing); });
+    r.term->pushKey(kbF8);
+    r.run();
+    EXPECT_EQ(statusAttr, 0x78);
+    EXPECT_EQ(itemAttr, 0x78);
+    EXPECT_EQ(r.app->disabledThingRuns, 1);  // only after enabling
+}
+
+TEST(App, StatusLineTurnsKeysAndClicksIntoCommands) {
+    DemoRun r;
+    r.term->pushKey(kbF4);
+    r.term->pushAction([&] { r.term->pushClick(r.at("F4 New")); });
+    r.term->pushKey(kbCtrlF5);  // a hidden item: size/move mode...
+    r.term->pushKeys({kbRight, kbEnter});
+    r.term->pushKey(kbAltX);
+    r.term->pushKey(kbF4);  // never reached: the program has ended
+    r.run();
+    EXPECT_EQ(r.app->windowsMade, 2);
+    ASSERT_NE(r.app->desktop()->activeWindow(), nullptr);
+    EXPECT_EQ(r.app->desktop()->activeWindow()->origin().x, 2 + 1);
+}
+
+TEST(App, ResizeRelayoutsDesktopBarsAndFullWindows) {
+    DemoRun r;
+    r.term->pushKey(kbF4);
+    r.term->pushKey(kbF5);  // zoomed: fills the desktop
+    r.term->pushResize(100, 30);
+    r.run();
+    EXPECT_EQ(r.app->desktop()->size(), (Point{100, 28}));
+    EXPECT_EQ(r.app->desktop()->activeWindow()->size(), (Point{100, 28}));
+    EXPECT_EQ(r.row(29).substr(0, 11), " Alt-X Exit");
+    EXPECT_EQ(r.term->attrAt(99, 0), 0x70);
+    EXPECT_EQ(r.term->cellAt(0, 1).ch, 0xC9);   // ╔ of the active window
+    EXPECT_EQ(r.term->cellAt(99, 28).ch, 0xD9); // its resize corner
+}
+
+TEST(App, SmallTerminalStillWorks) {
+    DemoRun r(30, 8);
+    r.term->pushKey(kbF4);
+    r.term->pushAction([&] { r.app->putEvent(Event::command(demo::cmShowMessage)); });
+    r.term->pushKey(kbNoKey);  // the command is taken before the next key
+    r.term->pushKey(kbEsc);
+    r.run();
+    EXPECT_EQ(r.app->messageResult, cmCancel);
+    EXPECT_LE(r.app->desktop()->activeWindow()->size().x, 30);
+}
+
+TEST(App, SuspendAndResumeHandTheTerminalOverAndRedrawAll) {
+    DemoRun r;
+    long before = 0;
+    r.term->pushAction([&] {
+        before = r.term->cellsWritten();
+        r.app->suspend();
+        r.app->resume();
+    });
+    r.term->pushKey(kbF4);
+    r.run();
+    EXPECT_EQ(r.term->suspendCount(), 1);
+    EXPECT_EQ(r.term->resumeCount(), 1);
+    EXPECT_GE(r.term->cellsWritten() - before, 80 * 25);  // the whole screen again
+}
+
+TEST(App, OnlyChangedCellsReachTheTerminal) {
+    DemoRun r;
+    long afterStart = 0, afterNothing = 0, afterOpen = 0, afterKey = 0;
+    r.term->pushAction([&] { afterStart = r.term->cellsWritten(); });
+    r.term->pushKey(kbNoKey);
+    r.term->pushAction([&] { afterNothing = r.term->cellsWritten(); });
+    r.term->pushKey(kbF2);
+    r.term->pushAction([&] { afterOpen = r.term->cellsWritten(); });
+    r.term->pushKey(kbEnd);  // the selection of the name goes away
+    r.term->pushAction([&] { afterKey = r.term->cellsWritten(); });
+    r.term->pushKey(kbEsc);
+    r.run();
+    EXPECT_EQ(afterStart, 80 * 25);
+    EXPECT_EQ(afterNothing, afterStart);
+    // The dialog, its shadow and the status line (its close item comes alive) at most.
+    EXPECT_LT(afterOpen - afterNothing, 52 * 16 + 2 * 16 + 52 + 80);
+    EXPECT_LE(afterKey - afterOpen, 5);                          // "World" redrawn, nothing else
+}
+
+TEST(App, DosShellCommandRunsTheShellBetweenSuspendAndResume) {
+    setenv("COMSPEC", "/bin/true", 1);
+    DemoRun r;
+    r.term->pushAction([&] { r.app->putEvent(Event::command(cmDosShell)); });
+    r.term->pushKey(kbNoKey);
+    r.term->pushKey(kbNoKey);
+    r.run();
+    EXPECT_EQ(r.term->suspendCount(), 1);
+    EXPECT_EQ(r.term->resumeCount(), 1);
+}

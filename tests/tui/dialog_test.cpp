@@ -1,0 +1,325 @@
+// Dialogs and their controls, and message boxes, driven through the demo.
+#include <gtest/gtest.h>
+
+#include "tests/tui/fixture.h"
+#include "tui/button.h"
+#include "tui/checkboxes.h"
+#include "tui/history.h"
+#include "tui/inputline.h"
+#include "tui/listviewer.h"
+#include "tui/msgbox.h"
+
+using namespace tui;
+
+namespace {
+
+View* focusedControl(const DemoRun& r) {
+    auto* dialog = dynamic_cast<Group*>(r.app->desktop()->current());
+    return dialog ? dialog->current() : nullptr;
+}
+
+std::string nameOf(const DemoRun& r) { return std::get<std::string>(r.app->dialogData.at(0)); }
+uint32_t optionsOf(const DemoRun& r) { return std::get<uint32_t>(r.app->dialogData.at(1)); }
+uint32_t colourOf(const DemoRun& r) { return std::get<uint32_t>(r.app->dialogData.at(2)); }
+
+}  // namespace
+
+TEST(Dialog, TabAndShiftTabFollowInsertionOrder) {
+    DemoRun r;
+    std::vector<std::string> seen;
+    auto note = [&] {
+        View* v = focusedControl(r);
+        seen.push_back(dynamic_cast<InputLine*>(v)    ? "input"
+                       : dynamic_cast<CheckBoxes*>(v) ? "checks"
+                       : dynamic_cast<ListBox*>(v)    ? "list"
+                       : dynamic_cast<Button*>(v)     ? static_cast<Button*>(v)->title()
+                                                      : "?");
+    };
+    r.term->pushKey(kbF2);
+    r.term->pushAction(note);
+    for (int i = 0; i < 5; ++i) {
+        r.term->pushKey(kbTab);
+        r.term->pushAction(note);
+    }
+    r.term->pushKey(kbShiftTab);
+    r.term->pushAction(note);
+    r.term->pushKey(kbEsc);
+    r.run();
+    EXPECT_EQ(seen, (std::vector<std::string>{"input", "checks", "list", "O~K~", "Cancel", "input", "Cancel"}));
+}
+
+TEST(Dialog, LooksLikeAGreyDialogWithShadowAndGreenButtons) {
+    DemoRun r;
+    Point corner, ok;
+    uint8_t frameAttr = 0, okAttr = 0, okHot = 0, shadowAttr = 0, inputAttr = 0;
+    r.term->pushKey(kbF2);
+    r.term->pushAction([&] {
+        corner = r.at("\xC9\xCD");  // ╔═
+        ok = r.at("OK");
+        frameAttr = r.term->attrAt(corner.x, corner.y);
+        okAttr = r.term->attrAt(ok.x - 1, ok.y);
+        okHot = r.term->attrAt(ok.x + 1, ok.y);
+        shadowAttr = r.term->attrAt(corner.x + 52, corner.y + 5);
+        inputAttr = r.term->attrAt(corner.x + 4, corner.y + 3);
+    });
+    r.term->pushKey(kbEsc);
+    r.run();
+    EXPECT_EQ(corner, (Point{14, 4}));  // centred on the desktop
+    EXPECT_EQ(frameAttr, 0x7F);
+    EXPECT_EQ(okAttr, 0x2B);   // the default button
+    EXPECT_EQ(okHot, 0x2E);
+    EXPECT_EQ(shadowAttr, 0x08);
+    EXPECT_EQ(inputAttr, 0x2F);  // the selected text of the focused line
+}
+
+TEST(Dialog, EnterPressesTheDefaultButtonWithTheTypedText) {
+    DemoRun r;
+    r.term->pushKey(kbF2);
+    r.term->pushText("Ann");  // the selected initial text is replaced
+    r.term->pushKey(kbEnter);
+    r.run();
+    EXPECT_EQ(r.app->dialogResult, cmOK);
+    EXPECT_EQ(nameOf(r), "Ann");
+    EXPECT_EQ(optionsOf(r), 1u);
+}
+
+TEST(Dialog, EscCancelsAndLeavesTheDataAlone) {
+    DemoRun r;
+    r.term->pushKey(kbF2);
+    r.term->pushText("changed");
+    r.term->pushKey(kbEsc);
+    r.run();
+    EXPECT_EQ(r.app->dialogResult, cmCancel);
+    EXPECT_EQ(nameOf(r), "World");
+}
+
+TEST(Dialog, AFocusedButtonTakesEnterAndModalLoopIgnoresOtherCommands) {
+    DemoRun r;
+    r.term->pushKey(kbF2);
+    r.term->pushKeys({kbF4, kbF10, kbAltX});  // nothing of the program's inside the dialog
+    r.term->pushKeys({kbShiftTab});           // on Cancel
+    r.term->pushKey(kbEnter);
+    r.run();
+    EXPECT_EQ(r.app->dialogResult, cmCancel);
+    EXPECT_EQ(r.app->windowsMade, 0);
+}
+
+TEST(Dialog, HotLettersReachLabelledControlsAndCheckBoxesGiveBits) {
+    DemoRun r;
+    r.term->pushKey(kbF2);
+    r.term->pushKey(kbAltU);                 // Underline, from the input line
+    r.term->pushKey(kbAltO);                 // the label of the options
+    r.term->pushKey(charKeyCode('i'));       // a plain hot letter in the focused cluster
+    r.term->pushKey(kbUp);                   // back to Bold...
+    r.term->pushKey(charKeyCode(' '));       // ...and off
+    r.term->pushKey(kbAltC);                 // the colour list
+    r.term->pushKeys({kbDown, kbDown, kbDown});
+    r.term->pushKey(kbAltK);                 // OK by its hot letter
+    r.run();
+    EXPECT_EQ(r.app->dialogResult, cmOK);
+    EXPECT_EQ(optionsOf(r), 2u | 4u);
+    EXPECT_EQ(colourOf(r), 3u);
+}
+
+TEST(Dialog, MouseClicksToggleBoxesAndPressButtons) {
+    DemoRun r;
+    r.term->pushKey(kbF2);
+    r.term->pushAction([&] { r.term->pushClick(r.at("Italic")); });
+    r.term->pushAction([&] { r.term->pushClick(r.at("Green")); });
+    r.term->pushAction([&] { r.term->pushClick(r.at("OK")); });
+    r.run();
+    EXPECT_EQ(r.app->dialogResult, cmOK);
+    EXPECT_EQ(optionsOf(r), 1u | 2u);
+    EXPECT_EQ(colourOf(r), 2u);
+}
+
+TEST(Dialog, InputLineEditingKeysSelectionAndLimit) {
+    DemoRun r;
+    r.term->pushKey(kbF2);
+    r.term->pushKeys({kbHome, kbDel, kbEnd, kbBack});     // "World" -> "orl"
+    r.term->pushKey(kbLeft, kbShift);                      // select "l"
+    r.term->pushText("LD");                                // replaces it: "orLD"
+    r.term->pushKey(kbHome);
+    r.term->pushKey(kbRight, kbShift);
+    r.term->pushKey(kbRight, kbShift);                     // "or" selected
+    r.term->pushKey(kbDel);                                // "LD"
+    r.term->pushPaste("pasted\nline");                     // line ends never enter a line
+    r.term->pushKey(kbEnter);
+    r.run();
+    EXPECT_EQ(nameOf(r), "pastedlineLD");  // Home left the cursor at the start
+}
+
+TEST(Dialog, InputLineStopsAtItsMaximumAndScrolls) {
+    DemoRun r;
+    bool leftArrow = false;
+    r.term->pushKey(kbF2);
+    r.term->pushText(std::string(50, 'x'));
+    r.term->pushAction([&] {
+        Point corner = r.at("\xC9\xCD");
+        leftArrow = r.term->cellAt(corner.x + 3, corner.y + 3).ch == 0x11;
+    });
+    r.term->pushKey(kbEnter);
+    r.run();
+    EXPECT_EQ(nameOf(r), std::string(40, 'x'));
+    EXPECT_TRUE(leftArrow);
+}
+
+TEST(Dialog, HistoryOffersEarlierEntriesNewestFirst) {
+    DemoRun r;
+    bool listShown = false;
+    for (const char* name : {"Alpha", "Beta"}) {
+        r.term->pushKey(kbF2);
+        r.term->pushText(name);
+        r.term->pushKey(kbEnter);
+    }
+    r.term->pushKey(kbF2);
+    r.term->pushText("Gamma");
+    r.term->pushKey(kbDown);  // opens the list (the typed text joins it)
+    r.term->pushAction([&] {
+        Point beta = r.at("Beta"), alpha = r.at("Alpha");
+        listShown = beta.y >= 0 && alpha.y == beta.y + 1;
+    });
+    r.term->pushKeys({kbDown, kbDown, kbEnter});  // Gamma, Beta, Alpha
+    r.term->pushKey(kbEnter);
+    r.run();
+    EXPECT_TRUE(listShown);
+    EXPECT_EQ(nameOf(r), "Alpha");
+    EXPECT_EQ(historyEntries(demo::nameHistory).front(), "Alpha");
+}
+
+TEST(Dialog, HistoryListCancelledByEscKeepsTheText) {
+    DemoRun r;
+    r.term->pushKey(kbF2);
+    r.term->pushText("One");
+    r.term->pushKey(kbEnter);
+    r.term->pushKey(kbF2);
+    r.term->pushText("Two");
+    r.term->pushAction([&] { r.term->pushClick(r.at("\xDE\x19\xDD")); });  // the arrow
+    r.term->pushKey(kbEsc);
+    r.term->pushKey(kbEnter);
+    r.run();
+    EXPECT_EQ(nameOf(r), "Two");
+}
+
+// ---- message boxes ----------------------------------------------------------
+
+struct BoxRun {
+    uint16_t result;
+    std::string screen;
+};
+
+BoxRun runBox(std::function<void(MemoryTerminal&, DemoRun&)> keys) {
+    DemoRun r;
+    BoxRun out{};
+    r.term->pushAction([&] { r.app->putEvent(Event::command(demo::cmShowMessage)); });
+    r.term->pushKey(kbNoKey);
+    r.term->pushAction([&] { out.screen = r.term->screenText(); });
+    keys(*r.term, r);
+    r.run();
+    out.result = r.app->messageResult;
+    return out;
+}
+
+TEST(MessageBox, ButtonsStandYesNoCancelAndReturnTheirCommands) {
+    EXPECT_EQ(runBox([](MemoryTerminal& t, DemoRun&) { t.pushKey(kbEnter); }).result, cmYes);
+    EXPECT_EQ(runBox([](MemoryTerminal& t, DemoRun&) { t.pushKeys({kbTab, kbEnter}); }).result, cmNo);
+    EXPECT_EQ(runBox([](MemoryTerminal& t, DemoRun&) { t.pushKey(kbAltN); }).result, cmNo);
+    EXPECT_EQ(runBox([](MemoryTerminal& t, DemoRun&) { t.pushKey(kbEsc); }).result, cmCancel);
+    EXPECT_EQ(runBox([](MemoryTerminal& t, DemoRun& r) {
+                  t.pushAction([&] { t.pushClick(r.at("Cancel")); });
+              }).result,
+              cmCancel);
+    BoxRun shown = runBox([](MemoryTerminal& t, DemoRun&) { t.pushKey(kbEsc); });
+    size_t yes = shown.screen.find("Yes"), no = shown.screen.find("No"), cancel = shown.screen.find("Cancel");
+    EXPECT_TRUE(yes < no && no < cancel);
+    EXPECT_NE(shown.screen.find(" Confirm "), std::string::npos);
+}
+
+TEST(MessageBox, IsFortyByNineCentredWithWrappedCentredText) {
+    DemoRun r;
+    Point corner, bottom, first, second;
+    r.term->pushAction([&] { r.app->putEvent(Event::command(demo::cmShowMessage)); });
+    r.term->pushKey(kbNoKey);
+    r.term->pushAction([&] {
+        corner = r.at("\xC9\xCD");
+        bottom = r.at("\xC8\xCD");
+        first = r.at("Save the changes?");
+        second = r.at("Second line.");
+    });
+    r.term->pushKey(kbEsc);
+    r.run();
+    EXPECT_EQ(corner, (Point{20, 8}));
+    EXPECT_EQ(bottom, (Point{20, 16}));
+    EXPECT_EQ(first.y + 1, second.y);  // CR LF broke the line
+    EXPECT_EQ(first.x, 20 + 3 + (35 - 17) / 2);
+}
+
+TEST(MessageBox, TitlesAndCaptionsAreSettable) {
+    MessageBoxTexts saved = messageBoxTexts();
+    messageBoxTexts().titles[mfConfirmation] = "Potwierdz";
+    messageBoxTexts().buttons = {"~T~ak", "~N~ie", "O~K~", "Anuluj"};
+    BoxRun shown = runBox([](MemoryTerminal& t, DemoRun&) { t.pushKey(charKeyCode('t')); });
+    messageBoxTexts() = saved;
+    EXPECT_NE(shown.screen.find(" Potwierdz "), std::string::npos);
+    EXPECT_NE(shown.screen.find("Tak"), std::string::npos);
+    EXPECT_NE(shown.screen.find("Anuluj"), std::string::npos);
+    EXPECT_EQ(shown.result, cmYes);  // the plain hot letter on the focused button's dialog
+}
+
+TEST(MessageBox, GivenRectangleIsClampedOntoTheDesktop) {
+    DemoRun r;
+    uint16_t result = 0;
+    Point corner;
+    r.term->pushAction([&] {
+        r.term->pushAction([&] { corner = r.at("\xC9\xCD"); });
+        r.term->pushKey(kbEnter);
+        result = messageBoxRect(Rect(70, 20, 110, 27), "Far away", mfError | mfOKButton);
+    });
+    r.run();
+    EXPECT_EQ(result, cmOK);
+    EXPECT_EQ(corner, (Point{40, 1 + 23 - 7}));
+}
+
+TEST(Dialog, ListScrollsByWheelAndByHeldScrollBarArrowAndDoubleClickSelects) {
+    DemoRun r;
+    int afterWheel = -1, afterHold = -1;
+    bool announced = false;
+    auto list = [&]() -> ListBox* {
+        auto* d = dynamic_cast<Group*>(r.app->desktop()->current());
+        for (View* v : d->subviews())
+            if (auto* l = dynamic_cast<ListBox*>(v)) return l;
+        return nullptr;
+    };
+    r.term->pushKey(kbF2);
+    r.term->pushAction([&] { r.term->pushWheel(r.at("Black"), 1); });
+    r.term->pushAction([&] { afterWheel = list()->focused(); });
+    r.term->pushAction([&] {
+        Point down = r.at("Black");
+        down.x += 12;  // the scroll bar's column
+        down.y += 5;   // its down arrow
+        r.term->pushMouse(evMouseDown, down);
+        r.term->pushWait(350 + 60 * 3);  // held still: repeats
+        r.term->pushMouse(evMouseUp, down);
+    });
+    r.term->pushAction([&] { afterHold = list()->focused(); });
+    r.term->pushAction([&] {
+        // A double click on an item announces it to the dialog.
+        struct Listener : View {
+            explicit Listener(bool* flag) : View(Rect(0, 0, 0, 0)), flag_(flag) { eventMask = evBroadcast; }
+            void handleEvent(Event& e) override {
+                if (e.what == evBroadcast && e.message.command == cmListItemSelected) *flag_ = true;
+            }
+            bool* flag_;
+        };
+        list()->owner()->insert(new Listener(&announced));
+        r.term->pushWait(500);
+        r.term->pushClick(r.at("Cyan"));
+        r.term->pushClick(r.at("Cyan"));
+    });
+    r.term->pushKey(kbEnter);
+    r.run();
+    EXPECT_EQ(afterWheel, 3);
+    EXPECT_GE(afterHold, 3 + 3);  // the press and at least two repeats
+    EXPECT_TRUE(announced);
+    EXPECT_EQ(colourOf(r), 3u);   // Cyan
+}

@@ -1,0 +1,87 @@
+#!/bin/sh
+# Runs the demo in a real pseudo-terminal under tmux: function keys, Alt+letter
+# and an SGR mouse click must decode there. Exit 77 (skipped) without tmux.
+demo="$1"
+command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
+work=$(mktemp -d) || exit 1
+socket="$work/tmux.sock"
+session="tuidemo"
+cleanup() { tmux -S "$socket" kill-server >/dev/null 2>&1; rm -rf "$work"; }
+trap cleanup EXIT INT TERM
+t() { tmux -S "$socket" "$@"; }
+screen() { t capture-pane -p -t "$session"; }
+fail() { echo "FAIL: $1"; echo "----- screen -----"; screen; exit 1; }
+# Waits until the screen shows a text (up to about 5 s).
+waitFor() {
+    i=0
+    while [ $i -lt 50 ]; do
+        screen | grep -q -- "$1" && return 0
+        sleep 0.1
+        i=$((i + 1))
+    done
+    return 1
+}
+waitGone() {
+    i=0
+    while [ $i -lt 50 ]; do
+        screen | grep -q -- "$1" || return 0
+        sleep 0.1
+        i=$((i + 1))
+    done
+    return 1
+}
+
+# The shell around the demo shows what the terminal looks like after it.
+t -f /dev/null new-session -d -s "$session" -x 100 -y 30 \
+    "LANG=C.UTF-8 TERM=tmux-256color '$demo'; echo DEMO-ENDED; sleep 60" || exit 1
+waitFor "Alt-X Exit" || fail "the demo did not start"
+screen | grep -q "▒▒▒▒" || fail "no shaded desktop"
+
+t send-keys -t "$session" F4
+waitFor "Window 1" || fail "F4 did not open a window"
+screen | grep -q "╔" || fail "no double frame on the active window"
+
+t send-keys -t "$session" M-w
+waitFor "Cascade" || fail "Alt+W did not open the Window menu"
+t send-keys -t "$session" Escape
+waitGone "Cascade" || fail "Esc did not close the menu"
+
+# A left click on "File" as an SGR report (column 3, row 1), pressed and released.
+t send-keys -t "$session" -l "$(printf '\033[<0;3;1M\033[<0;3;1m')"
+waitFor "Dialog\.\.\." || fail "a mouse click did not open the File menu"
+t send-keys -t "$session" Escape
+waitGone "Dialog\.\.\." || fail "Esc did not close the File menu"
+
+t send-keys -t "$session" F2
+waitFor "Sample" || fail "F2 did not open the dialog"
+t send-keys -t "$session" Tab Tab Tab Enter
+waitGone "Sample" || fail "Tab to OK and Enter did not close the dialog"
+
+t send-keys -t "$session" C-F5 Right Right Enter
+sleep 0.2
+
+# A resized terminal relayouts: the status line moves to the new bottom row.
+t resize-window -t "$session" -x 120 -y 36
+i=0
+while [ $i -lt 50 ]; do
+    [ "$(screen | sed -n 36p | cut -c1-11)" = " Alt-X Exit" ] && break
+    sleep 0.1
+    i=$((i + 1))
+done
+[ $i -lt 50 ] || fail "no relayout after the resize"
+
+# Stopped from outside, the terminal is handed back; continued, all is redrawn.
+pane=$(t list-panes -t "$session" -F '#{pane_pid}')
+pid=$(pgrep -P "$pane" | head -n 1)
+if [ -n "$pid" ]; then
+    kill -TSTP "$pid"
+    waitGone "Alt-X Exit" || fail "SIGTSTP did not leave the alternate screen"
+    kill -CONT "$pid"
+    waitFor "Alt-X Exit" || fail "SIGCONT did not redraw the screen"
+fi
+
+t send-keys -t "$session" M-x
+waitFor "DEMO-ENDED" || fail "Alt+X did not end the demo"
+screen | grep -q "Alt-X Exit" && fail "the screen was not restored at the end"
+echo "tmux run: all passed"
+exit 0

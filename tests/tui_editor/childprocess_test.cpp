@@ -1,0 +1,59 @@
+#include "tui/stddlg/childprocess.h"
+
+#include "tests/tui_editor/editor_fixture.h"
+#include "tui/stddlg/shell.h"
+
+namespace tui {
+namespace {
+
+using ChildProcess = EditorAppTest;
+
+TEST_F(ChildProcess, RunsSuspendedAndTellsHowTheChildEnded) {
+    struct Case {
+        std::vector<std::string> arguments;
+        ChildResult::Kind kind;
+        int code;
+    };
+    const Case cases[] = {
+        {{"-c", "exit 0"}, ChildResult::Kind::exited, 0},
+        {{"-c", "exit 3"}, ChildResult::Kind::exited, 3},
+        {{"-c", "kill -TERM $$"}, ChildResult::Kind::killed, SIGTERM},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        ChildResult r = runSuspended("/bin/sh", c.arguments);
+        EXPECT_EQ(r.kind, c.kind) << c.arguments[1];
+        EXPECT_EQ(r.code, c.code) << c.arguments[1];
+        ++round;
+        EXPECT_EQ(term->suspendCount(), round);
+        EXPECT_EQ(term->resumeCount(), round);
+    }
+}
+
+TEST_F(ChildProcess, AStartThatFailsIsNotAChildThatFails) {
+    ChildResult missing = runChild(path("no-such-program"), {});
+    EXPECT_EQ(missing.kind, ChildResult::Kind::cannotStart);
+    EXPECT_FALSE(missing.succeeded());
+    writeFile(path("not-executable"), "#!/bin/sh\n");
+    EXPECT_EQ(runChild(path("not-executable"), {}).kind, ChildResult::Kind::cannotStart);
+    // a program without a slash is looked up in PATH
+    EXPECT_TRUE(runChild("true", {}).succeeded());
+}
+
+TEST_F(ChildProcess, ShellFromComspecThenShellThenBinSh) {
+    const char* oldComspec = std::getenv("COMSPEC");
+    const char* oldShell = std::getenv("SHELL");
+    std::string savedComspec = oldComspec ? oldComspec : "", savedShell = oldShell ? oldShell : "";
+    ::setenv("COMSPEC", "/bin/comspec", 1);
+    ::setenv("SHELL", "/bin/shell", 1);
+    EXPECT_EQ(shellProgram(), "/bin/comspec");
+    ::unsetenv("COMSPEC");
+    EXPECT_EQ(shellProgram(), "/bin/shell");
+    ::unsetenv("SHELL");
+    EXPECT_EQ(shellProgram(), "/bin/sh");
+    if (oldComspec) ::setenv("COMSPEC", savedComspec.c_str(), 1);
+    if (oldShell) ::setenv("SHELL", savedShell.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace tui
