@@ -10,6 +10,7 @@
 #include "compiler/config.h"
 #include "compiler/errors.h"
 #include "compiler/file_names.h"
+#include "compiler/listing.h"
 #include "compiler/reader.h"
 #include "compiler/source_files.h"
 #include "compiler/text_limits.h"

@@ -22,7 +22,6 @@ constexpr KeyVariants kLeft{kbLeft, 0, kbCtrlLeft, 0}, kRight{kbRight, 0, kbCtrl
 constexpr KeyVariants kHome{kbHome, 0, kbCtrlHome, 0}, kEnd{kbEnd, 0, kbCtrlEnd, 0};
 constexpr KeyVariants kPgUp{kbPgUp, 0, kbCtrlPgUp, 0}, kPgDn{kbPgDn, 0, kbCtrlPgDn, 0};
 constexpr KeyVariants kIns{kbIns, kbShiftIns, kbCtrlIns, 0}, kDel{kbDel, kbShiftDel, kbCtrlDel, 0};
-constexpr KeyVariants kNone{0, 0, 0, 0};
 
 constexpr std::array<KeyVariants, 12> functionKeys = {{
     {kbF1, kbShiftF1, kbCtrlF1, kbAltF1},     {kbF2, kbShiftF2, kbCtrlF2, kbAltF2},

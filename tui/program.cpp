@@ -286,6 +286,10 @@ void Program::updateWindowCommands() {
 
 void Program::idle() {
     updateWindowCommands();
+    if (commandSetChanged_) {
+        commandSetChanged_ = false;
+        message(this, evBroadcast, cmCommandSetChanged);
+    }
     if (statusLine_) statusLine_->update(getHelpCtx());
     if (redrawWanted_) refreshScreen();
 }

@@ -70,6 +70,8 @@ public:
     // Draws everything now (the loop does it before it waits).
     void refreshScreen();
     void requestRedraw() { redrawWanted_ = true; }
+    // The command set changed: views hear cmCommandSetChanged at the next idle.
+    void noteCommandSetChanged() { commandSetChanged_ = redrawWanted_ = true; }
     std::span<const uint8_t> getPalette() const override;
     // A view that was destroyed while a handler could still be running.
     void retire(View* view);
@@ -100,7 +102,7 @@ private:
     std::vector<Cell> frame_, shown_;
     Point screenSize_;
     bool redrawWanted_ = true;
-    bool everShown_ = false;
+    bool commandSetChanged_ = false;
     // mouse tracking for double clicks and auto-repeat
     uint8_t buttonsHeld_ = 0;
     Point lastMouse_;

@@ -287,7 +287,7 @@ bool View::commandEnabled(uint16_t command) { return !disabledCommands().test(co
 void View::setCommandEnabled(uint16_t command, bool enable) {
     if (disabledCommands().test(command) != !enable) {
         disabledCommands().set(command, !enable);
-        if (Program* app = Program::application()) app->requestRedraw();
+        if (Program* app = Program::application()) app->noteCommandSetChanged();
     }
 }
 

@@ -93,6 +93,7 @@ TEST(EditorModel, KeysThatChangeTheText) {
     };
     const Case cases[] = {
         {"Enter inserts CR LF, no indent", "  ab", 3, [](EditorModel& m) { return m.newLine(); }, "  a\r\nb", 5},
+        {"auto-indent when asked for", " \tab", 3, [](EditorModel& m) { m.autoIndent = true; return m.newLine(); }, " \ta\r\n \tb", 7},
         {"Backspace at line start takes the CR LF", "ab\r\ncd", 4, [](EditorModel& m) { return m.backspace(); }, "abcd", 2},
         {"Backspace takes a lone LF", "ab\ncd", 3, [](EditorModel& m) { return m.backspace(); }, "abcd", 2},
         {"Del at line end takes the CR LF", "ab\r\ncd", 2, [](EditorModel& m) { return m.deleteForward(); }, "abcd", 2},

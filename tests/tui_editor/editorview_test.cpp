@@ -92,9 +92,11 @@ TEST_F(EditorView, MouseClickDragDoubleClickAndWheel) {
     term->pushMouse(evMouseUp, {14, 2}, mbLeftButton);
     term->pushAction([&] { EXPECT_EQ(e->model().selectedText(), "gamma"); });
     term->pushWheel({10, 10}, 1);
+    term->pushAction([&] { EXPECT_EQ(e->delta().y, 3); });
+    term->pushClick({79, 22});   // the vertical scroll bar's down arrow
     run();
-    EXPECT_EQ(e->delta().y, 3);
-    EXPECT_EQ(e->model().selectedText(), "gamma");   // the wheel only scrolls
+    EXPECT_EQ(e->delta().y, 4);
+    EXPECT_EQ(e->model().selectedText(), "gamma");   // the wheel and the bar only scroll
 }
 
 TEST_F(EditorView, ClipboardBetweenTwoEditorsAndCommandsFollowTheFocus) {

@@ -107,8 +107,6 @@ bool Editor::setText(std::string_view text) {
 
 std::span<const uint8_t> Editor::getPalette() const { return editorPalette; }
 
-bool Editor::valid(uint16_t) { return true; }
-
 void Editor::reportNoMemory() { editorDialog(edOutOfMemory); }
 
 void Editor::updateCommands() {
@@ -148,7 +146,7 @@ void Editor::changeBounds(const Rect& bounds) {
 void Editor::scrollTo(int x, int y) {
     int lastTop = std::max(0, static_cast<int>(model_.text().lineCount()) - size_.y);
     delta_.x = std::max(0, x);
-    delta_.y = std::clamp(y, 0, std::max(lastTop, 0));
+    delta_.y = std::clamp(y, 0, lastTop);
     afterChange();
 }
 
@@ -276,7 +274,8 @@ bool Editor::handleKey(Event& event) {
     auto page = [&](int direction) {
         int lines = std::max(1, size_.y - 1) * direction;
         model_.moveLines(lines, select);
-        delta_.y = std::max(0, delta_.y + lines);
+        int lastTop = std::max(0, static_cast<int>(model_.text().lineCount()) - size_.y);
+        delta_.y = std::clamp(delta_.y + lines, 0, lastTop);
     };
     bool handled = true;
     switch (event.key.keyCode) {

@@ -58,7 +58,6 @@ public:
     void setState(uint16_t flag, bool enable) override;
     void changeBounds(const Rect& bounds) override;
     std::span<const uint8_t> getPalette() const override;
-    bool valid(uint16_t command) override;
 
 protected:
     // Enables the commands that apply now; all are off while no editor has the focus.
