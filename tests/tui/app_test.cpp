@@ -162,3 +162,22 @@ TEST(App, DosShellCommandRunsTheShellBetweenSuspendAndResume) {
     EXPECT_EQ(r.term->suspendCount(), 1);
     EXPECT_EQ(r.term->resumeCount(), 1);
 }
+
+TEST(App, TinyTerminalsNeverBreakIt) {
+    for (Point size : {Point{1, 1}, Point{5, 2}, Point{12, 4}, Point{20, 3}}) {
+        DemoRun r;
+        r.term->pushKeys({kbF4, kbF4});
+        r.term->pushResize(size.x, size.y);
+        r.term->pushKeys({kbF2, kbTab, kbEsc, kbF5, kbCtrlF5, kbRight, kbEnter, kbAltW, kbEsc});
+        r.term->pushAction([&] {
+            r.app->putEvent(Event::command(cmTile));
+            r.app->putEvent(Event::command(demo::cmShowMessage));
+        });
+        r.term->pushKey(kbNoKey);
+        r.term->pushKey(kbEnter);
+        r.term->pushClick({0, 0});
+        r.term->pushResize(80, 25);
+        r.run();
+        EXPECT_EQ(r.row(24).substr(0, 11), " Alt-X Exit") << size.x << "x" << size.y;
+    }
+}
