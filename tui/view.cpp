@@ -77,8 +77,11 @@ void View::setState(uint16_t flag, bool enable) {
         state_ |= flag;
     else
         state_ &= ~flag;
-    if ((flag & sfVisible) && owner_ && wasVisible != enable && !enable && owner_->current() == this)
+    if ((flag & sfVisible) && owner_ && wasVisible && !enable && owner_->current() == this) {
+        // A hidden view keeps no focus: the next one takes it, or none does.
         owner_->selectNext(false);
+        if (owner_->current() == this) owner_->setCurrent(nullptr);
+    }
     drawView();
 }
 

@@ -18,6 +18,7 @@ protected:
     void openChart() { term->pushEvent(Event::command(kcedit::cmAsciiChart)); }
     std::string infoLine() const { return row(infoRow).substr(1, 32); }
     Point gridCursor() const { return term->cursor() - gridOnScreen; }
+    // The chart opened index-th, counting from 0.
     kcedit::AsciiChartWindow* chart(int index = 0) const {
         auto windows = app->desktop()->windows();  // front to back
         return dynamic_cast<kcedit::AsciiChartWindow*>(windows.at(windows.size() - 1 - index));

@@ -57,8 +57,15 @@ waitFor "Sample" || fail "F2 did not open the dialog"
 t send-keys -t "$session" Tab Tab Tab Enter
 waitGone "Sample" || fail "Tab to OK and Enter did not close the dialog"
 
+# Ctrl+F5 (the size/move mode) and arrows: the window moves two columns.
 t send-keys -t "$session" C-F5 Right Right Enter
-sleep 0.2
+i=0
+while [ $i -lt 50 ]; do
+    screen | sed -n 2p | grep -q "^▒▒╔" && break
+    sleep 0.1
+    i=$((i + 1))
+done
+[ $i -lt 50 ] || fail "Ctrl+F5 and Right did not move the window"
 
 # A resized terminal relayouts: the status line moves to the new bottom row.
 t resize-window -t "$session" -x 120 -y 36

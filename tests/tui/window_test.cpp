@@ -282,3 +282,27 @@ TEST(Windows, AShrinkingTerminalKeepsWindowsAndDialogsOnTheDesktop) {
     EXPECT_EQ(dialogAfter, Rect(8, 2, 60, 18));
     EXPECT_EQ(active(r)->bounds(), Rect(20, 6, 60, 18));
 }
+
+TEST(Windows, DoubleClickOnTheTitleZooms) {
+    DemoRun r;
+    r.term->pushKey(kbF4);
+    r.term->pushClick({20, 1});
+    r.term->pushClick({20, 1});  // within the double-click time
+    r.run();
+    EXPECT_TRUE(active(r)->isZoomed());
+}
+
+TEST(Windows, HidingTheOnlyWindowLeavesNoFocusBehind) {
+    DemoRun r;
+    Window* w = nullptr;
+    r.term->pushAction([&] {
+        w = r.app->newWindow();
+        w->hide();
+    });
+    r.term->pushKey(kbAltF3);
+    r.run();
+    EXPECT_EQ(r.app->desktop()->current(), nullptr);
+    EXPECT_EQ(active(r), nullptr);
+    EXPECT_FALSE(View::commandEnabled(cmClose));
+    EXPECT_EQ(w->owner(), r.app->desktop());  // not closed: Alt+F3 did not reach it
+}

@@ -12,7 +12,6 @@ namespace tui {
 
 namespace {
 
-Editor* clipboardEditor = nullptr;
 // The editor whose state the editing commands show now.
 Editor* commandOwner = nullptr;
 
@@ -23,58 +22,10 @@ constexpr int shownColumns = 256;  // the horizontal scroll bar's usual range
 constexpr uint16_t editorCommands[] = {cmCut,  cmCopy,        cmPaste, cmClear, cmUndo,
                                        cmFind, cmReplace, cmSearchAgain, cmSave,  cmSaveAs};
 
-// Indicator palette: passive frame, active frame (window entries 1 and 2).
-constexpr uint8_t indicatorPalette[] = {1, 2};
 // Editor palette: text, selected text (window entries 6 and 7).
 constexpr uint8_t editorPalette[] = {6, 7};
 
-constexpr uint8_t modifiedMark = 0x0F;
-constexpr uint8_t lineSingle = 0xC4, lineDouble = 0xCD;
-
 }  // namespace
-
-Editor* clipboard() { return clipboardEditor; }
-void setClipboard(Editor* editor) { clipboardEditor = editor; }
-
-SearchData& lastSearch() {
-    static SearchData data{"", "", searchPromptOnReplace};
-    return data;
-}
-
-bool& lastSearchWasReplace() {
-    static bool replace = false;
-    return replace;
-}
-
-// ---- Indicator -----------------------------------------------------------------
-
-Indicator::Indicator(const Rect& bounds) : View(bounds) { growMode = gfGrowLoY | gfGrowHiY; }
-
-void Indicator::setValue(Point location, bool modified) {
-    if (location == location_ && modified == modified_) return;
-    location_ = location;
-    modified_ = modified;
-    drawView();
-}
-
-void Indicator::setState(uint16_t flag, bool enable) {
-    View::setState(flag, enable);
-    if (flag & (sfActive | sfDragging)) drawView();
-}
-
-void Indicator::draw() {
-    bool active = owner() && owner()->getState(sfActive) && !owner()->getState(sfDragging);
-    uint8_t attr = getColor(active ? 2 : 1);
-    DrawBuffer line(size_.x);
-    line.fill(0, size_.x, active ? lineDouble : lineSingle, attr);
-    if (modified_) line[0].ch = modifiedMark;
-    // the colon stays in its column while the numbers grow
-    std::string text = " " + std::to_string(location_.y) + ":" + std::to_string(location_.x) + " ";
-    line.putText(std::max(1, 8 - static_cast<int>(text.find(':'))), text, attr);
-    writeLine(0, 0, size_.x, 1, line);
-}
-
-std::span<const uint8_t> Indicator::getPalette() const { return indicatorPalette; }
 
 // ---- Editor ----------------------------------------------------------------------
 
@@ -89,14 +40,12 @@ Editor::Editor(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar,
 }
 
 Editor::~Editor() {
-    if (clipboardEditor == this) clipboardEditor = nullptr;
+    if (isClipboard()) setClipboard(nullptr);
     if (commandOwner == this) {
         for (uint16_t c : editorCommands) disableCommand(c);
         commandOwner = nullptr;
     }
 }
-
-bool Editor::isClipboard() const { return clipboardEditor == this; }
 
 bool Editor::setText(std::string_view text) {
     if (!model_.load(text)) return false;
@@ -119,7 +68,7 @@ void Editor::updateCommands() {
 
 void Editor::setCommands(bool focused) {
     bool selection = focused && model_.hasSelection();
-    Editor* board = clipboardEditor;
+    Editor* board = clipboard();
     setCommandEnabled(cmCut, selection);
     setCommandEnabled(cmCopy, selection);
     setCommandEnabled(cmClear, selection);
@@ -352,99 +301,10 @@ void Editor::handleMouse(Event& event) {
     clearEvent(event);
 }
 
-// ---- clipboard ------------------------------------------------------------------------
-
-void Editor::copy() {
-    Editor* board = clipboardEditor;
-    if (!model_.hasSelection() || !board || board == this) return;
-    if (!board->setText(model_.selectedText())) reportNoMemory();
-    updateCommands();
-}
-
-void Editor::cut() {
-    if (!model_.hasSelection() || !clipboardEditor || clipboardEditor == this) return;
-    copy();
-    clear();
-}
-
-void Editor::clear() {
-    if (!model_.hasSelection()) return;
-    model_.deleteSelection();
-    trackCursor();
-    afterChange();
-}
-
-void Editor::paste() {
-    Editor* board = clipboardEditor;
-    if (!board || board == this) return;
-    if (!model_.insertText(board->text())) reportNoMemory();
-    trackCursor();
-    afterChange();
-}
-
 void Editor::undo() {
     if (!model_.canUndo()) return;
     if (!model_.undo()) reportNoMemory();
     trackCursor();
-    afterChange();
-}
-
-// ---- find and replace -------------------------------------------------------------------
-
-void Editor::find() {
-    SearchData data = lastSearch();
-    EditorRequestInfo info;
-    info.search = &data;
-    if (editorDialog(edFind, info) == cmCancel) return;
-    lastSearch() = data;
-    lastSearchWasReplace() = false;
-    doSearchReplace();
-}
-
-void Editor::replace() {
-    SearchData data = lastSearch();
-    EditorRequestInfo info;
-    info.search = &data;
-    if (editorDialog(edReplace, info) == cmCancel) return;
-    lastSearch() = data;
-    lastSearchWasReplace() = true;
-    doSearchReplace();
-}
-
-void Editor::searchAgain() { doSearchReplace(); }
-
-uint16_t Editor::askReplace() {
-    trackCursor(true);
-    afterChange();
-    EditorRequestInfo info;
-    Point where = makeGlobal(cursor_);
-    info.cursorX = where.x;
-    info.cursorY = where.y;
-    return editorDialog(edReplacePrompt, info);
-}
-
-void Editor::doSearchReplace() {
-    const SearchData search = lastSearch();
-    if (search.find.empty()) return;
-    bool replacing = lastSearchWasReplace();
-    bool all = replacing && (search.options & searchReplaceAll);
-    bool foundAny = false;
-    for (;;) {
-        if (!model_.find(search.find, search.options)) {
-            if (!foundAny) editorDialog(edSearchFailed);
-            break;
-        }
-        foundAny = true;
-        if (!replacing) break;
-        uint16_t answer = search.options & searchPromptOnReplace ? askReplace() : cmYes;
-        if (answer == cmCancel) break;
-        if (answer == cmYes && !model_.replaceSelection(search.replaceWith)) {
-            reportNoMemory();
-            break;
-        }
-        if (!all) break;
-    }
-    trackCursor(true);
     afterChange();
 }
 

@@ -6,27 +6,12 @@
 
 #include "tui/editor/editordialog.h"
 #include "tui/editor/editormodel.h"
+#include "tui/editor/indicator.h"
 #include "tui/view.h"
 
 namespace tui {
 
 class ScrollBar;
-
-// " line:column " on the window's frame, with a mark when the text is modified.
-class Indicator : public View {
-public:
-    explicit Indicator(const Rect& bounds);
-    void setValue(Point location, bool modified);
-    Point location() const { return location_; }
-    bool modified() const { return modified_; }
-    void draw() override;
-    void setState(uint16_t flag, bool enable) override;
-    std::span<const uint8_t> getPalette() const override;
-
-private:
-    Point location_{1, 1};
-    bool modified_ = false;
-};
 
 class Editor : public View {
 public:
