@@ -8,10 +8,6 @@ void DrawBuffer::fill(int x, int count, uint8_t ch, uint8_t attr) {
     for (int i = x < 0 ? 0 : x; i < x + count && i < width(); ++i) cells_[i] = {ch, attr};
 }
 
-void DrawBuffer::fillAttr(int x, int count, uint8_t attr) {
-    for (int i = x < 0 ? 0 : x; i < x + count && i < width(); ++i) cells_[i].attr = attr;
-}
-
 int DrawBuffer::putText(int x, std::string_view text, uint8_t attr) {
     int written = 0;
     for (unsigned char c : text) {

@@ -14,11 +14,6 @@ struct Cell {
     friend bool operator==(Cell, Cell) = default;
 };
 
-enum Colour : uint8_t {
-    black, blue, green, cyan, red, magenta, brown, lightGrey,
-    darkGrey, lightBlue, lightGreen, lightCyan, lightRed, lightMagenta, yellow, white,
-};
-constexpr uint8_t makeAttr(uint8_t fg, uint8_t bg) { return uint8_t((bg << 4) | fg); }
 
 // A row of cells; every write clips to the buffer.
 class DrawBuffer {
@@ -30,7 +25,6 @@ public:
     Cell& operator[](int i) { return cells_[i]; }
 
     void fill(int x, int count, uint8_t ch, uint8_t attr);
-    void fillAttr(int x, int count, uint8_t attr);
     // Writes text; returns the number of cells written.
     int putText(int x, std::string_view text, uint8_t attr);
     // Text with ~hot~ parts in hotAttr, the tildes not shown.

@@ -73,11 +73,6 @@ struct Event {
         e.message = {cmd, info, infoLong};
         return e;
     }
-    static Event broadcast(uint16_t cmd, void* info = nullptr, long infoLong = 0) {
-        Event e = command(cmd, info, infoLong);
-        e.what = evBroadcast;
-        return e;
-    }
     static Event mouseEvent(uint16_t kind, Point where, uint8_t buttons, bool dbl = false) {
         Event e;
         e.what = kind;

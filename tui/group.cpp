@@ -104,12 +104,6 @@ void Group::sendToBack(View* view) {
     drawView();
 }
 
-View* Group::firstThat(const std::function<bool(View*)>& test) const {
-    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
-        if (test(*it)) return *it;
-    return nullptr;
-}
-
 // ---- events ----------------------------------------------------------------------
 
 namespace {

@@ -1,7 +1,6 @@
 // A view made of views: Z order, the current view (focus), Tab order and the
 // routing of events through them.
 #pragma once
-#include <functional>
 #include <vector>
 
 #include "tui/view.h"
@@ -29,7 +28,6 @@ public:
     void selectNext(bool backwards);
     void bringToFront(View* view);
     void sendToBack(View* view);
-    View* firstThat(const std::function<bool(View*)>& test) const;  // front to back
 
     Phase phase() const { return phase_; }
     uint16_t endState() const { return endState_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "tui/dialog.h"
@@ -38,6 +39,18 @@ bool refillReserve() {
     safetyReserve.reset(new (std::nothrow) char[reserveSize]);
     if (safetyReserve) std::set_new_handler(spendReserve);
     return bool(safetyReserve);
+}
+
+// Blank cells everywhere, doubling the filled part (the frame is redrawn per event).
+void clearFrame(std::vector<Cell>& frame) {
+    if (frame.empty()) return;
+    frame[0] = Cell{};
+    size_t filled = 1;
+    while (filled < frame.size()) {
+        size_t n = std::min(filled, frame.size() - filled);
+        std::memcpy(frame.data() + filled, frame.data(), n * sizeof(Cell));
+        filled += n;
+    }
 }
 
 }  // namespace
@@ -321,7 +334,8 @@ void Program::placeCursor() {
 void Program::refreshScreen() {
     int w = screenSize_.x, h = screenSize_.y;
     size_t cells = size_t(w) * h;
-    frame_.assign(cells, Cell{});
+    if (frame_.size() != cells) frame_.resize(cells);
+    clearFrame(frame_);
     if (shown_.size() != cells) shown_.assign(cells, invalidCell);
     Canvas canvas{frame_.data(), w, h, Rect(0, 0, w, h), {0, 0}};
     drawTo(canvas);
@@ -330,6 +344,7 @@ void Program::refreshScreen() {
     for (int y = 0; y < h; ++y) {
         const Cell* now = &frame_[size_t(y) * w];
         Cell* was = &shown_[size_t(y) * w];
+        if (std::memcmp(now, was, size_t(w) * sizeof(Cell)) == 0) continue;
         int x = 0;
         while (x < w) {
             if (now[x] == was[x]) {

@@ -59,7 +59,6 @@ public:
     void pushWait(int ms);                  // time passing with no input
     // Runs when reached (reads the screen mid-dialog); what it pushes comes next.
     void pushAction(std::function<void()> action);
-    bool scriptDone() const { return script_.empty(); }
 
     // ---- the screen ----
     int width() const { return width_; }

@@ -177,7 +177,10 @@ void Window::sizeMoveByKeys() {
 void Window::handleEvent(Event& event) {
     Group::handleEvent(event);
     if (event.what == evCommand) {
-        bool forMe = event.message.infoPtr == nullptr || event.message.infoPtr == this;
+        // Commands of this window's own views (a Close button) count as its own.
+        void* from = event.message.infoPtr;
+        bool forMe = from == nullptr || from == this ||
+                     std::find(subviews().begin(), subviews().end(), from) != subviews().end();
         switch (event.message.command) {
         case cmResize:
             if (forMe && (flags & (wfMove | wfGrow))) {
