@@ -16,6 +16,18 @@ bool isPolishLetter(uint8_t c);
 
 }  // namespace mazowia
 
-// a-z and the nine Mazowia lower-case letters to upper case; every other byte unchanged.
-uint8_t polishUpCase(uint8_t c);
+namespace mazowia {
+
+inline constexpr std::array<uint8_t, 256> upCaseTable = [] {
+  std::array<uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = static_cast<uint8_t>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
+  for (size_t i = 0; i < lowerLetters.size(); ++i) table[lowerLetters[i]] = upperLetters[i];
+  return table;
+}();
+
+}  // namespace mazowia
+
+// a-z and the nine Mazowia lower-case letters to upper case; every other byte
+// unchanged. Inline: the compiler's reader calls it for every character.
+inline uint8_t polishUpCase(uint8_t c) { return mazowia::upCaseTable[c]; }
 std::string polishUpCase(std::string text);

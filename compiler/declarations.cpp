@@ -71,7 +71,7 @@ void declareConstant() {
   while (!atEndOfLine()) {
     uint8_t c = readChar();
     if (c == '=') break;
-    appendCapped(s.currentWord, upCase(c));
+    appendCapped(s.currentWord, polishUpCase(c));
   }
   std::string value;
   while (!atEndOfLine()) appendCapped(value, readChar());

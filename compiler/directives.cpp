@@ -22,7 +22,7 @@ void readDirectiveName() {
   s.currentWord.clear();
   while (s.currentChar != ' ' && s.currentChar != ',' && !atEndOfLine()) {
     uint8_t c = readChar();
-    if (c != ' ' && c != ',') appendCapped(s.currentWord, upCase(c));
+    if (c != ' ' && c != ',') appendCapped(s.currentWord, polishUpCase(c));
   }
 }
 

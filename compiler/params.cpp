@@ -21,7 +21,7 @@ void readOperand(std::string& target, bool upperCase) {
   target.clear();
   while (!atEndOfLine() && s.currentChar != ',') {
     uint8_t c = readChar();
-    if (c != ',') appendCapped(target, upperCase ? upCase(c) : c);
+    if (c != ',') appendCapped(target, upperCase ? polishUpCase(c) : c);
   }
 }
 

@@ -6,7 +6,7 @@ namespace kc {
 
 std::string readRestOfLineUpperCase() {
   std::string text;
-  while (!atEndOfLine()) appendCapped(text, upCase(readChar()));
+  while (!atEndOfLine()) appendCapped(text, polishUpCase(readChar()));
   return text;
 }
 

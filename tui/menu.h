@@ -37,6 +37,8 @@ public:
     // Runs the menus until an item is chosen or the user leaves; returns the
     // chosen command (0 when none). openIndex: the menu opened at once (-1: none).
     uint16_t run(int selectIndex, bool openAtOnce, const Event* startClick = nullptr);
+    bool isOpen() const { return running_; }
+    int selected() const { return selected_; }
 
     void draw() override;
     void handleEvent(Event& event) override;

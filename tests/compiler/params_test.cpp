@@ -119,12 +119,3 @@ TEST(IsRegisterName, TestsTheFirstTwoCharactersOnly) {
 }
 
 }  // namespace
-
-namespace {
-
-// The reader's table gives what every other program's upper-casing gives.
-TEST(UpperCase, TableMatchesPolishUpCase) {
-  for (int c = 0; c < 256; ++c) EXPECT_EQ(kc::upCase(static_cast<uint8_t>(c)), polishUpCase(static_cast<uint8_t>(c))) << c;
-}
-
-}  // namespace
