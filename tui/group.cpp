@@ -226,23 +226,31 @@ void darkenShadow(Canvas& canvas, const Rect& r) {
     shade(Rect(r.a.x + 2, r.b.y, r.b.x, r.b.y + 1));
 }
 
-// The single line that a framed view has just outside its bounds.
-void drawOutsideFrame(Canvas& canvas, const Rect& r, uint8_t attr) {
-    auto put = [&](int x, int y, uint8_t ch) {
-        if (canvas.clip.contains({x, y})) canvas.cells[size_t(y) * canvas.width + x] = {ch, attr};
+// The single line that a framed view has just outside its bounds, kept to
+// the owner's outline area; a line that reaches the area's side joins it.
+void drawOutsideFrame(Canvas& canvas, const Rect& r, uint8_t attr, const Rect& area, uint8_t leftJoint,
+                      uint8_t rightJoint, uint8_t jointAttr) {
+    Rect allowed = canvas.clip.intersection(area);
+    auto put = [&](int x, int y, uint8_t ch, uint8_t a) {
+        if (allowed.contains({x, y})) canvas.cells[size_t(y) * canvas.width + x] = {ch, a};
     };
-    for (int x = r.a.x; x < r.b.x; ++x) {
-        put(x, r.a.y - 1, 0xC4);
-        put(x, r.b.y, 0xC4);
+    auto joint = [&](int x, int y, uint8_t ch) {
+        if (ch && canvas.clip.contains({x, y}) && y >= area.a.y && y < area.b.y)
+            canvas.cells[size_t(y) * canvas.width + x] = {ch, jointAttr};
+    };
+    for (int y : {r.a.y - 1, r.b.y}) {
+        for (int x = r.a.x - 1; x <= r.b.x; ++x) put(x, y, 0xC4, attr);
+        if (r.a.x - 1 < area.a.x) joint(area.a.x - 1, y, leftJoint);
+        if (r.b.x >= area.b.x) joint(area.b.x, y, rightJoint);
     }
     for (int y = r.a.y; y < r.b.y; ++y) {
-        put(r.a.x - 1, y, 0xB3);
-        put(r.b.x, y, 0xB3);
+        put(r.a.x - 1, y, 0xB3, attr);
+        put(r.b.x, y, 0xB3, attr);
     }
-    put(r.a.x - 1, r.a.y - 1, 0xDA);
-    put(r.b.x, r.a.y - 1, 0xBF);
-    put(r.a.x - 1, r.b.y, 0xC0);
-    put(r.b.x, r.b.y, 0xD9);
+    put(r.a.x - 1, r.a.y - 1, 0xDA, attr);
+    put(r.b.x, r.a.y - 1, 0xBF, attr);
+    put(r.a.x - 1, r.b.y, 0xC0, attr);
+    put(r.b.x, r.b.y, 0xD9, attr);
 }
 
 }  // namespace
@@ -250,12 +258,16 @@ void drawOutsideFrame(Canvas& canvas, const Rect& r, uint8_t attr) {
 void Group::drawSubviews() {
     if (!canvas_) return;
     Canvas& mine = *canvas_;
+    OutlineArea outline = outlineArea();
+    Rect outlineGlobal = outline.area.moved(mine.origin.x, mine.origin.y);
     for (View* v : subviews_) {
         if (!v->getState(sfVisible)) continue;
         Canvas child = mine;
         child.origin = mine.origin + v->origin_;
         Rect global(child.origin, child.origin + v->size_);
-        if (v->options & ofFramed) drawOutsideFrame(mine, global, getColor(1));
+        if (v->options & ofFramed)
+            drawOutsideFrame(mine, global, getColor(1), outlineGlobal, outline.leftJoint, outline.rightJoint,
+                             outline.jointAttr);
         v->drawTo(child);
         if (v->getState(sfShadow)) darkenShadow(mine, global);
     }

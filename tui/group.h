@@ -48,6 +48,13 @@ public:
 
 protected:
     void focusView(View* view, bool enable);
+    // Where the outlines of framed subviews may go (local coordinates), and
+    // the joints where an outline meets the edge of that area (0: none).
+    struct OutlineArea {
+        Rect area;
+        uint8_t leftJoint = 0, rightJoint = 0, jointAttr = 0;
+    };
+    virtual OutlineArea outlineArea() const { return {extent()}; }
     uint16_t endState_ = 0;
 
 private:

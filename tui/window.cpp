@@ -229,6 +229,15 @@ void Window::sizeLimits(Point& min, Point& max) const {
     if (!(flags & wfGrow)) min = max = size_;
 }
 
+Group::OutlineArea Window::outlineArea() const {
+    bool active = getState(sfActive) && !getState(sfDragging);
+    OutlineArea out{extent().grown(-1, -1)};
+    out.leftJoint = active ? 0xC7 : 0xC3;   // ╟ or ├
+    out.rightJoint = active ? 0xB6 : 0xB4;  // ╢ or ┤
+    out.jointAttr = getColor(active ? 2 : 1);
+    return out;
+}
+
 std::span<const uint8_t> Window::getPalette() const {
     switch (palette) {
     case WindowPalette::cyan: return palettes::cyanWindow;

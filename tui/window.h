@@ -55,6 +55,11 @@ public:
     void sizeLimits(Point& min, Point& max) const override;
     std::span<const uint8_t> getPalette() const override;
 
+protected:
+    // Outlines of framed views stay inside the frame and join its sides.
+    OutlineArea outlineArea() const override;
+
+public:
     // Moves (and, with wfGrow, resizes) by the keyboard until Enter or Esc.
     void sizeMoveByKeys();
 

@@ -10,18 +10,12 @@ using kctest::compileSource;
 using kctest::hexBytes;
 using kctest::source;
 
-struct BytesCase {
-  const char* what;
-  std::string text;
-  const char* bytes;
-};
+using kctest::BytesCase;
 
 class ByteLists : public testing::TestWithParam<BytesCase> {};
 
 TEST_P(ByteLists, CompileTo) {
-  auto result = compileSource(GetParam().text);
-  ASSERT_EQ(result.exitCode, 0) << result.printed;
-  EXPECT_EQ(result.com, hexBytes(GetParam().bytes));
+  kctest::expectCompilesTo(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

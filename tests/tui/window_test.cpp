@@ -306,3 +306,21 @@ TEST(Windows, HidingTheOnlyWindowLeavesNoFocusBehind) {
     EXPECT_FALSE(View::commandEnabled(cmClose));
     EXPECT_EQ(w->owner(), r.app->desktop());  // not closed: Alt+F3 did not reach it
 }
+
+TEST(Windows, FramedViewsDrawTheirLineOutsideButNeverOverTheWindowFrame) {
+    DemoRun r;
+    r.term->pushAction([&] {
+        auto* w = new Window(Rect(0, 0, 20, 8), "Tool");
+        auto* inner = new View(Rect(1, 1, 19, 4));  // its line: the frame's row 0 and row 4
+        inner->options |= ofFramed;
+        w->insert(inner);
+        r.app->insertWindow(w);
+    });
+    r.term->pushKey(kbNoKey);
+    r.run();
+    EXPECT_EQ(r.row(1).substr(0, 20), "\xC9\xCD[\xFE]\xCD\xCD Tool \xCD\xCD[\x18]\xCD\xBB");
+    EXPECT_EQ(r.term->cellAt(0, 1 + 4).ch, 0xC7);   // ╟ where the line meets the active frame
+    EXPECT_EQ(r.term->cellAt(5, 1 + 4).ch, 0xC4);
+    EXPECT_EQ(r.term->cellAt(19, 1 + 4).ch, 0xB6);  // ╢
+    EXPECT_EQ(r.term->cellAt(0, 1 + 2).ch, 0xBA);   // the sides stay the window's
+}

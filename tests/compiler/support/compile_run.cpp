@@ -220,4 +220,10 @@ std::pair<int, std::string> StatementSession::run(const std::function<void()>& s
   return {0, ""};
 }
 
+void expectCompilesTo(const BytesCase& row) {
+  auto result = compileSource(row.text);
+  ASSERT_EQ(result.exitCode, 0) << row.what << "\n" << result.printed;
+  EXPECT_EQ(result.com, hexBytes(row.bytes)) << row.what;
+}
+
 }  // namespace kctest

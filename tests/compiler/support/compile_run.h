@@ -54,6 +54,16 @@ CompileResult compileSource(const std::string& text);
 // compilation fails the test.
 Bytes compileToBytes(const std::string& text);
 
+// One row of a table of sources and the whole .COM each compiles to.
+struct BytesCase {
+  const char* what;
+  std::string text;
+  const char* bytes;  // hexadecimal pairs
+};
+
+// Checks with GoogleTest assertions that the row's source compiles to its bytes.
+void expectCompilesTo(const BytesCase& row);
+
 // Checks with GoogleTest assertions that the source compiles and that both
 // passes agree: the same statements in the same order, each advancing
 // codeCounter by the same amount in both passes and writing exactly that
