@@ -25,6 +25,7 @@ public:
 
     void handleEvent(tui::Event& event) override;
     void reportOutOfMemory() override;
+    void terminationRequested(int signal) override;
     virtual void runCompiler();
     virtual void showAsciiChart();
 

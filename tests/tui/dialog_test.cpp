@@ -8,6 +8,7 @@
 #include "tui/inputline.h"
 #include "tui/listviewer.h"
 #include "tui/msgbox.h"
+#include "tui/statictext.h"
 
 using namespace tui;
 
@@ -322,4 +323,34 @@ TEST(Dialog, ListScrollsByWheelAndByHeldScrollBarArrowAndDoubleClickSelects) {
     EXPECT_GE(afterHold, 3 + 3);  // the press and at least two repeats
     EXPECT_TRUE(announced);
     EXPECT_EQ(colourOf(r), 3u);   // Cyan
+}
+
+TEST(History, ListsAreKeptPerNumberNewestFirstWithoutDuplicates) {
+    historyClear();
+    historyAdd(1, "a");
+    historyAdd(2, "b");
+    historyAdd(1, "c");
+    historyAdd(1, "a");
+    historyAdd(1, "");
+    EXPECT_EQ(historyEntries(1), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(historyEntries(2), (std::vector<std::string>{"b"}));
+    EXPECT_TRUE(historyEntries(3).empty());
+    historyClear();
+}
+
+TEST(StaticText, WrapsAtBlanksBreaksAtLineEndsAndCutsLongWords) {
+    struct Case {
+        const char* text;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Save the changes?", 10, {"Save the", "changes?"}},
+        {"one\r\ntwo\nthree\rfour", 20, {"one", "two", "three", "four"}},
+        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
+        {"a  b", 10, {"a  b"}},
+        {"\r\n", 10, {""}},
+        {"x", 0, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrapText(c.text, c.width), c.lines) << c.text;
 }

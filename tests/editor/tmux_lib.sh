@@ -1,0 +1,39 @@
+# Shared by the tmux runs of kcedit: a private tmux server in a temporary
+# directory, and waiting for what the screen or a file shows.
+# Expects $build (the build directory); sets $work.
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+[ -x "$build/kc" ] && [ -x "$build/kcedit" ] || { echo "kc or kcedit not built: skipped"; exit 77; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kcedit_tmux_XXXXXX")
+socket="$work/tmux.socket"
+t() { tmux -S "$socket" "$@"; }
+trap 't kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- screen ---"
+    t capture-pane -p -t kcedit 2>/dev/null
+    exit 1
+}
+screen() { t capture-pane -p -t kcedit; }
+# Waits up to 10 s for the text to show on the screen.
+wait_for() {
+    for _ in $(seq 200); do
+        screen | grep -qF -- "$1" && return 0
+        sleep 0.05
+    done
+    fail "never saw: $1"
+}
+wait_for_file() {
+    for _ in $(seq 200); do
+        [ -s "$1" ] && return 0
+        sleep 0.05
+    done
+    fail "no file $1"
+}
+bytes() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+
+start_kcedit() {
+    t -f /dev/null new-session -d -s kcedit -x 80 -y 25 -c "$work" "env LANG=C.UTF-8 $build/kcedit"
+    wait_for "F10 Koniec"
+}
