@@ -220,6 +220,13 @@ void MenuBar::handleEvent(Event& event) {
     }
 }
 
+uint16_t MenuBar::selectionHelpCtx() const {
+    if (!running_ || selected_ < 0) return hcNoContext;
+    if (box_ && box_->selected >= 0 && box_->selected < int(box_->items().size()))
+        return box_->items()[box_->selected].helpCtx;
+    return menus_[selected_].helpCtx;
+}
+
 uint16_t MenuBar::run(int selectIndex, bool openAtOnce, const Event* startClick) {
     // A run started by a click treats the release like a drag's end.
     Program* app = Program::application();
@@ -236,6 +243,7 @@ uint16_t MenuBar::run(int selectIndex, bool openAtOnce, const Event* startClick)
     auto closeBox = [&] {
         if (box) app->destroy(box);
         box = nullptr;
+        box_ = nullptr;
         boxFor = -1;
     };
     auto syncBox = [&] {
@@ -245,6 +253,7 @@ uint16_t MenuBar::run(int selectIndex, bool openAtOnce, const Event* startClick)
             Point at = makeGlobal({captionX(selected_) - 1, 1});
             box = new MenuBox(at, menus_[selected_].submenu, app->size().x, app->size().y);
             app->insert(box);
+            box_ = box;
             boxFor = selected_;
         } else {
             closeBox();

@@ -39,6 +39,8 @@ public:
     uint16_t run(int selectIndex, bool openAtOnce, const Event* startClick = nullptr);
     bool isOpen() const { return running_; }
     int selected() const { return selected_; }
+    // While open: the help context of the highlighted item (the status line shows its keys).
+    uint16_t selectionHelpCtx() const;
 
     void draw() override;
     void handleEvent(Event& event) override;
@@ -50,6 +52,7 @@ private:
     std::vector<MenuItem> menus_;
     int selected_ = -1;
     bool running_ = false;
+    const MenuBox* box_ = nullptr;
 };
 
 // A drop-down box; shown while MenuBar::run works.

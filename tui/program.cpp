@@ -303,7 +303,8 @@ void Program::idle() {
         commandSetChanged_ = false;
         message(this, evBroadcast, cmCommandSetChanged);
     }
-    if (statusLine_) statusLine_->update(getHelpCtx());
+    if (statusLine_)
+        statusLine_->update(menuBar_ && menuBar_->isOpen() ? menuBar_->selectionHelpCtx() : getHelpCtx());
     if (redrawWanted_) refreshScreen();
 }
 

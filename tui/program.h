@@ -65,7 +65,7 @@ public:
     void getEvent(Event& event) override;
     void putEvent(const Event& event) override;
     bool valid(uint16_t command) override;
-    // Called when no input is waiting; updates window commands and the screen.
+    // Runs before each wait for input: window commands, status line, screen.
     virtual void idle();
     // Draws everything now (the loop does it before it waits).
     void refreshScreen();

@@ -102,7 +102,11 @@ uint16_t View::getHelpCtx() const { return getState(sfDragging) ? hcNoContext : 
 
 // ---- drawing -----------------------------------------------------------------
 
-void View::draw() { writeChar(0, 0, ' ', getColor(1), size_.x * size_.y > 0 ? size_.x : 0); }
+void View::draw() {
+    DrawBuffer blank(size_.x);
+    blank.fill(0, size_.x, ' ', getColor(1));
+    writeLine(0, 0, size_.x, size_.y, blank);
+}
 
 void View::drawView() {
     if (Program* app = Program::application()) app->requestRedraw();

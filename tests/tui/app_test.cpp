@@ -181,3 +181,17 @@ TEST(App, TinyTerminalsNeverBreakIt) {
         EXPECT_EQ(r.row(24).substr(0, 11), " Alt-X Exit") << size.x << "x" << size.y;
     }
 }
+
+TEST(App, StatusLineFollowsTheHelpContextOfTheHighlightedMenuItem) {
+    DemoRun r;
+    std::string onPicker, onDisabled;
+    r.term->pushKey(kbAltT);
+    r.term->pushAction([&] { onPicker = r.row(24); });
+    r.term->pushKey(kbDown);
+    r.term->pushAction([&] { onDisabled = r.row(24); });
+    r.term->pushKey(kbEsc);
+    r.run();
+    EXPECT_EQ(onPicker.substr(0, 23), " Enter Opens a picker  ");
+    EXPECT_EQ(onDisabled.substr(0, 11), " Alt-X Exit");
+    EXPECT_EQ(r.row(24).substr(0, 11), " Alt-X Exit");
+}

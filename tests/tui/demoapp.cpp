@@ -136,23 +136,26 @@ MenuBar* DemoApp::buildMenuBar(const Rect& r) {
             menuItem("~C~lose", cmClose, kbAltF3, "Alt+F3"),
         }),
         subMenu("~T~ools", {
-            menuItem("~P~icker", cmShowPicker),
+            menuItem("~P~icker", cmShowPicker, kbNoKey, {}, pickerHelp),
             menuItem("~D~isabled thing", cmDisabledThing, kbF8, "F8"),
         }),
     });
 }
 
 StatusLine* DemoApp::buildStatusLine(const Rect& r) {
-    return new StatusLine(Rect(r.a.x, r.b.y - 1, r.b.x, r.b.y), {{0, 0xFFFF, {
-        {"~Alt-X~ Exit", kbAltX, cmQuit},
-        {"~F2~ Dialog", kbF2, cmShowDialog},
-        {"~F4~ New", kbF4, cmNewWindow},
-        {"~F8~ Disabled", kbF8, cmDisabledThing},
-        {"~Alt-F3~ Close", kbAltF3, cmClose},
-        {"~Esc~ Menu", kbEsc, cmMenu},
-        {"", kbF10, cmMenu},
-        {"", kbCtrlF5, cmResize},
-    }}});
+    return new StatusLine(Rect(r.a.x, r.b.y - 1, r.b.x, r.b.y), {
+        {pickerHelp, pickerHelp, {{"~Enter~ Opens a picker", kbNoKey, cmShowPicker}}},
+        {0, 0xFFFF, {
+            {"~Alt-X~ Exit", kbAltX, cmQuit},
+            {"~F2~ Dialog", kbF2, cmShowDialog},
+            {"~F4~ New", kbF4, cmNewWindow},
+            {"~F8~ Disabled", kbF8, cmDisabledThing},
+            {"~Alt-F3~ Close", kbAltF3, cmClose},
+            {"~Esc~ Menu", kbEsc, cmMenu},
+            {"", kbF10, cmMenu},
+            {"", kbCtrlF5, cmResize},
+        }},
+    });
 }
 
 Window* DemoApp::newWindow() {

@@ -21,6 +21,7 @@ inline constexpr uint16_t cmNewFixedWindow = 105;
 inline constexpr uint16_t cmPicked = 910;  // broadcast: infoLong is the picked number
 
 inline constexpr uint8_t nameHistory = 7;
+inline constexpr uint16_t pickerHelp = 5;  // help context of the Picker menu item
 
 // The picker window: a grid of 10 numbers and a line that shows the last pick.
 class PickerWindow : public Window {
