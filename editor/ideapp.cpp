@@ -11,7 +11,6 @@
 #include "editor/polishtexts.h"
 #include "editor/texts.h"
 #include "tui/editor/editorwindow.h"
-#include "tui/editor/emergency.h"
 #include "tui/editor/filetext.h"
 #include "tui/msgbox.h"
 #include "tui/stddlg/shell.h"
@@ -50,12 +49,6 @@ IdeApp::~IdeApp() {
     setEditorDialog({});
     setClipboard(nullptr);
     clipboardWindow = nullptr;
-}
-
-// A hang-up or SIGTERM must not lose edits: copies beside the files first.
-void IdeApp::terminationRequested(int signal) {
-    writeEmergencyCopies();
-    Program::terminationRequested(signal);
 }
 
 MenuBar* IdeApp::buildMenuBar(const Rect& screen) {

@@ -25,7 +25,6 @@ public:
 
     void handleEvent(tui::Event& event) override;
     void reportOutOfMemory() override;
-    void terminationRequested(int signal) override;
     virtual void runCompiler();
     virtual void showAsciiChart();
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "tui/dialog.h"
+#include "tui/editor/emergency.h"
 #include "tui/history.h"
 #include "tui/msgbox.h"
 #include "tui/palettes.h"
@@ -175,7 +176,10 @@ void Program::resume() {
 
 void Program::dosShell() { runShell(shellMessage); }
 
+// Told to end (hang-up, SIGTERM): unsaved edits are copied beside their
+// files first, so nothing is lost.
 void Program::terminationRequested(int signal) {
+    writeEmergencyCopies();
     terminal_->suspend();
     std::exit(128 + signal);
 }

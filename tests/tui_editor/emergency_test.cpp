@@ -24,13 +24,10 @@ public:
     }
 };
 
-class SavingApp : public Program {
+// Any application: the framework itself keeps the edits.
+class PlainApp : public Program {
 public:
-    explicit SavingApp(MemoryTerminal* t) : Program(std::unique_ptr<Terminal>(t)) { init(); }
-    void terminationRequested(int signal) override {
-        writeEmergencyCopies();
-        Program::terminationRequested(signal);
-    }
+    explicit PlainApp(MemoryTerminal* t) : Program(std::unique_ptr<Terminal>(t)) { init(); }
 };
 
 using EmergencySave = TempDirTest;
@@ -47,7 +44,7 @@ using EmergencySave = TempDirTest;
     sigprocmask(SIG_BLOCK, &hangUp, &old);
 
     auto* term = new HangUpTerminal;
-    SavingApp app(term);
+    PlainApp app(term);
     for (const char* name : {"a.kci", "b.kci", ""}) {
         auto* w = static_cast<EditorWindow*>(app.insertWindow(new EditorWindow(app.desktop()->extent(), name)));
         if (!w) ::_exit(90);

@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "tui/editor/emergency.h"
 #include "tui/program.h"
 
 extern char** environ;
@@ -59,13 +58,12 @@ int spawn(pid_t& pid, const std::string& program, const std::vector<std::string>
     return error;
 }
 
-// Told to end while the child runs: the edits are saved now, the child gets
-// the same signal, and the program ends as it would in its event loop.
+// Told to end while the child runs: the child gets the same signal, and the
+// program saves the edits and ends as it would in its event loop.
 void endIfTerminationRequested(pid_t child) {
     Program* app = Program::application();
     int signal = app ? app->terminal().takeTerminationSignal() : 0;
     if (!signal) return;
-    writeEmergencyCopies();
     ::kill(child, signal);
     app->terminationRequested(signal);
 }
