@@ -115,9 +115,11 @@ bool Program::inputGone() const { return pending_.empty() && terminal_->inputClo
 
 View* Program::validView(View* view) {
     if (!view) return nullptr;
-    if (lowMemory()) {
+    if (!reportingLowMemory_ && lowMemory()) {
         delete view;
+        reportingLowMemory_ = true;
         reportOutOfMemory();
+        reportingLowMemory_ = false;
         return nullptr;
     }
     if (!view->valid(cmValid)) {

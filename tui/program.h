@@ -102,6 +102,7 @@ private:
     std::vector<Cell> frame_, shown_;
     Point screenSize_;
     bool redrawWanted_ = true;
+    bool reportingLowMemory_ = false;  // the report's own box must not be refused
     bool commandSetChanged_ = false;
     // mouse tracking for double clicks and auto-repeat
     uint8_t buttonsHeld_ = 0;

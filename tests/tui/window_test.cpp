@@ -232,6 +232,23 @@ TEST(Windows, InsertionGoesThroughValidation) {
     EXPECT_TRUE(app.desktop()->windows().empty());
 }
 
+// The report's message box is itself a dialog: it must show, not be refused
+// (and reported, and refused...) in turn.
+TEST(Windows, TheLowMemoryReportShowsWhileMemoryStaysLow) {
+    struct AlwaysLow : demo::DemoApp {
+        using DemoApp::DemoApp;
+        bool lowMemory() const override { return true; }
+    };
+    auto t = std::make_unique<MemoryTerminal>();
+    MemoryTerminal* term = t.get();
+    AlwaysLow app(std::move(t));
+    bool shown = false;
+    term->pushAction([&] { shown = term->contains("Not enough memory"); });
+    term->pushKey(kbEnter);
+    EXPECT_EQ(app.newWindow(), nullptr);
+    EXPECT_TRUE(shown);
+}
+
 TEST(Windows, QuitAsksOnlyVisibleWindows) {
     struct Reluctant : Window {
         Reluctant(bool* asked) : Window(Rect(0, 0, 20, 6), "R"), asked_(asked) {}
