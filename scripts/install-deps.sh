@@ -9,7 +9,7 @@ packages=(
   libncurses-dev
   libunicorn-dev
   clang libclang-rt-14-dev
-  dosbox tmux hyperfine nasm
+  dosbox tmux procps hyperfine nasm
 )
 
 missing=()
