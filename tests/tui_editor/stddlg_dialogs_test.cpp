@@ -127,6 +127,21 @@ TEST_F(FileDialogTest, TypedWildcardsAndDirectoriesChangeTheList) {
     EXPECT_EQ(runOpenDialog(data), cmCancel);
 }
 
+TEST_F(FileDialogTest, OnAShortScreenTheInformationPaneStaysInsideTheFrame) {
+    term->pushResize(60, 20);
+    term->pushEvent(Event::command(cmQuit));
+    run();
+    DialogData data{std::string("*.KCI")};
+    term->pushAction([&] {
+        int bottom = dialog->makeGlobal({0, 0}).y + dialog->size().y - 1;
+        EXPECT_EQ(dialog->size().y, 18);
+        EXPECT_EQ(term->rowText(bottom).find("LIB.KCI"), std::string::npos) << term->screenText();
+        EXPECT_NE(term->rowText(bottom - 1).find(" LIB.KCI "), std::string::npos) << term->screenText();
+    });
+    term->pushKey(kbEsc);
+    EXPECT_EQ(runOpenDialog(data), cmCancel);
+}
+
 TEST_F(FileDialogTest, SaveAsStartsFromTheEditorsNameAndReturnsItsChoice) {
     DialogData data{path("sub/old.kci")};
     auto* d = new FileDialog("*.*", "~Z~apisz jako", "~N~azwa", fdOKButton, 101);

@@ -145,8 +145,11 @@ FileDialog::FileDialog(const std::string& wildcard, const std::string& title, co
     insert(input_);
     insert(new Label(Rect(2, 2, 3 + hotTextWidth(inputLabel), 3), inputLabel, input_));
     insert(new History(Rect(35, 3, 38, 4), input_, historyId));
+    // On a short screen the list gives up rows, so the pane stays inside the frame.
     auto* bar = new ScrollBar(Rect(35, 6, 36, 15));
+    bar->growMode = gfGrowHiY;
     list_ = new FileList(Rect(3, 6, 35, 15), bar, *this);
+    list_->growMode = gfGrowHiY;
     insert(list_);
     insert(bar);
     insert(new Label(Rect(2, 5, 3 + hotTextWidth(t.filesLabel), 6), t.filesLabel, list_));
@@ -154,6 +157,7 @@ FileDialog::FileDialog(const std::string& wildcard, const std::string& title, co
     insert(new Button(Rect(39, 3, 50, 5), open ? t.openButton : t.okButton, cmOK, bfDefault));
     insert(new Button(Rect(39, 6, 50, 8), t.cancelButton, cmCancel));
     info_ = new FileInfoPane(Rect(1, 16, 51, 18));
+    info_->growMode = gfGrowLoY | gfGrowHiY;
     insert(info_);
     selectNext(false);
     setInput(mask_);
