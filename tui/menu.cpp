@@ -66,10 +66,11 @@ Rect boxBounds(Point topLeft, const std::vector<MenuItem>& items, int screenWidt
         labelWidth = std::max(labelWidth, int(item.keyLabel.size()));
     }
     int width = captionWidth + (labelWidth ? labelWidth + 3 : 0) + 4;
-    int height = int(items.size()) + 2;
+    // The box stays under the bar; on a short screen it shows fewer rows and scrolls.
+    int room = std::max(3, screenHeight - topLeft.y - 1);
+    int height = std::min(int(items.size()) + 2, room);
     int x = std::max(0, std::min(topLeft.x, screenWidth - width - 2));
-    int y = std::max(0, std::min(topLeft.y, screenHeight - height - 1));
-    return Rect(x, y, x + width, y + height);
+    return Rect(x, topLeft.y, x + width, topLeft.y + height);
 }
 
 }  // namespace
@@ -95,8 +96,16 @@ void MenuBox::moveSelection(int step) {
 
 int MenuBox::itemAt(Point global) const {
     Point p = makeLocal(global);
-    if (p.x < 1 || p.x >= size_.x - 1 || p.y < 1 || p.y > int(items_.size())) return -1;
-    return p.y - 1;
+    if (p.x < 1 || p.x >= size_.x - 1 || p.y < 1 || p.y > shownRows()) return -1;
+    return top_ + p.y - 1;
+}
+
+// Scrolls so that the selected item is among the shown rows.
+void MenuBox::keepSelectionShown() {
+    int rows = shownRows();
+    if (selected < top_) top_ = selected;
+    if (selected >= top_ + rows) top_ = selected - rows + 1;
+    top_ = std::clamp(top_, 0, std::max(0, int(items_.size()) - rows));
 }
 
 int MenuBox::hotItem(char letter) const {
@@ -112,9 +121,11 @@ void MenuBox::draw() {
     line[0] = {0xDA, normal};
     line[size_.x - 1] = {0xBF, normal};
     writeLine(0, 0, size_.x, 1, line);
-    for (size_t i = 0; i < items_.size(); ++i) {
+    keepSelectionShown();
+    for (int row = 0; row < shownRows(); ++row) {
+        size_t i = size_t(top_ + row);
         const MenuItem& item = items_[i];
-        int y = int(i) + 1;
+        int y = row + 1;
         if (item.isSeparator()) {
             line.fill(0, size_.x, 0xC4, normal);
             line[0] = {0xC3, normal};
@@ -304,6 +315,11 @@ uint16_t MenuBar::run(int selectIndex, bool openAtOnce, const Event* startClick)
                 if (box) box->selected = 0, box->moveSelection(-1);
                 break;
             default:
+                // An item's own key chooses it from here too (Esc, then F3).
+                if (const MenuItem* item = findItemByKey(menus_, e.key.keyCode)) {
+                    choose(*item);
+                    break;
+                }
                 if (!letter) break;
                 if (box && !altCharOf(e.key.keyCode)) {
                     int i = box->hotItem(letter);

@@ -1,5 +1,6 @@
 // Menus: the bar on the top row and its drop-down boxes.
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,7 +69,10 @@ public:
     std::span<const uint8_t> getPalette() const override;
 
 private:
+    int shownRows() const { return std::min(int(items_.size()), size_.y - 2); }
+    void keepSelectionShown();
     const std::vector<MenuItem>& items_;
+    int top_ = 0;  // the first item shown
 };
 
 // The item whose key code is key, searched through every menu; null when none.

@@ -35,6 +35,30 @@ TEST(App, EscOpensTheMenuBarAndArrowsAndEnterChoose) {
     EXPECT_FALSE(r.shows("New window"));  // the box is gone
 }
 
+TEST(App, AnItemsKeyChoosesItWhileTheMenuBarIsOpen) {
+    DemoRun r;
+    r.term->pushKeys({kbEsc, kbF4});
+    r.run();
+    EXPECT_EQ(r.app->windowsMade, 1);
+    EXPECT_FALSE(r.app->menuBar()->isOpen());
+}
+
+// On a short screen a drop-down stays under the bar and scrolls to its selection.
+TEST(App, ATallMenuOnAShortScreenScrollsUnderTheBar) {
+    DemoRun r(40, 8);
+    bool barKept = false, lastShown = false, firstHidden = false;
+    r.term->pushKeys({kbAltW, kbUp});
+    r.term->pushAction([&] {
+        barKept = r.row(0).find("Window") != std::string::npos;
+        lastShown = r.shows("Close");
+        firstHidden = !r.shows("Tile");
+    });
+    r.run();
+    EXPECT_TRUE(barKept);
+    EXPECT_TRUE(lastShown);
+    EXPECT_TRUE(firstHidden);
+}
+
 TEST(App, AltLetterOpensItsMenuAndLettersPickItems) {
     DemoRun r;
     bool windowMenu = false;
