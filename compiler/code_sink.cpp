@@ -11,8 +11,15 @@ namespace kc {
 std::unique_ptr<CodeSink> CodeSink::discarding() { return std::unique_ptr<CodeSink>(new CodeSink(-1)); }
 
 std::unique_ptr<CodeSink> CodeSink::createFile(const std::string& hostPath) {
-  int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // O_NONBLOCK so that a FIFO without a reader fails instead of hanging;
+  // the writes themselves block as usual.
+  int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return nullptr;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
   return std::unique_ptr<CodeSink>(new CodeSink(fd));
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,13 @@ using SymbolIndex = std::unordered_map<std::string, size_t>;
 // A file by device and inode: what "the same file" means for include chains
 // and for the output that must not overwrite a source.
 using FileIdentity = std::pair<uint64_t, uint64_t>;
+
+// Stored names (cut to 25) of the declarations of one kind met so far, and
+// how many entries they make; a repeated name makes none.
+struct SizingCount {
+  std::unordered_set<std::string> names;
+  size_t entries = 0;
+};
 
 // What one statement did, reported to an observer (tests check that both
 // passes agree on every statement's size).
@@ -76,9 +84,10 @@ struct CompileState {
   // Fast look-up beside the tables; entries are added only through
   // compiler/symbols.h, which keeps both in step.
   SymbolIndex labelIndex, variableIndex, constantIndex, procedureIndex;
-  // Declarations of variables and constants met in the sizing pass, which
-  // records none, so that a 256th is refused before a .COM is written.
-  size_t variablesCounted = 0, constantsCounted = 0;
+  // The entries the emitting pass will make for variables and constants,
+  // counted in the sizing pass (which records none) so that a 256th is
+  // refused before a .COM is written.
+  SizingCount variablesCounted, constantsCounted;
   // Data bytes counted in the sizing pass, without 16-bit wrap-around.
   uint64_t dataBytesCounted = 0;
 

@@ -18,9 +18,19 @@ namespace {
 constexpr size_t stringBufferRoom = 254;  // 253 characters and DOS's CR
 constexpr uint8_t stringBufferLimit = 0xFD;
 
+// The type sigil of the variable or constant named by currentWord; error 8
+// when it has none. Tested first, so a name that makes no entry is never
+// counted as one.
+char typeSigil() {
+  const std::string& name = state().currentWord;
+  const char sigil = name.empty() ? '\0' : name[0];
+  if (sigil != '%' && sigil != '&' && sigil != '$') raiseError(errBadVariableType);
+  return sigil;
+}
+
 // The variable or constant named by currentWord: recorded at dataPointer in
 // the emitting pass, only counted in the sizing pass.
-SymbolEntry* recordDataName(SymbolKind kind, size_t& sizingCount) {
+SymbolEntry* recordDataName(SymbolKind kind, SizingCount& sizingCount) {
   CompileState& s = state();
   if (s.sizing()) {
     countSymbol(kind, sizingCount);
@@ -50,8 +60,9 @@ void declareLabel() { addSymbol(SymbolKind::Label, state().codeCounter); }
 void declareVariable() {
   CompileState& s = state();
   s.currentWord = readRestOfLineUpperCase();
+  const char sigil = typeSigil();
   SymbolEntry* entry = recordDataName(SymbolKind::Variable, s.variablesCounted);
-  switch (s.currentWord.empty() ? '\0' : s.currentWord[0]) {
+  switch (sigil) {
     case '%': emitData(std::string(2, '\0')); break;
     case '&': emitData(std::string(1, '\0')); break;
     case '$':
@@ -60,7 +71,6 @@ void declareVariable() {
       if (entry) entry->address = static_cast<uint16_t>(entry->address + 2);
       emitData(std::string(stringBufferRoom, '\0') + '$');
       break;
-    default: raiseError(errBadVariableType);
   }
 }
 
@@ -75,8 +85,9 @@ void declareConstant() {
   }
   std::string value;
   while (!atEndOfLine()) appendCapped(value, readChar());
+  const char sigil = typeSigil();
   recordDataName(SymbolKind::Constant, s.constantsCounted);
-  switch (s.currentWord.empty() ? '\0' : s.currentWord[0]) {
+  switch (sigil) {
     case '%': emitData(littleEndian(constantValue(value), 2)); break;
     case '&': emitData(littleEndian(constantValue(value), 1)); break;
     case '$':
@@ -84,7 +95,6 @@ void declareConstant() {
       // print whatever memory follows.
       emitData(value.substr(0, longestText - 2) + '\0' + '$');
       break;
-    default: raiseError(errBadVariableType);
   }
 }
 

@@ -38,7 +38,7 @@ std::unique_ptr<SourceReader> openIncludeFile(std::string& openedName) {
     openedName = s.includeDirectory + name;
     if (auto reader = openSourceByName(openedName, status)) return reader;
   }
-  s.currentWord = s.includeDirectory + name;
+  s.currentWord = (s.includeDirectory + name).substr(0, longestText);
   raiseError(errNoFile);
 }
 

@@ -116,7 +116,8 @@ int compileProgram(const std::vector<std::string>& args, std::FILE* in) {
     return 0;
   }
   readConfig();
-  if (splitShownFileName(s.sourceName).extension.empty()) s.sourceName += ".KCI";
+  // The whole name, not the shown one: a long path keeps its extension.
+  if (splitFileName(s.sourceName).extension.empty()) s.sourceName += ".KCI";
 
   s.outputName = "NUL";
   openMainSource();

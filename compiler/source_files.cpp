@@ -7,7 +7,8 @@
 namespace kc {
 
 std::unique_ptr<SourceReader> openSourceByName(const std::string& name, SourceReader::OpenStatus& status) {
-  auto hostPath = resolveExistingPath(name);
+  // No file name holds a NUL byte: cut there, the name would open another file.
+  auto hostPath = name.find('\0') == std::string::npos ? resolveExistingPath(name) : std::nullopt;
   if (!hostPath) {
     status = SourceReader::OpenStatus::Missing;
     return nullptr;

@@ -39,9 +39,12 @@ SymbolEntry* findSymbol(SymbolKind kind, const std::string& text) {
   return number == 0 ? nullptr : &(state().*rowOf(kind).table)[number - 1];
 }
 
-void countSymbol(SymbolKind kind, size_t& counted) {
-  if (counted >= tableCapacity) raiseError(rowOf(kind).fullError);
-  ++counted;
+void countSymbol(SymbolKind kind, SizingCount& counted) {
+  const std::string& text = state().currentWord;
+  if (text.size() <= longestSymbolName && counted.names.count(text) != 0) return;
+  if (counted.entries >= tableCapacity) raiseError(rowOf(kind).fullError);
+  ++counted.entries;
+  counted.names.insert(text.substr(0, longestSymbolName));
 }
 
 SymbolEntry& addSymbol(SymbolKind kind, uint16_t address) {

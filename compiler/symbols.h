@@ -24,7 +24,9 @@ size_t findSymbolNumber(SymbolKind kind, const std::string& text);
 // new entry named currentWord cut to 25 characters.
 SymbolEntry& addSymbol(SymbolKind kind, uint16_t address);
 
-// Capacity test alone, for declarations the sizing pass only counts.
-void countSymbol(SymbolKind kind, size_t& counted);
+// For declarations the sizing pass only counts: the capacity test of the
+// entry the emitting pass will add for currentWord. A name already counted
+// adds none there (its duplicate error comes in that pass).
+void countSymbol(SymbolKind kind, SizingCount& counted);
 
 }  // namespace kc

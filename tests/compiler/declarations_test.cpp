@@ -192,4 +192,44 @@ INSTANTIATE_TEST_SUITE_P(
                      19, "Blad: Za duzo procedur (najwyzej 255)"}),
     [](const auto& info) { return kctest::caseName(info.param.what); });
 
+// A 256th declaration that makes no 256th entry is not a full table: what
+// it does is reported as it would be with room to spare.
+struct NoNewEntryCase {
+  const char* what;
+  std::string (*filler)(int);          // 254 distinct declarations
+  std::vector<std::string> lastLines;  // then these
+  int exitCode;
+  std::string message;
+  bool comWritten;  // the error comes from the emitting pass
+};
+
+class NoNewEntry : public testing::TestWithParam<NoNewEntryCase> {};
+
+TEST_P(NoNewEntry, IsNoFullTable) {
+  auto result = compileSource(manyLines(GetParam().filler, 254) + source(GetParam().lastLines));
+  EXPECT_EQ(result.exitCode, GetParam().exitCode);
+  EXPECT_EQ(result.lastLine(), GetParam().message);
+  EXPECT_EQ(result.comWritten, GetParam().comWritten);
+}
+
+std::string byteVariable(int i) { return "ZMIENNA &V" + std::to_string(i); }
+std::string byteConstant(int i) { return "STALA &C" + std::to_string(i) + "=1"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Declarations, NoNewEntry,
+    testing::Values(
+        NoNewEntryCase{"repeated variable", byteVariable, {"ZMIENNA &W", "ZMIENNA &V7"}, 10,
+                       "Blad: Zmienna &V7 juz istnieje", true},
+        NoNewEntryCase{"variable without sigil", byteVariable, {"ZMIENNA &W", "ZMIENNA X"}, 8,
+                       "Blad: Bledny typ zmiennej X", false},
+        NoNewEntryCase{"repeat of a cut name", byteVariable, {"ZMIENNA " + longName, "ZMIENNA " + longName.substr(0, 25)},
+                       10, "Blad: Zmienna " + longName.substr(0, 25) + " juz istnieje", true},
+        NoNewEntryCase{"long names never repeat", byteVariable, {"ZMIENNA " + longName, "ZMIENNA " + longName}, 17,
+                       "Blad: Za duzo zmiennych (najwyzej 255)", false},
+        NoNewEntryCase{"repeated constant", byteConstant, {"STALA &D=1", "STALA &C7=2"}, 11,
+                       "Blad: Stala &C7 juz istnieje", true},
+        NoNewEntryCase{"constant without sigil", byteConstant, {"STALA &D=1", "STALA C=1"}, 8,
+                       "Blad: Bledny typ zmiennej C", false}),
+    [](const auto& info) { return kctest::caseName(info.param.what); });
+
 }  // namespace

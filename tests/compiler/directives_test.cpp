@@ -11,6 +11,7 @@ using kctest::hexBytes;
 using kctest::source;
 
 using kctest::BytesCase;
+using namespace std::string_literals;
 
 class ByteLists : public testing::TestWithParam<BytesCase> {};
 
@@ -99,7 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
         MissingCase{"with include directory", {{"T.KCI", source({"#WSTAW BRAK.KCI"})}, {"KC.CFG", "/IC:\\LIB"}},
                     "Blad: Brak pliku C:\\LIB\\BRAK.KCI"},
         MissingCase{"empty name", {{"T.KCI", source({"#WSTAW "})}, {"KC.CFG", "/Iinc\\"}}, "Blad: Brak pliku inc\\"},
-        MissingCase{"a directory is no file", {{"T.KCI", source({"#WSTAW SUB"})}, {"SUB/x", ""}}, "Blad: Brak pliku SUB"}),
+        MissingCase{"a directory is no file", {{"T.KCI", source({"#WSTAW SUB"})}, {"SUB/x", ""}}, "Blad: Brak pliku SUB"},
+        MissingCase{"the message quotes at most 255 characters",
+                    {{"T.KCI", source({"#WSTAW " + std::string(254, 'X')})}, {"KC.CFG", "/Iinc"}},
+                    "Blad: Brak pliku inc\\" + std::string(251, 'X')},
+        MissingCase{"a NUL byte cuts no name short",
+                    {{"T.KCI", source({"#WSTAW A\0B"s})}, {"A", source({"NIC"})}}, "Blad: Brak pliku A\0B"s}),
     [](const auto& info) { return kctest::caseName(info.param.what); });
 
 // A chain back to a file already in it would repeat forever.

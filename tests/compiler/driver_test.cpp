@@ -15,6 +15,7 @@ using kctest::compileInDir;
 using kctest::hexBytes;
 using kctest::source;
 using Lines = std::vector<std::string>;
+using namespace std::string_literals;
 
 const std::string banner = "Kompilator jezyka Kolcan 4";
 const std::string prompt = "Podaj nazwe pliku do kompilacji: ";
@@ -81,13 +82,26 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase{"slash directory", "examples/hello.kci", "examples/hello.kci",
                    "examples/hello.kci do pliku EXAMPLES/HELLO.COM", "examples/HELLO.COM"},
         NamingCase{"base name cut to 8 when shown", "dluganazwa.kci", "dluganazwa",
-                   "dluganazwa.KCI do pliku DLUGANAZ.COM", "DLUGANAZWA.COM"}),
+                   "dluganazwa.KCI do pliku DLUGANAZ.COM", "DLUGANAZWA.COM"},
+        NamingCase{"long path keeps its extension", std::string(80, 'd') + "/prog.kci", std::string(80, 'd') + "/prog.kci",
+                   std::string(80, 'd') + "/prog.kci do pliku DDDDDDDD.COM", std::string(80, 'd') + "/PROG.COM"},
+        NamingCase{"long path gets the extension", std::string(80, 'd') + "/prog.kci", std::string(80, 'd') + "/prog",
+                   std::string(80, 'd') + "/prog.KCI do pliku DDDDDDDD.COM", std::string(80, 'd') + "/PROG.COM"}),
     [](const auto& info) { return kctest::caseName(info.param.what); });
 
 TEST(Driver, MissingSource) {
   auto result = compileInDir({}, {"BRAK"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.lines, (Lines{banner, "", "Nie znalazlem pliku BRAK.KCI"}));
+}
+
+// A typed name can hold a NUL byte, which no file name does: cut there, it
+// would name another file (and the .COM another one again).
+TEST(Driver, NameWithANulByteIsNotFound) {
+  auto result = compileInDir({{"T", source({"NIC"})}}, {}, "T\0X\n"s);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.lastLine(), prompt + "Nie znalazlem pliku T\0X.KCI"s);
+  EXPECT_EQ(result.filesAfter.size(), 1u);
 }
 
 TEST(Driver, SourceThatIsADirectory) {
@@ -166,6 +180,13 @@ TEST(Driver, RefusesAnOutputThatIsAnIncludedFile) {
 
 TEST(Driver, OutputThatCannotBeCreated) {
   auto result = compileInDir({{"T.KCI", source({"NIC"})}, {"T.COM/x", ""}}, {"T"});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.lastLine(), "Blad dyskowy!");
+}
+
+TEST(Driver, FifoWithoutReaderIsADiskError) {
+  auto result = compileInDir({{"T.KCI", source({"NIC"})}}, {"T"}, "", "",
+                             [] { ASSERT_EQ(mkfifo("T.COM", 0600), 0); });
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.lastLine(), "Blad dyskowy!");
 }
