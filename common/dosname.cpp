@@ -82,7 +82,8 @@ bool namesEqualIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 std::optional<std::string> resolveExistingPath(const std::string& name) {
-  if (name.empty()) return std::nullopt;
+  // No file name holds a NUL byte: cut there, the name would find another file.
+  if (name.empty() || name.find('\0') != std::string::npos) return std::nullopt;
   if (exists(name)) return name;
   return resolveComponents(splitComponents(withSlashes(name)));
 }

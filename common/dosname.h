@@ -6,7 +6,7 @@
 #include <string>
 
 // The host path of an existing file or directory the name refers to, or
-// nothing when no such entry exists.
+// nothing when no such entry exists (or the name holds a NUL byte).
 std::optional<std::string> resolveExistingPath(const std::string& name);
 
 // The host path for a file to be created: the directory part is resolved as

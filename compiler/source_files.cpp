@@ -7,8 +7,7 @@
 namespace kc {
 
 std::unique_ptr<SourceReader> openSourceByName(const std::string& name, SourceReader::OpenStatus& status) {
-  // No file name holds a NUL byte: cut there, the name would open another file.
-  auto hostPath = name.find('\0') == std::string::npos ? resolveExistingPath(name) : std::nullopt;
+  auto hostPath = resolveExistingPath(name);
   if (!hostPath) {
     status = SourceReader::OpenStatus::Missing;
     return nullptr;

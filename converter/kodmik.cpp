@@ -134,8 +134,6 @@ bool Run::getPage(size_t index, std::string_view question, const std::string& fi
 }
 
 bool Run::openInput() {
-  // No file name holds a NUL byte; cut there it would name another file.
-  if (inputFileName_.find('\0') != std::string::npos) return false;
   auto path = resolveExistingPath(inputFileName_);
   if (!path) return false;
   input_.fd = open(path->c_str(), O_RDONLY | O_CLOEXEC);

@@ -38,6 +38,7 @@ TEST_F(DosNameTest, MissingNamesResolveToNothing) {
   EXPECT_FALSE(resolveExistingPath(root + "/src/other.kci"));
   EXPECT_FALSE(resolveExistingPath(root + "/nodir/prog.kci"));
   EXPECT_FALSE(resolveExistingPath(""));
+  EXPECT_FALSE(resolveExistingPath(root + "/src/prog.kci" + std::string(1, '\0') + "x"));
 }
 
 TEST_F(DosNameTest, RelativeNamesResolveFromTheCurrentDirectory) {
