@@ -1,5 +1,7 @@
 // compileStatements: cuts the source into statement words and hands each to
 // the handler of its statement; the outermost run also links the passes.
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "compiler/code_sink.h"
@@ -98,9 +100,30 @@ constexpr Keyword keywordTable[] = {
 
 using Handler = void (*)();
 
+// Words are compared whole, so only the rows that start with the word's first
+// character can match: the table grouped by first character (in table order
+// within a group) finds the row that testing in order finds.
+struct KeywordIndex {
+  std::array<Keyword, std::size(keywordTable)> rows{};
+  std::array<uint8_t, 257> groupStart{};  // rows[groupStart[c] .. groupStart[c + 1]) start with c
+};
+
+constexpr KeywordIndex keywordIndex = [] {
+  KeywordIndex index;
+  size_t row = 0;
+  for (int c = 0; c < 256; ++c) {
+    index.groupStart[c] = static_cast<uint8_t>(row);
+    for (const Keyword& k : keywordTable)
+      if (static_cast<uint8_t>(k.word[0]) == c) index.rows[row++] = k;
+  }
+  index.groupStart[256] = static_cast<uint8_t>(row);
+  return index;
+}();
+
 Handler findKeyword(std::string_view word) {
-  for (const Keyword& k : keywordTable)
-    if (k.word[0] == word[0] && k.word == word) return k.handler;
+  const uint8_t first = static_cast<uint8_t>(word[0]);
+  for (size_t i = keywordIndex.groupStart[first]; i < keywordIndex.groupStart[first + 1]; ++i)
+    if (keywordIndex.rows[i].word == word) return keywordIndex.rows[i].handler;
   return nullptr;
 }
 
