@@ -14,23 +14,20 @@
 #include <string>
 
 #include "editor/ideapp.h"
+#include "tests/support/temp_dir_test.h"
 #include "tui/terminal.h"
 
-class IdeTest : public ::testing::Test {
+class IdeTest : public TempDirTest {
 protected:
     void SetUp() override {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/kcedit_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = std::filesystem::canonical(pattern).string();
+        TempDirTest::SetUp();
         previous = std::filesystem::current_path();
         std::filesystem::current_path(dir);
     }
     void TearDown() override {
         app.reset();
         std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
+        TempDirTest::TearDown();
     }
 
     // The application on a fresh screen; the script is pushed before run().
@@ -66,21 +63,12 @@ protected:
         return text;
     }
 
-    std::string path(const std::string& name) const { return dir + "/" + name; }
-    static void writeFile(const std::string& name, const std::string& bytes) {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
-    static std::string readFile(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     // ./kc as a shell script: records its arguments (one a line) in kc.args.
     static void writeStubCompiler(const std::string& body) {
         writeFile("kc", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > kc.args\n" + body + "\n");
         ::chmod("kc", 0755);
     }
 
-    std::string dir;
     std::filesystem::path previous;
     tui::MemoryTerminal* term = nullptr;
     std::unique_ptr<kcedit::IdeApp> app;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/tui_editor/tempdir.h"
+#include "tests/support/temp_dir_test.h"
 #include "tui/editor/editorwindow.h"
 #include "tui/editor/search.h"
 #include "tui/history.h"

@@ -6,7 +6,7 @@
 
 #include <csignal>
 
-#include "tests/tui_editor/tempdir.h"
+#include "tests/support/temp_dir_test.h"
 
 namespace tui {
 namespace {

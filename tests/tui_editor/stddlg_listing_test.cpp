@@ -1,7 +1,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
-#include "tests/tui_editor/tempdir.h"
+#include "tests/support/temp_dir_test.h"
 #include "tui/stddlg/dirlist.h"
 #include "tui/stddlg/dosmask.h"
 

@@ -13,7 +13,7 @@ class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/tui_editor_XXXXXX";
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/kolcan_test_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = std::filesystem::canonical(pattern).string();
     }
