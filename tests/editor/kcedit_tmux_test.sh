@@ -13,11 +13,7 @@ printf 'KONIEC\r\n' >"$work/prog.kci"
 
 start_kcedit
 
-t send-keys -t kcedit F3
-wait_for "Otworz plik"
-t send-keys -t kcedit -l "prog"
-t send-keys -t kcedit Enter
-wait_for "$work/prog.kci"
+open_with_f3 prog
 
 t send-keys -t kcedit -l "PISZL Łódź"
 t send-keys -t kcedit Enter

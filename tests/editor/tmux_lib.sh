@@ -37,3 +37,12 @@ start_kcedit() {
     t -f /dev/null new-session -d -s kcedit -x 80 -y 25 -c "$work" "env LANG=C.UTF-8 $build/kcedit"
     wait_for "F10 Koniec"
 }
+
+# Opens NAME.kci of the work directory through F3's dialog, by its bare name.
+open_with_f3() {
+    t send-keys -t kcedit F3
+    wait_for "Otworz plik"
+    t send-keys -t kcedit -l "$1"
+    t send-keys -t kcedit Enter
+    wait_for "$work/$1.kci"
+}
