@@ -47,6 +47,9 @@ void Cluster::drawBoxes(std::string_view icon, char marker) {
     uint8_t normal = getColor(disabled ? ccDisabled : ccNormal);
     uint8_t selected = getColor(ccSelected), hot = getColor(ccHot);
     int rows = std::max(1, size_.y);
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on " " + icon + " ".
+    std::string box(1, ' ');
+    box.append(icon).push_back(' ');
     for (int y = 0; y < size_.y; ++y) {
         DrawBuffer line(size_.x);
         line.fill(0, size_.x, ' ', normal);
@@ -54,7 +57,7 @@ void Cluster::drawBoxes(std::string_view icon, char marker) {
             int x = column(i);
             bool focusedItem = i == sel_ && getState(sfFocused);
             uint8_t attr = focusedItem ? selected : normal;
-            line.putText(x, " " + std::string(icon) + " ", attr);
+            line.putText(x, box, attr);
             if (mark(i)) line[x + 2] = {uint8_t(marker), attr};
             line.putHotText(x + 5, items_[i], attr, focusedItem ? attr : hot);
         }

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -31,15 +32,14 @@ namespace tui {
 
 namespace {
 
-constexpr int escapeDelayMs = 10;
-// Mouse: press/release, motion while held, SGR reports; bracketed paste.
-constexpr char modesOn[] = "\x1B[?1000h\x1B[?1002h\x1B[?1006h\x1B[?2004h";
-constexpr char modesOff[] = "\x1B[?2004l\x1B[?1006l\x1B[?1002l\x1B[?1000l\x1B[0 q";
+// Mouse: press/release, motion while held, SGR reports; bracketed paste;
+// Alt sent as an ESC prefix in xterm (its own setting saved and restored).
+constexpr char modesOn[] = "\x1B[?1000h\x1B[?1002h\x1B[?1006h\x1B[?2004h\x1B[?1036s\x1B[?1036h";
+constexpr char modesOff[] = "\x1B[?1036r\x1B[?2004l\x1B[?1006l\x1B[?1002l\x1B[?1000l\x1B[0 q";
 
 // What a signal handler needs to put the terminal back, prepared beforehand.
 struct SignalState {
     termios original{};
-    termios program{};
     char leave[256] = {};   // modes off, normal screen, cursor shown
     char enter[256] = {};   // alternate screen, modes on
     int wakeWrite = -1;
@@ -90,12 +90,14 @@ void onStop(int) {
     leaveForSignal();
     // SIGSTOP stops even a process group without a shell's job control.
     kill(getpid(), SIGSTOP);
-    // Continued: take the terminal again and ask for a full redraw.
-    tcsetattr(STDIN_FILENO, TCSANOW, &sigState.program);
-    writeAll(sigState.enter);
+    errno = saved;
+}
+
+// Continued, after our own stop or a SIGSTOP from outside (whose shell may
+// have changed the terminal): the event loop takes the terminal again.
+void onContinue(int) {
     sigState.continued = 1;
     wake();
-    errno = saved;
 }
 
 void onCrash(int signal) {
@@ -104,7 +106,8 @@ void onCrash(int signal) {
     raise(signal);
 }
 
-constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals whose default ends the program at once (with a core dump).
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
 constexpr int terminationSignals[] = {SIGHUP, SIGTERM, SIGINT};
 
 void installHandlers() {
@@ -114,6 +117,8 @@ void installHandlers() {
     sigaction(SIGWINCH, &sa, nullptr);
     sa.sa_handler = onStop;
     sigaction(SIGTSTP, &sa, nullptr);
+    sa.sa_handler = onContinue;
+    sigaction(SIGCONT, &sa, nullptr);
     sa.sa_handler = onTermination;
     for (int s : terminationSignals) sigaction(s, &sa, nullptr);
     sa.sa_handler = onCrash;
@@ -123,6 +128,7 @@ void installHandlers() {
 void removeHandlers() {
     std::signal(SIGWINCH, SIG_DFL);
     std::signal(SIGTSTP, SIG_DFL);
+    std::signal(SIGCONT, SIG_DFL);
     for (int s : terminationSignals) std::signal(s, SIG_DFL);
     for (int s : crashSignals) std::signal(s, SIG_DFL);
 }
@@ -211,11 +217,16 @@ public:
             if (closed_) return false;
             if (takeSignalEvents()) continue;
             int wait = -1;
-            if (timeoutMs >= 0) {
-                uint64_t now = nowMs();
-                wait = now >= deadline ? 0 : int(deadline - now);
+            uint64_t now = nowMs();
+            if (timeoutMs >= 0) wait = now >= deadline ? 0 : int(deadline - now);
+            // What waits in the decoder is taken as it stands after its delay
+            // with no further byte.
+            int delay = decoder_.pendingDelayMs();
+            uint64_t flushAt = lastInputMs_ + uint64_t(std::max(delay, 0));
+            if (delay >= 0) {
+                int untilFlush = now >= flushAt ? 0 : int(flushAt - now);
+                if (wait < 0 || wait > untilFlush) wait = untilFlush;
             }
-            if (decoder_.hasPending() && (wait < 0 || wait > escapeDelayMs)) wait = escapeDelayMs;
             pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
             int ready = poll(fds, wakeRead_ >= 0 ? 2 : 1, wait);
             if (ready < 0) {
@@ -224,7 +235,7 @@ public:
                 return false;
             }
             if (ready == 0) {
-                if (decoder_.hasPending()) {
+                if (delay >= 0 && nowMs() >= flushAt) {
                     std::vector<Event> out;
                     decoder_.flushPending(out);
                     for (Event& e : out) queue_.push_back(std::move(e));
@@ -310,7 +321,6 @@ private:
         reset_prog_mode();
         refresh();
         writeAll(modesOn);
-        tcgetattr(STDIN_FILENO, &sigState.program);
         shownShape_ = CursorShape::hidden;
         clearok(curscr, TRUE);
     }
@@ -336,6 +346,10 @@ private:
         if (sigState.continued) {
             sigState.continued = 0;
             reset_prog_mode();
+            writeAll(sigState.enter);
+            // The stop showed the cursor and reset its shape behind curses' back.
+            curs_set(1);
+            shownShape_ = CursorShape::hidden;
             clearok(curscr, TRUE);
             resizeToTerminal();
             any = true;
@@ -358,6 +372,7 @@ private:
             return;
         }
         if (n < 0) return;
+        lastInputMs_ = nowMs();
         std::vector<Event> out;
         decoder_.feed(std::string_view(buf, size_t(n)), out);
         for (Event& e : out)
@@ -370,6 +385,7 @@ private:
     int wakeRead_ = -1;
     bool closed_ = false;
     KeyDecoder decoder_;
+    uint64_t lastInputMs_ = 0;
     std::deque<Event> queue_;
     std::vector<cchar_t> row_;
     Point cursor_;
@@ -386,18 +402,31 @@ std::unique_ptr<Terminal> openConsoleTerminal(std::string& error) {
     std::setlocale(LC_ALL, "");
     bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     tcgetattr(STDIN_FILENO, &sigState.original);
+    const char* termName = std::getenv("TERM");
+    std::string term = termName ? termName : "(none)";
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (!screen) {
-        const char* term = std::getenv("TERM");
-        error = std::string("cannot use the terminal type ") + (term ? term : "(none)");
+        error = "cannot use the terminal type " + term;
         return nullptr;
     }
     set_term(screen);
+    // A terminal that cannot place the cursor (TERM=dumb) would show only garbage.
+    char* placeCursor = tigetstr(const_cast<char*>("cup"));
+    if (!placeCursor || placeCursor == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(screen);
+        tcsetattr(STDIN_FILENO, TCSANOW, &sigState.original);
+        error = "the terminal type " + term + " cannot place the cursor";
+        return nullptr;
+    }
     raw();
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, FALSE);
+    // curses must not cut a refresh short when input waits: that input may
+    // change nothing on the screen, and the rest of the frame would stay unshown.
+    typeahead(-1);
     sigState.leave[0] = sigState.enter[0] = 0;
     std::strncat(sigState.leave, modesOff, sizeof sigState.leave - 1);
     appendCap(sigState.leave, sizeof sigState.leave, "rmcup", "\x1B[?1049l");

@@ -145,7 +145,8 @@ void Group::routeFocused(Event& event) {
 void Group::routePositional(Event& event) {
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         View* v = *it;
-        if (v->getState(sfVisible) && v->mouseInView(event.mouse.where)) {
+        if (v->getState(sfVisible) && v->mouseInView(event.mouse.where) &&
+            subviewArea(*v).contains(makeLocal(event.mouse.where))) {
             deliver(v, event);
             return;
         }
@@ -214,6 +215,8 @@ uint16_t Group::getHelpCtx() const {
 
 void Group::draw() { drawSubviews(); }
 
+Rect Group::subviewArea(const View&) const { return extent(); }
+
 namespace {
 
 void darkenShadow(Canvas& canvas, const Rect& r) {
@@ -264,6 +267,7 @@ void Group::drawSubviews() {
         if (!v->getState(sfVisible)) continue;
         Canvas child = mine;
         child.origin = mine.origin + v->origin_;
+        child.clip = mine.clip.intersection(subviewArea(*v).moved(mine.origin.x, mine.origin.y));
         Rect global(child.origin, child.origin + v->size_);
         if (v->options & ofFramed)
             drawOutsideFrame(mine, global, getColor(1), outlineGlobal, outline.leftJoint, outline.rightJoint,

@@ -46,6 +46,9 @@ public:
     void setDialogData(const DialogData& data);
     DialogData getDialogData() const;
 
+    // Where a subview is drawn and can be clicked (local coordinates).
+    virtual Rect subviewArea(const View& view) const;
+
 protected:
     void focusView(View* view, bool enable);
     // Where the outlines of framed subviews may go (local coordinates), and

@@ -98,12 +98,14 @@ void History::openList() {
     const std::vector<std::string>& entries = historyEntries(historyId_);
     if (entries.empty()) return;
     Desktop* desktop = app->desktop();
+    Point area = desktop->size();
     Point topLeft = desktop->makeLocal(link_->makeGlobal({-1, 1}));
-    int width = link_->size().x + size_.x + 2;
-    int height = std::min(int(entries.size()), 7) + 2;
+    // Below the line, pushed back onto the desktop (a small screen, a line at its edge).
+    int width = std::min(link_->size().x + size_.x + 2, area.x);
+    int height = std::min({int(entries.size()) + 2, 9, area.y});
     Rect r(topLeft, topLeft + Point{width, height});
-    int overflow = r.b.y - desktop->size().y;
-    if (overflow > 0) r = r.moved(0, -overflow);
+    r = r.moved(std::min(0, area.x - r.b.x), std::min(0, area.y - r.b.y));
+    r = r.moved(std::max(0, -r.a.x), std::max(0, -r.a.y));
     auto* window = new HistoryWindow(r, entries);
     if (desktop->execView(window) == cmOK) {
         link_->setText(entries[window->chosen()]);

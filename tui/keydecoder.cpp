@@ -60,6 +60,15 @@ constexpr LetterKey letterKeys[] = {
 // The Linux console's F1-F5: CSI [ A..E.
 constexpr KeyVariants linuxConsoleF[] = {fn(1), fn(2), fn(3), fn(4), fn(5)};
 
+// rxvt marks Shift, Ctrl and both on CSI number keys by the final byte, and
+// sends Shift+arrows as CSI a..d, Ctrl+arrows as SS3 a..d.
+struct RxvtFinal {
+    char final;
+    uint8_t state;
+};
+constexpr RxvtFinal rxvtFinals[] = {{'~', 0}, {'$', kbShift}, {'^', kbCtrlShift}, {'@', kbShift | kbCtrlShift}};
+constexpr KeyVariants rxvtArrows[] = {kUp, kDown, kRight, kLeft};  // a b c d
+
 // xterm's modifier parameter (1 + bits: 1 Shift, 2 Alt, 4 Ctrl) to our shift state.
 uint8_t shiftStateOf(int modifier) {
     int bits = modifier > 1 ? modifier - 1 : 0;
@@ -94,12 +103,18 @@ Event plainByte(uint8_t b) {
     return Event::keyDown(charKeyCode(b));
 }
 
-// Alt held with a plain key.
+// Alt held with a plain key (ESC before it): terminals that send Alt that way
+// send it for function keys too (ESC ESC O S is Alt+F4).
 Event withAlt(Event e) {
     uint8_t ch = e.key.charCode();
     if (e.key.keyCode == kbBack) return Event::keyDown(kbAltBack, kbAltShift);
+    for (const KeyVariants& k : functionKeys)
+        if (k.plain == e.key.keyCode) return Event::keyDown(k.alt, uint8_t(e.key.shiftState | kbAltShift));
     if (ch >= 'a' && ch <= 'z') ch = uint8_t(ch - 'a' + 'A');
     if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) return Event::keyDown(altCodeOf(char(ch)), kbAltShift);
+    if (ch == '-') return Event::keyDown(kbAltMinus, kbAltShift);
+    if (ch == '=') return Event::keyDown(kbAltEqual, kbAltShift);
+    if (ch == ' ') return Event::keyDown(kbAltSpace, kbAltShift);
     e.key.shiftState |= kbAltShift;
     return e;
 }
@@ -147,7 +162,7 @@ CsiParts parseCsi(std::string_view s) {
         } else if (c == ';' || c == ':') {
             if (p.count < 4) ++p.count;
             digits = false;
-        } else if (c >= 0x40 && c <= 0x7E) {
+        } else if ((c >= 0x40 && c <= 0x7E) || c == '$') {
             if (digits || p.count > 0) ++p.count;
             if (p.count > 4) p.count = 4;
             p.final = c;
@@ -194,7 +209,11 @@ void mouseFromSgr(const CsiParts& p, std::vector<Event>& out) {
 
 bool csiToKey(const CsiParts& p, std::vector<Event>& out) {
     uint8_t state = shiftStateOf(p.count >= 2 ? p.params[1] : 1);
-    if (p.final == '~') {
+    const RxvtFinal* numbered = nullptr;
+    for (const RxvtFinal& f : rxvtFinals)
+        if (f.final == p.final && p.count >= 1) numbered = &f;
+    if (numbered) {
+        state |= numbered->state;
         if (p.params[0] == 27 && p.count >= 3) {  // xterm's modifyOtherKeys: 27;mod;char~
             Event e = plainByte(uint8_t(p.params[2] & 0xFF));
             uint8_t mods = shiftStateOf(p.params[1]);
@@ -212,6 +231,10 @@ bool csiToKey(const CsiParts& p, std::vector<Event>& out) {
     }
     if (p.final == 'Z') {
         out.push_back(Event::keyDown(kbShiftTab, kbShift));
+        return true;
+    }
+    if (p.final >= 'a' && p.final <= 'd' && p.count == 0) {
+        out.push_back(keyWithState(rxvtArrows[p.final - 'a'], kbShift));
         return true;
     }
     if (p.final == 'u' && p.count >= 1) {  // CSI char;mod u
@@ -241,6 +264,12 @@ void KeyDecoder::feed(std::string_view bytes, std::vector<Event>& out) {
         used += n;
     }
     pending_.erase(0, used);
+}
+
+int KeyDecoder::pendingDelayMs() const {
+    if (pending_.empty() || inPaste_) return -1;
+    size_t csi = pending_.compare(0, 3, "\x1B\x1B[") == 0 ? 3 : pending_.compare(0, 2, "\x1B[") == 0 ? 2 : 0;
+    return csi && pending_.size() > csi ? sequenceDelayMs : escapeDelayMs;
 }
 
 void KeyDecoder::flushPending(std::vector<Event>& out) {
@@ -330,6 +359,7 @@ size_t KeyDecoder::decodeOne(std::string_view s, bool final, std::vector<Event>&
         CsiParts p = parseCsi(s);
         if (p.length == 0) {
             if (!final) return 0;
+            if (s.size() > 2) return s.size();  // cut off in its parameters
             out.push_back(withAlt(Event::keyDown(charKeyCode('['))));
             return 2;
         }
@@ -360,6 +390,7 @@ size_t KeyDecoder::decodeOne(std::string_view s, bool final, std::vector<Event>&
         }
         for (const LetterKey& l : letterKeys)
             if (l.letter == s[at]) out.push_back(keyWithState(l.key, shiftStateOf(modifier)));
+        if (s[at] >= 'a' && s[at] <= 'd') out.push_back(keyWithState(rxvtArrows[s[at] - 'a'], kbCtrlShift));
         return at + 1;
     }
     if (second == esc) {

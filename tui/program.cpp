@@ -328,7 +328,7 @@ void Program::placeCursor() {
         for (View* v = leaf; v->owner() && shape != CursorShape::hidden; v = v->owner()) {
             Group* g = v->owner();
             Point local = g->makeLocal(at);
-            if (!g->extent().contains(local)) shape = CursorShape::hidden;
+            if (!g->subviewArea(*v).contains(local)) shape = CursorShape::hidden;
             const auto& subs = g->subviews();
             auto it = std::find(subs.begin(), subs.end(), v);
             for (++it; it != subs.end(); ++it)

@@ -45,11 +45,17 @@ void View::sizeLimits(Point& min, Point& max) const {
 Rect View::calcBounds(Point delta) const {
     Rect r = bounds();
     if (growMode & gfGrowRel) {
-        // A window that filled its owner keeps filling it; others keep their
-        // size and are pushed back onto a smaller owner.
+        // A window that filled its owner exactly (zoomed) keeps filling it
+        // where its size limits allow; others keep their size and are pushed
+        // back onto a smaller owner. A window larger than a shrunken owner, or
+        // one of fixed size that was squeezed onto a small screen, is no
+        // zoomed one: it must not stretch over the owner when that grows.
         Point area = owner_->size();
         Point ownerOld = area - delta;
-        if (r.a.x <= 0 && r.a.y <= 0 && r.b.x >= ownerOld.x && r.b.y >= ownerOld.y) return Rect({0, 0}, area);
+        Point min, max;
+        sizeLimits(min, max);
+        bool fits = area.x >= min.x && area.y >= min.y && area.x <= max.x && area.y <= max.y;
+        if (r == Rect({0, 0}, ownerOld) && fits) return Rect({0, 0}, area);
         Point to{std::max(0, std::min(r.a.x, area.x - r.width())), std::max(0, std::min(r.a.y, area.y - r.height()))};
         return Rect(to, to + r.size());
     }

@@ -229,6 +229,11 @@ void Window::sizeLimits(Point& min, Point& max) const {
     if (!(flags & wfGrow)) min = max = size_;
 }
 
+Rect Window::subviewArea(const View& view) const {
+    bool onFrame = &view == frame_ || (view.growMode & (gfGrowLoX | gfGrowLoY));
+    return onFrame ? extent() : extent().grown(-1, -1);
+}
+
 Group::OutlineArea Window::outlineArea() const {
     bool active = getState(sfActive) && !getState(sfDragging);
     OutlineArea out{extent().grown(-1, -1)};

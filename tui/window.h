@@ -54,6 +54,10 @@ public:
     void setState(uint16_t flag, bool enable) override;
     void sizeLimits(Point& min, Point& max) const override;
     std::span<const uint8_t> getPalette() const override;
+    // Views stay inside the frame, even in a window made smaller than they
+    // are (on a small screen); those that follow its right or bottom edge
+    // (scroll bars, indicators) sit on the frame and may use all of it.
+    Rect subviewArea(const View& view) const override;
 
 protected:
     // Outlines of framed views stay inside the frame and join its sides.

@@ -202,6 +202,21 @@ TEST(Dialog, HistoryListCancelledByEscKeepsTheText) {
     EXPECT_EQ(nameOf(r), "Two");
 }
 
+TEST(Dialog, HistoryListStaysOnASmallDesktop) {
+    DemoRun r(30, 10);
+    Rect list, area;
+    r.term->pushKey(kbF2);
+    r.term->pushKey(kbDown);
+    r.term->pushAction([&] {
+        list = r.app->desktop()->current()->bounds();
+        area = Rect({0, 0}, r.app->desktop()->size());
+    });
+    r.term->pushKeys({kbEsc, kbEsc});
+    r.run();
+    EXPECT_FALSE(list.empty());
+    EXPECT_EQ(list.intersection(area), list);
+}
+
 // ---- message boxes ----------------------------------------------------------
 
 struct BoxRun {

@@ -34,17 +34,27 @@ const KeyCase keyCases[] = {
     {"\x1B[3;5~", kbCtrlDel, kbCtrlShift},   {"\x1B[3;2~", kbShiftDel, kbShift},
     {"\x1BOP", kbF1, 0},             {"\x1BOS", kbF4, 0},             {"\x1B[15~", kbF5, 0},
     {"\x1B[21~", kbF10, 0},          {"\x1B[24~", kbF12, 0},          {"\x1B[11~", kbF1, 0},
+    {"\x1BOQ", kbF2, 0},             {"\x1BOR", kbF3, 0},             {"\x1B[17~", kbF6, 0},    // as tmux sends them
+    {"\x1B[18~", kbF7, 0},           {"\x1B[20~", kbF9, 0},           {"\x1B[1;3P", kbAltF1, kbAltShift},
+    {"\x1B[24;5~", kbCtrlF12, kbCtrlShift}, {"\x1B[1;5H", kbCtrlHome, kbCtrlShift}, {"\x1B[1;5F", kbCtrlEnd, kbCtrlShift},
     {"\x1B[15;5~", kbCtrlF5, kbCtrlShift},   {"\x1B[17;2~", kbShiftF6, kbShift},
     {"\x1B[18;2~", kbShiftF7, kbShift},      {"\x1B[1;3S", kbAltF4, kbAltShift},
     {"\x1B[1;2R", kbShiftF3, kbShift},       {"\x1B[21;3~", kbAltF10, kbAltShift},
     {"\x1B[[A", kbF1, 0},            {"\x1B[[E", kbF5, 0},            // the Linux console
     {"\x1B[29~", kbShiftF6, kbShift},        {"\x1B[31~", kbShiftF7, kbShift},
     {"\x1B[Z", kbShiftTab, kbShift},
+    {"\x1B[2^", kbCtrlIns, kbCtrlShift},    {"\x1B[2$", kbShiftIns, kbShift},       // rxvt
+    {"\x1B[3$", kbShiftDel, kbShift},       {"\x1B[3^", kbCtrlDel, kbCtrlShift},
+    {"\x1B[15^", kbCtrlF5, kbCtrlShift},    {"\x1B[a", kbUp, kbShift},
+    {"\x1BOd", kbCtrlLeft, kbCtrlShift},    {"\x1B[7@", kbCtrlHome, kbShift | kbCtrlShift},
     {"\r", kbEnter, 0},              {"\t", kbTab, 0},                {"\x7F", kbBack, 0},
     {"\x08", kbBack, 0},             {"\x01", kbCtrlA, kbCtrlShift},  {"\x19", kbCtrlY, kbCtrlShift},
     {"a", 0x1E61, 0},                {"Z", 0x2C5A, 0},                {"5", 0x0635, 0},
     {"\x1Bx", kbAltX, kbAltShift},   {"\x1BX", kbAltX, kbAltShift},   {"\x1B" "1", kbAlt1, kbAltShift},
     {"\x1B\x7F", kbAltBack, kbAltShift},     {"\x1B\x1B[A", kbUp, kbAltShift},
+    {"\x1B\x1BOS", kbAltF4, kbAltShift},     {"\x1B\x1B[14~", kbAltF4, kbAltShift},  // Alt as an ESC prefix
+    {"\x1B\x1B[21~", kbAltF10, kbAltShift},
+    {"\x1B-", kbAltMinus, kbAltShift},      {"\x1B=", kbAltEqual, kbAltShift},      {"\x1B ", kbAltSpace, kbAltShift},
     {"\x1B", kbEsc, 0},
     {"\xC4\x85", 0x0086, 0},         {"\xC5\x81", 0x009C, 0},         {"\xC3\xB3", 0x00A2, 0},  // ą Ł ó
     {"\xE2\x96\x92", 0x00B1, 0},                                       // ▒
@@ -68,9 +78,10 @@ TEST(KeyDecoder, EscapeWaitsForMoreBytesUntilFlushed) {
     std::vector<Event> out;
     d.feed("\x1B", out);
     EXPECT_TRUE(out.empty());
-    EXPECT_TRUE(d.hasPending());
+    EXPECT_EQ(d.pendingDelayMs(), KeyDecoder::escapeDelayMs);
     d.feed("[1;5", out);
     EXPECT_TRUE(out.empty());
+    EXPECT_EQ(d.pendingDelayMs(), KeyDecoder::sequenceDelayMs);  // surely more to come
     d.feed("D", out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].key.keyCode, kbCtrlLeft);
@@ -79,6 +90,17 @@ TEST(KeyDecoder, EscapeWaitsForMoreBytesUntilFlushed) {
     d.flushPending(out);  // no byte within the escape delay: a lone Esc
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].key.keyCode, kbEsc);
+    EXPECT_EQ(d.pendingDelayMs(), -1);
+}
+
+TEST(KeyDecoder, ASequenceCutOffInItsParametersTypesNothing) {
+    for (const char* cut : {"\x1B[1;5", "\x1B[<0;12;3", "\x1B\x1B[1"}) {
+        std::vector<Event> out = decode(cut);
+        EXPECT_TRUE(out.empty()) << testing::PrintToString(std::string(cut));
+    }
+    std::vector<Event> out = decode("\x1B[");  // Alt+[ itself stays a key
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].key.shiftState & kbAltShift, kbAltShift);
 }
 
 TEST(KeyDecoder, UnknownCharactersAndBrokenSequencesAreDropped) {

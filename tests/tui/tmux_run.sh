@@ -85,10 +85,35 @@ if [ -n "$pid" ]; then
     waitGone "Alt-X Exit" || fail "SIGTSTP did not leave the alternate screen"
     kill -CONT "$pid"
     waitFor "Alt-X Exit" || fail "SIGCONT did not redraw the screen"
+    sleep 0.2
+    [ "$(t display -p -t "$session" '#{cursor_flag}')" = 0 ] || fail "the cursor stayed visible after SIGCONT"
 fi
 
 t send-keys -t "$session" M-x
 waitFor "DEMO-ENDED" || fail "Alt+X did not end the demo"
 screen | grep -q "Alt-X Exit" && fail "the screen was not restored at the end"
+# Ended by a signal (a crash one too), the demo hands back the terminal:
+# normal screen, no mouse reports, cursor shown, modes as before.
+modes() { t display -p -t "$session" '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}'; }
+for sig in TERM HUP SEGV QUIT; do
+    t kill-session -t "$session"
+    t -f /dev/null new-session -d -s "$session" -x 100 -y 30 \
+        "ulimit -c 0; stty -g > '$work/before'; LANG=C.UTF-8 TERM=tmux-256color '$demo'; stty -g > '$work/after'; echo DEMO-ENDED; sleep 60" || exit 1
+    waitFor "Alt-X Exit" || fail "the demo did not start for SIG$sig"
+    pane=$(t list-panes -t "$session" -F '#{pane_pid}')
+    pid=$(pgrep -P "$pane" | head -n 1)
+    [ -n "$pid" ] || fail "no demo process for SIG$sig"
+    kill -"$sig" "$pid"
+    waitFor "DEMO-ENDED" || fail "SIG$sig did not end the demo"
+    [ "$(modes)" = 0001 ] || fail "SIG$sig left the terminal in modes $(modes)"
+    cmp -s "$work/before" "$work/after" || fail "SIG$sig left the terminal settings changed"
+done
+
+# A terminal that cannot place the cursor is refused with a message.
+t kill-session -t "$session"
+t -f /dev/null new-session -d -s "$session" -x 100 -y 30 \
+    "LANG=C.UTF-8 TERM=dumb '$demo'; echo DEMO-ENDED \$?; sleep 60" || exit 1
+waitFor "DEMO-ENDED 1" || fail "TERM=dumb was not refused"
+screen | grep -q "cannot place the cursor" || fail "no message for TERM=dumb"
 echo "tmux run: all passed"
 exit 0

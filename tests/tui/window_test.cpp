@@ -300,6 +300,46 @@ TEST(Windows, AShrinkingTerminalKeepsWindowsAndDialogsOnTheDesktop) {
     EXPECT_EQ(active(r)->bounds(), Rect(20, 6, 60, 18));
 }
 
+TEST(Windows, ATerminalShrunkBelowADialogAndGrownBackLeavesItsSize) {
+    DemoRun r;
+    Rect dialog, zoomed;
+    r.term->pushKey(kbF4);
+    r.term->pushKey(kbF5);
+    r.term->pushKey(kbF2);
+    r.term->pushResize(20, 8);
+    r.term->pushResize(30, 10);
+    r.term->pushResize(100, 30);
+    r.term->pushAction([&] {
+        dialog = r.app->desktop()->current()->bounds();
+        zoomed = r.app->desktop()->windows()[1]->bounds();
+    });
+    r.term->pushKey(kbEsc);
+    r.run();
+    EXPECT_EQ(dialog.size(), (Point{52, 16}));  // not stretched over the desktop
+    EXPECT_EQ(zoomed, Rect(0, 0, 100, 28));     // a zoomed window still fills it
+
+    DemoRun small(20, 8);  // a fixed-size window squeezed onto the desktop at its opening
+    Rect squeezed;
+    small.term->pushAction([&] { squeezed = small.app->newFixedWindow()->bounds(); });
+    small.term->pushResize(80, 25);
+    small.run();
+    EXPECT_EQ(squeezed, Rect(0, 0, 20, 6));
+    EXPECT_EQ(active(small)->bounds(), squeezed);
+}
+
+TEST(Windows, ViewsInsideASqueezedWindowNeverDrawOverItsFrame) {
+    DemoRun r(20, 8);
+    r.term->pushKey(kbF2);
+    r.term->pushAction([&] {
+        ASSERT_TRUE(r.shows("Sample"));
+        Rect d = r.app->desktop()->current()->bounds().moved(0, 1);
+        for (int y = d.a.y + 1; y < d.b.y - 1; ++y) EXPECT_EQ(r.term->cellAt(d.b.x - 1, y).ch, 0xBA) << y;
+        for (int x = d.a.x + 1; x < d.b.x - 1; ++x) EXPECT_EQ(r.term->cellAt(x, d.b.y - 1).ch, 0xCD) << x;
+    });
+    r.term->pushKey(kbEsc);
+    r.run();
+}
+
 TEST(Windows, DoubleClickOnTheTitleZooms) {
     DemoRun r;
     r.term->pushKey(kbF4);
