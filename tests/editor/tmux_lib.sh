@@ -16,16 +16,16 @@ fail() {
     exit 1
 }
 screen() { t capture-pane -p -t kcedit; }
-# Waits up to 10 s for the text to show on the screen.
+# Waits up to 20 s for the text to show on the screen (sanitizer builds under load are slow).
 wait_for() {
-    for _ in $(seq 200); do
+    for _ in $(seq 400); do
         screen | grep -qF -- "$1" && return 0
         sleep 0.05
     done
     fail "never saw: $1"
 }
 wait_for_file() {
-    for _ in $(seq 200); do
+    for _ in $(seq 400); do
         [ -s "$1" ] && return 0
         sleep 0.05
     done

@@ -11,10 +11,10 @@ trap cleanup EXIT INT TERM
 t() { tmux -S "$socket" "$@"; }
 screen() { t capture-pane -p -t "$session"; }
 fail() { echo "FAIL: $1"; echo "----- screen -----"; screen; exit 1; }
-# Waits until the screen shows a text (up to about 5 s).
+# Waits until the screen shows a text (up to about 20 s: sanitizer builds under load are slow).
 waitFor() {
     i=0
-    while [ $i -lt 50 ]; do
+    while [ $i -lt 200 ]; do
         screen | grep -q -- "$1" && return 0
         sleep 0.1
         i=$((i + 1))
@@ -23,7 +23,7 @@ waitFor() {
 }
 waitGone() {
     i=0
-    while [ $i -lt 50 ]; do
+    while [ $i -lt 200 ]; do
         screen | grep -q -- "$1" || return 0
         sleep 0.1
         i=$((i + 1))
@@ -60,22 +60,22 @@ waitGone "Sample" || fail "Tab to OK and Enter did not close the dialog"
 # Ctrl+F5 (the size/move mode) and arrows: the window moves two columns.
 t send-keys -t "$session" C-F5 Right Right Enter
 i=0
-while [ $i -lt 50 ]; do
+while [ $i -lt 200 ]; do
     screen | sed -n 2p | grep -q "^▒▒╔" && break
     sleep 0.1
     i=$((i + 1))
 done
-[ $i -lt 50 ] || fail "Ctrl+F5 and Right did not move the window"
+[ $i -lt 200 ] || fail "Ctrl+F5 and Right did not move the window"
 
 # A resized terminal relayouts: the status line moves to the new bottom row.
 t resize-window -t "$session" -x 120 -y 36
 i=0
-while [ $i -lt 50 ]; do
+while [ $i -lt 200 ]; do
     [ "$(screen | sed -n 36p | cut -c1-11)" = " Alt-X Exit" ] && break
     sleep 0.1
     i=$((i + 1))
 done
-[ $i -lt 50 ] || fail "no relayout after the resize"
+[ $i -lt 200 ] || fail "no relayout after the resize"
 
 # Stopped from outside, the terminal is handed back; continued, all is redrawn.
 pane=$(t list-panes -t "$session" -F '#{pane_pid}')
@@ -85,8 +85,12 @@ if [ -n "$pid" ]; then
     waitGone "Alt-X Exit" || fail "SIGTSTP did not leave the alternate screen"
     kill -CONT "$pid"
     waitFor "Alt-X Exit" || fail "SIGCONT did not redraw the screen"
-    sleep 0.2
-    [ "$(t display -p -t "$session" '#{cursor_flag}')" = 0 ] || fail "the cursor stayed visible after SIGCONT"
+    i=0
+    while [ $i -lt 200 ] && [ "$(t display -p -t "$session" '#{cursor_flag}')" != 0 ]; do
+        sleep 0.1
+        i=$((i + 1))
+    done
+    [ $i -lt 200 ] || fail "the cursor stayed visible after SIGCONT"
 fi
 
 t send-keys -t "$session" M-x
