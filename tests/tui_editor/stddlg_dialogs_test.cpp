@@ -4,22 +4,12 @@
 #include <climits>
 
 #include "tests/tui_editor/editor_fixture.h"
+#include "tests/tui_editor/local_time.h"
 #include "tui/stddlg/chdirdialog.h"
 #include "tui/stddlg/filedialog.h"
 
 namespace tui {
 namespace {
-
-std::time_t localTime(int year, int month, int day, int hour, int minute) {
-    std::tm t {};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
 
 void setTime(const std::string& name, std::time_t when) {
     utimbuf times{when, when};

@@ -2,6 +2,7 @@
 #include <utime.h>
 
 #include "tests/support/temp_dir_test.h"
+#include "tests/tui_editor/local_time.h"
 #include "tui/stddlg/dirlist.h"
 #include "tui/stddlg/dosmask.h"
 
@@ -43,17 +44,6 @@ TEST_F(DirListingTest, FilesByMaskThenDirectoriesWithParent) {
     EXPECT_EQ(names, (std::vector<std::string>{"A.KCI", "b.kci", "../", "Lib.kci/", "sub/"}));
     EXPECT_EQ(listing.entries[1].size, 5u);
     EXPECT_TRUE(listDirectory(path("missing"), "*.*").unreadable);
-}
-
-std::time_t localTime(int year, int month, int day, int hour, int minute) {
-    std::tm t {};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
 }
 
 TEST(EntryInfo, ExactFormatWithTwelveHourClock) {
