@@ -87,8 +87,7 @@ void CharInfoLine::draw() {
     std::string text = formatValues(texts::chartReport, values);
     DrawBuffer line(size_.x);
     line.fill(0, size_.x, ' ', colour);
-    for (int x = 0; x < size_.x && x < static_cast<int>(text.size()); ++x)
-        line[x].ch = static_cast<uint8_t>(text[x]);
+    line.putText(0, text, colour);
     writeLine(0, 0, size_.x, 1, line);
 }
 

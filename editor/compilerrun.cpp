@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "editor/texts.h"
+#include "tui/editor/filetext.h"
 
 namespace kcedit {
 
@@ -22,10 +23,7 @@ std::string ownDirectory() {
     char buffer[PATH_MAX];
     ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0) return ".";
-    std::string path(buffer, static_cast<std::size_t>(length));
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return tui::directoryOf(std::string(buffer, static_cast<std::size_t>(length)));
 }
 
 }  // namespace
@@ -33,8 +31,7 @@ std::string ownDirectory() {
 std::string compilerPath() {
     std::string local = std::string("./") + compilerName;
     if (isRegularFile(local)) return local;
-    std::string directory = ownDirectory();
-    return directory + (directory.ends_with('/') ? "" : "/") + compilerName;
+    return tui::joinPath(ownDirectory(), compilerName);
 }
 
 std::vector<std::string> compilerArguments(const std::string& target) {

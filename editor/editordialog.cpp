@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "editor/filedialogs.h"
-#include "editor/searchdialogs.h"
+#include "tui/editor/finddialogs.h"
+#include "tui/editor/standarddialog.h"
 #include "tui/keys.h"
 #include "tui/msgbox.h"
 #include "tui/program.h"
@@ -33,8 +34,6 @@ constexpr RequestMessage requestMessages[] = {
     {edReplacePrompt, "Zamienic to?",                            mfInformation | mfYesNoCancel},
 };
 
-constexpr int promptWidth = 40;
-constexpr int promptHeight = 7;
 // A name longer than this is shown by its end, so the message still fits its box.
 constexpr std::size_t shownNameLength = 100;
 
@@ -44,35 +43,14 @@ std::optional<RequestMessage> messageOf(int request) {
     return std::nullopt;
 }
 
-std::string shownName(const std::string& name) {
-    if (name.size() <= shownNameLength) return name;
-    return "..." + name.substr(name.size() - (shownNameLength - 3));
-}
-
-// The name is put in as it stands, never read as a format.
-std::string withName(std::string_view text, const std::string& name) {
-    std::string out(text);
-    if (std::size_t at = out.find("%s"); at != std::string::npos) out.replace(at, 2, shownName(name));
-    return out;
-}
-
 uint16_t showMessage(const RequestMessage& m, const EditorRequestInfo& info) {
-    std::string text = withName(m.text, info.fileName);
+    std::string text = withFileName(m.text, info.fileName, shownNameLength);
     if (m.request != edReplacePrompt) return messageBox(text, m.options);
-    Desktop* desktop = Program::application()->desktop();
-    Rect bounds = replacePromptBounds(desktop->size(), desktop->origin().y, info.cursorY);
-    return messageBoxRect(bounds, text, m.options);
+    Rect desktop = Program::application()->desktop()->bounds();
+    return messageBoxRect(replacePromptBounds(desktop, {info.cursorX, info.cursorY}), text, m.options);
 }
 
 }  // namespace
-
-Rect replacePromptBounds(Point desktopSize, int desktopTop, int cursorY) {
-    int left = (desktopSize.x - promptWidth) / 2;
-    Rect bounds(left, 1, left + promptWidth, 1 + promptHeight);
-    int rowBelowBox = desktopTop + bounds.b.y;  // on the screen
-    if (cursorY <= rowBelowBox) bounds = bounds.moved(0, desktopSize.y - 2 - bounds.b.y);
-    return bounds;
-}
 
 uint16_t editorDialog(int request, EditorRequestInfo& info) {
     if (auto m = messageOf(request)) return showMessage(*m, info);

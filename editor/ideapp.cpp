@@ -13,7 +13,6 @@
 #include "tui/editor/editorwindow.h"
 #include "tui/editor/filetext.h"
 #include "tui/msgbox.h"
-#include "tui/stddlg/shell.h"
 
 namespace kcedit {
 

@@ -24,10 +24,7 @@ void Dialog::handleEvent(Event& event) {
     case evKeyDown:
         if (event.key.keyCode == kbEsc) {
             clearEvent(event);
-            if (getState(sfModal))
-                endModal(cmCancel);
-            else
-                close();
+            cancelOrClose();
         } else if (event.key.keyCode == kbEnter) {
             clearEvent(event);
             message(this, evBroadcast, cmDefault, this);

@@ -58,7 +58,7 @@ void ListViewer::draw() {
             if (item < range_) {
                 uint8_t attr = item == focused_ ? (active ? focusedAttr : selectedAttr) : normal;
                 line.fill(x, width, ' ', attr);
-                line.putText(x + 1, getText(item, width - 1).substr(0, std::max(0, width - 1)), attr);
+                line.putText(x + 1, getText(item).substr(0, std::max(0, width - 1)), attr);
             }
             if (c < columns_ - 1) line[x + colWidth - 1] = {0xB3, divider};
         }
@@ -149,9 +149,9 @@ void ListBox::setItems(std::vector<std::string> items) {
     setRange(int(items_.size()));
 }
 
-std::string ListBox::getText(int item, int maxWidth) const {
+std::string ListBox::getText(int item) const {
     if (item < 0 || item >= int(items_.size())) return {};
-    return items_[item].substr(0, std::max(0, maxWidth));
+    return items_[item];
 }
 
 void ListBox::setData(const DataField& field) {

@@ -18,7 +18,8 @@ public:
     int topItem() const { return topItem_; }
     void setRange(int count);
     void focusItem(int item);
-    virtual std::string getText(int item, int maxWidth) const = 0;
+    // The item's text; draw() cuts it to its column.
+    virtual std::string getText(int item) const = 0;
     // Enter, Space or a double click: the default announces cmListItemSelected.
     virtual void selectItem(int item);
 
@@ -46,7 +47,7 @@ public:
     ListBox(const Rect& bounds, int columns, ScrollBar* vScrollBar);
     void setItems(std::vector<std::string> items);
     const std::vector<std::string>& items() const { return items_; }
-    std::string getText(int item, int maxWidth) const override;
+    std::string getText(int item) const override;
     bool hasData() const override { return true; }
     void setData(const DataField& field) override;
     DataField getData() const override { return uint32_t(focused()); }

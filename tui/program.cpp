@@ -1,6 +1,7 @@
 #include "tui/program.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -10,7 +11,6 @@
 #include "tui/history.h"
 #include "tui/msgbox.h"
 #include "tui/palettes.h"
-#include "tui/stddlg/shell.h"
 #include "tui/window.h"
 
 namespace tui {
@@ -176,7 +176,20 @@ void Program::resume() {
     resizeScreen(terminal_->size());
 }
 
-void Program::dosShell() { runShell(shellMessage); }
+ChildResult Program::runSuspended(const std::string& program, const std::vector<std::string>& arguments,
+                                  const std::string& message) {
+    suspend();
+    if (!message.empty()) {
+        std::fputs(message.c_str(), stdout);
+        std::fputs("\n", stdout);
+        std::fflush(stdout);
+    }
+    ChildResult result = runChild(program, arguments);
+    resume();
+    return result;
+}
+
+void Program::dosShell() { runSuspended(shellProgram(), {}, shellMessage); }
 
 // Told to end (hang-up, SIGTERM): unsaved edits are copied beside their
 // files first, so nothing is lost.

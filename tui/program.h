@@ -9,6 +9,7 @@
 #include "tui/group.h"
 #include "tui/menu.h"
 #include "tui/statusline.h"
+#include "tui/stddlg/childprocess.h"
 #include "tui/terminal.h"
 
 namespace tui {
@@ -52,8 +53,11 @@ public:
     virtual void resume();
     void redrawAll();
 
-    // Command 36: suspends, prints shellMessage, runs the shell named by
-    // COMSPEC, else SHELL, else /bin/sh (runShell), waits and resumes.
+    // Suspends, prints `message` (when not empty) on the plain screen, runs
+    // the child and waits for it, then resumes and redraws everything.
+    ChildResult runSuspended(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& message = {});
+    // Command 36: the shell (shellProgram) run suspended after shellMessage.
     virtual void dosShell();
     std::string shellMessage = "Type EXIT to return...";
 

@@ -175,7 +175,6 @@ protected:
     Canvas* canvas_ = nullptr;
 
 private:
-    void resetCursorOnScreen(Canvas& canvas);
     bool dragByKeys(uint8_t mode, Rect limits, Point minSize, Point maxSize);
     void dragByMouse(Event& event, uint8_t mode, Rect limits, Point minSize, Point maxSize);
 };

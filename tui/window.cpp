@@ -143,6 +143,13 @@ void Window::close() {
     owner()->destroy(this);
 }
 
+void Window::cancelOrClose() {
+    if (getState(sfModal))
+        endModal(cmCancel);
+    else
+        close();
+}
+
 bool Window::isZoomed() const { return owner() && size_ == owner()->size(); }
 
 void Window::zoom() {
@@ -191,10 +198,7 @@ void Window::handleEvent(Event& event) {
         case cmClose:
             if (forMe && (flags & wfClose)) {
                 clearEvent(event);
-                if (getState(sfModal))
-                    endModal(cmCancel);
-                else
-                    close();
+                cancelOrClose();
             }
             break;
         case cmZoom:

@@ -49,6 +49,8 @@ public:
     Rect zoomRect() const { return zoomRect_; }
     // A scroll bar on the right (vertical) or bottom edge of the frame.
     ScrollBar* standardScrollBar(bool vertical);
+    // Moves (and, with wfGrow, resizes) by the keyboard until Enter or Esc.
+    void sizeMoveByKeys();
 
     void handleEvent(Event& event) override;
     void setState(uint16_t flag, bool enable) override;
@@ -62,10 +64,8 @@ public:
 protected:
     // Outlines of framed views stay inside the frame and join its sides.
     OutlineArea outlineArea() const override;
-
-public:
-    // Moves (and, with wfGrow, resizes) by the keyboard until Enter or Esc.
-    void sizeMoveByKeys();
+    // Running modally it ends with cmCancel; otherwise it closes.
+    void cancelOrClose();
 
 private:
     std::string title_;

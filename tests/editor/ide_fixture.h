@@ -1,15 +1,9 @@
 // Runs the whole editor on the in-memory terminal, in a fresh current
 // directory that is removed afterwards.
 #pragma once
-#include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -21,12 +15,10 @@ class IdeTest : public TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
+        enterDir();
     }
     void TearDown() override {
         app.reset();
-        std::filesystem::current_path(previous);
         TempDirTest::TearDown();
     }
 
@@ -69,7 +61,6 @@ protected:
         ::chmod("kc", 0755);
     }
 
-    std::filesystem::path previous;
     tui::MemoryTerminal* term = nullptr;
     std::unique_ptr<kcedit::IdeApp> app;
 };

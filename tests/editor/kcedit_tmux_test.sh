@@ -19,7 +19,7 @@ t send-keys -t kcedit -l "PISZL Łódź"
 t send-keys -t kcedit Enter
 wait_for "PISZL Łódź"
 t send-keys -t kcedit F2
-for _ in $(seq 400); do grep -q PISZL "$work/prog.kci" && break; sleep 0.05; done
+wait_until grep -q PISZL "$work/prog.kci"
 
 t send-keys -t kcedit F9
 wait_for_file "$work/PROG.COM"
@@ -45,8 +45,8 @@ t send-keys -t kcedit -l "A"
 wait_for "Dzies.:  65 Heks.: 41"
 
 t send-keys -t kcedit F10
-for _ in $(seq 400); do t has-session -t kcedit 2>/dev/null || break; sleep 0.05; done
-t has-session -t kcedit 2>/dev/null && fail "F10 did not end the editor"
+ended() { ! t has-session -t kcedit 2>/dev/null; }
+wait_until ended || fail "F10 did not end the editor"
 
 saved="50 49 53 5a 4c 20 9c a2 64 a6 0d 0a 5a 4c 45 0d 0a 4b 4f 4e 49 45 43 0d 0a"
 [ "$(bytes "$work/prog.kci")" = "$saved" ] || fail "prog.kci holds $(bytes "$work/prog.kci")"

@@ -4,10 +4,12 @@
 
 #include "editor/editordialog.h"
 #include "ide_fixture.h"
+#include "tests/support/scoped_env.h"
 #include "tui/button.h"
 #include "tui/checkboxes.h"
 #include "tui/dialog.h"
 #include "tui/editor/editorwindow.h"
+#include "tui/editor/standarddialog.h"
 #include "tui/history.h"
 #include "tui/inputline.h"
 #include "tui/keys.h"
@@ -109,10 +111,7 @@ TEST_F(MessagesTest, ClosingAModifiedUntitledWindowOffersSaveAsWithItsTildes) {
         Dialog* d = openDialog();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->title(), "~Z~apisz jako");
-        EXPECT_TRUE(shows("~Z~apisz jako"));
-        EXPECT_TRUE(shows("Nazwa"));
-        EXPECT_TRUE(shows("Pliki"));
-        EXPECT_TRUE(shows("Anuluj"));
+        for (const char* text : {"~Z~apisz jako", "Nazwa", "Pliki", "Anuluj"}) EXPECT_TRUE(shows(text)) << text;
     });
     term->pushKey(kbEsc);  // cancelled: the window stays
     then([&] { EXPECT_EQ(app->desktop()->windows().size(), 1u); });
@@ -183,7 +182,7 @@ TEST_F(MessagesTest, ReplacePromptMovesDownWhenItWouldHideTheText) {
         {23, Rect(20, 1, 60, 8)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(kcedit::replacePromptBounds({80, 23}, 1, c.cursorY), c.bounds) << c.cursorY;
+        EXPECT_EQ(replacePromptBounds(Rect(0, 1, 80, 24), {0, c.cursorY}), c.bounds) << c.cursorY;
 }
 
 TEST_F(MessagesTest, ReplaceAsksForEachOccurrenceInABoxThatLeavesItVisible) {
@@ -254,7 +253,7 @@ TEST_F(MessagesTest, OpenDialogRefusesADirectoryThatDoesNotExist) {
 }
 
 TEST_F(MessagesTest, ShellSaysHowToComeBack) {
-    ::setenv("COMSPEC", "/bin/true", 1);
+    ScopedEnv shell("COMSPEC", "/bin/true");
     start();
     term->pushEvent(Event::command(cmDosShell));
     testing::internal::CaptureStdout();

@@ -255,15 +255,9 @@ TEST_F(ShellTest, OpenDialogStartsOnTheSourcesAndCompletesABareName) {
     start();
     term->pushKey(kbF3);
     then([&] {
-        EXPECT_TRUE(shows("Otworz plik"));
-        EXPECT_TRUE(shows("*.KCI"));
-        EXPECT_TRUE(shows("PROG.KCI"));
-        EXPECT_TRUE(shows("podkatalog"));
+        for (const char* text : {"Otworz plik", "*.KCI", "PROG.KCI", "podkatalog", "Nazwa", "Pliki", "Otworz ", "Anuluj"})
+            EXPECT_TRUE(shows(text)) << text;
         EXPECT_FALSE(shows("notatki"));
-        EXPECT_TRUE(shows("Nazwa"));
-        EXPECT_TRUE(shows("Pliki"));
-        EXPECT_TRUE(shows("Otworz "));
-        EXPECT_TRUE(shows("Anuluj"));
     });
     term->pushText("nowy");
     term->pushKey(kbEnter);

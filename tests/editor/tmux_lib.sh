@@ -16,21 +16,17 @@ fail() {
     exit 1
 }
 screen() { t capture-pane -p -t kcedit; }
-# Waits up to 20 s for the text to show on the screen (sanitizer builds under load are slow).
-wait_for() {
+# Repeats the check until it holds, up to 20 s (sanitizer builds under load are slow).
+wait_until() {
     for _ in $(seq 400); do
-        screen | grep -qF -- "$1" && return 0
+        "$@" && return 0
         sleep 0.05
     done
-    fail "never saw: $1"
+    return 1
 }
-wait_for_file() {
-    for _ in $(seq 400); do
-        [ -s "$1" ] && return 0
-        sleep 0.05
-    done
-    fail "no file $1"
-}
+shows() { screen | grep -qF -- "$1"; }
+wait_for() { wait_until shows "$1" || fail "never saw: $1"; }
+wait_for_file() { wait_until test -s "$1" || fail "no file $1"; }
 bytes() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 
 start_kcedit() {

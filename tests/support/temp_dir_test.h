@@ -18,8 +18,14 @@ protected:
         dir = std::filesystem::canonical(pattern).string();
     }
     void TearDown() override {
+        if (!previousDir_.empty()) std::filesystem::current_path(previousDir_);
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
+    }
+    // Makes the directory current until the test ends.
+    void enterDir() {
+        if (previousDir_.empty()) previousDir_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
     }
     std::string path(const std::string& name) const { return dir + "/" + name; }
     static void writeFile(const std::string& name, const std::string& bytes) {
@@ -32,4 +38,7 @@ protected:
     static bool exists(const std::string& name) { return std::filesystem::exists(name); }
 
     std::string dir;
+
+private:
+    std::filesystem::path previousDir_;
 };

@@ -2,6 +2,7 @@
 // enabling, resizing.
 #include <gtest/gtest.h>
 
+#include "tests/support/scoped_env.h"
 #include "tests/tui/fixture.h"
 
 using namespace tui;
@@ -177,7 +178,7 @@ TEST(App, OnlyChangedCellsReachTheTerminal) {
 }
 
 TEST(App, DosShellCommandRunsTheShellBetweenSuspendAndResume) {
-    setenv("COMSPEC", "/bin/true", 1);
+    ScopedEnv shell("COMSPEC", "/bin/true");
     DemoRun r;
     r.term->pushAction([&] { r.app->putEvent(Event::command(cmDosShell)); });
     r.term->pushKey(kbNoKey);

@@ -11,25 +11,20 @@ trap cleanup EXIT INT TERM
 t() { tmux -S "$socket" "$@"; }
 screen() { t capture-pane -p -t "$session"; }
 fail() { echo "FAIL: $1"; echo "----- screen -----"; screen; exit 1; }
-# Waits until the screen shows a text (up to about 20 s: sanitizer builds under load are slow).
-waitFor() {
+# Repeats the check until it holds (up to about 20 s: sanitizer builds under load are slow).
+waitUntil() {
     i=0
     while [ $i -lt 200 ]; do
-        screen | grep -q -- "$1" && return 0
+        "$@" && return 0
         sleep 0.1
         i=$((i + 1))
     done
     return 1
 }
-waitGone() {
-    i=0
-    while [ $i -lt 200 ]; do
-        screen | grep -q -- "$1" || return 0
-        sleep 0.1
-        i=$((i + 1))
-    done
-    return 1
-}
+shows() { screen | grep -q -- "$1"; }
+hides() { ! shows "$1"; }
+waitFor() { waitUntil shows "$1"; }
+waitGone() { waitUntil hides "$1"; }
 
 # The shell around the demo shows what the terminal looks like after it.
 t -f /dev/null new-session -d -s "$session" -x 100 -y 30 \
@@ -59,23 +54,13 @@ waitGone "Sample" || fail "Tab to OK and Enter did not close the dialog"
 
 # Ctrl+F5 (the size/move mode) and arrows: the window moves two columns.
 t send-keys -t "$session" C-F5 Right Right Enter
-i=0
-while [ $i -lt 200 ]; do
-    screen | sed -n 2p | grep -q "^▒▒╔" && break
-    sleep 0.1
-    i=$((i + 1))
-done
-[ $i -lt 200 ] || fail "Ctrl+F5 and Right did not move the window"
+movedRight() { screen | sed -n 2p | grep -q "^▒▒╔"; }
+waitUntil movedRight || fail "Ctrl+F5 and Right did not move the window"
 
 # A resized terminal relayouts: the status line moves to the new bottom row.
 t resize-window -t "$session" -x 120 -y 36
-i=0
-while [ $i -lt 200 ]; do
-    [ "$(screen | sed -n 36p | cut -c1-11)" = " Alt-X Exit" ] && break
-    sleep 0.1
-    i=$((i + 1))
-done
-[ $i -lt 200 ] || fail "no relayout after the resize"
+statusOnNewBottom() { [ "$(screen | sed -n 36p | cut -c1-11)" = " Alt-X Exit" ]; }
+waitUntil statusOnNewBottom || fail "no relayout after the resize"
 
 # Stopped from outside, the terminal is handed back; continued, all is redrawn.
 pane=$(t list-panes -t "$session" -F '#{pane_pid}')
@@ -85,12 +70,8 @@ if [ -n "$pid" ]; then
     waitGone "Alt-X Exit" || fail "SIGTSTP did not leave the alternate screen"
     kill -CONT "$pid"
     waitFor "Alt-X Exit" || fail "SIGCONT did not redraw the screen"
-    i=0
-    while [ $i -lt 200 ] && [ "$(t display -p -t "$session" '#{cursor_flag}')" != 0 ]; do
-        sleep 0.1
-        i=$((i + 1))
-    done
-    [ $i -lt 200 ] || fail "the cursor stayed visible after SIGCONT"
+    cursorHidden() { [ "$(t display -p -t "$session" '#{cursor_flag}')" = 0 ]; }
+    waitUntil cursorHidden || fail "the cursor stayed visible after SIGCONT"
 fi
 
 t send-keys -t "$session" M-x

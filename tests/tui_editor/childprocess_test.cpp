@@ -1,7 +1,7 @@
 #include "tui/stddlg/childprocess.h"
 
+#include "tests/support/scoped_env.h"
 #include "tests/tui_editor/editor_fixture.h"
-#include "tui/stddlg/shell.h"
 
 namespace tui {
 namespace {
@@ -21,7 +21,7 @@ TEST_F(ChildProcess, RunsSuspendedAndTellsHowTheChildEnded) {
     };
     int round = 0;
     for (const Case& c : cases) {
-        ChildResult r = runSuspended("/bin/sh", c.arguments);
+        ChildResult r = app->runSuspended("/bin/sh", c.arguments);
         EXPECT_EQ(r.kind, c.kind) << c.arguments[1];
         EXPECT_EQ(r.code, c.code) << c.arguments[1];
         ++round;
@@ -41,18 +41,13 @@ TEST_F(ChildProcess, AStartThatFailsIsNotAChildThatFails) {
 }
 
 TEST_F(ChildProcess, ShellFromComspecThenShellThenBinSh) {
-    const char* oldComspec = std::getenv("COMSPEC");
-    const char* oldShell = std::getenv("SHELL");
-    std::string savedComspec = oldComspec ? oldComspec : "", savedShell = oldShell ? oldShell : "";
-    ::setenv("COMSPEC", "/bin/comspec", 1);
-    ::setenv("SHELL", "/bin/shell", 1);
+    ScopedEnv comspec("COMSPEC", "/bin/comspec");
+    ScopedEnv shell("SHELL", "/bin/shell");
     EXPECT_EQ(shellProgram(), "/bin/comspec");
-    ::unsetenv("COMSPEC");
+    comspec.set(nullptr);
     EXPECT_EQ(shellProgram(), "/bin/shell");
-    ::unsetenv("SHELL");
+    shell.set(nullptr);
     EXPECT_EQ(shellProgram(), "/bin/sh");
-    if (oldComspec) ::setenv("COMSPEC", savedComspec.c_str(), 1);
-    if (oldShell) ::setenv("SHELL", savedShell.c_str(), 1);
 }
 
 }  // namespace

@@ -31,8 +31,7 @@ class EditorAppTest : public TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
-        previousDir_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
+        enterDir();
         term = new MemoryTerminal(80, 25);
         app = std::make_unique<TestApp>(term);
         lastSearch() = SearchData{"", "", searchPromptOnReplace};
@@ -44,7 +43,6 @@ protected:
         app.reset();
         setEditorDialog({});
         setClipboard(nullptr);
-        std::filesystem::current_path(previousDir_);
         TempDirTest::TearDown();
     }
 
@@ -86,9 +84,6 @@ protected:
     std::map<int, std::deque<uint16_t>> answers;
     SearchData searchAnswer;
     std::string saveAsName;
-
-private:
-    std::filesystem::path previousDir_;
 };
 
 }  // namespace tui

@@ -175,11 +175,8 @@ TEST_F(EditorView, FindWithBothOptionsThroughTheFindDialog) {
     w->editor()->setText("Ala alarm ala ALA");
     term->pushEvent(Event::command(cmFind));
     term->pushAction([&] {
-        EXPECT_TRUE(term->contains(" Find "));
-        EXPECT_TRUE(term->contains("Text to find"));
-        EXPECT_TRUE(term->contains("Case sensitive"));
-        EXPECT_TRUE(term->contains("Whole words only"));
-        EXPECT_TRUE(term->contains("Cancel"));
+        for (const char* text : {" Find ", "Text to find", "Case sensitive", "Whole words only", "Cancel"})
+            EXPECT_TRUE(term->contains(text)) << text;
     });
     term->pushText("ala");
     term->pushKey(kbTab);       // to the check boxes

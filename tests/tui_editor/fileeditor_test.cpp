@@ -1,7 +1,4 @@
-#include <sys/resource.h>
-
-#include <csignal>
-
+#include "tests/support/file_size_limit.h"
 #include "tests/tui_editor/editor_fixture.h"
 
 namespace tui {
@@ -76,15 +73,11 @@ TEST_F(FileEditorTest, FailedWriteAsksRequestTwoAndKeepsTheOldFile) {
     ASSERT_NE(w, nullptr);
     w->editor()->setText(std::string(5000, 'z'));
     w->editor()->model().setModified(true);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    ::setrlimit(RLIMIT_FSIZE, &small);
     term->pushEvent(Event::command(cmSave));
-    run();
-    ::setrlimit(RLIMIT_FSIZE, &old);
+    {
+        FileSizeLimit limit(100);
+        run();
+    }
     EXPECT_EQ(requestCodes(), std::vector<int>{edWriteError});
     EXPECT_EQ(readFile(path("a.kci")), "old");
     EXPECT_TRUE(w->editor()->modified());

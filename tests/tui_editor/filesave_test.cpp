@@ -1,11 +1,10 @@
 #include "tui/editor/filesave.h"
 #include "tui/editor/filetext.h"
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
-
+#include "tests/support/file_size_limit.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir_test.h"
 
 namespace tui {
@@ -54,15 +53,11 @@ TEST_F(FileSave, DirectoryThatCannotHoldFilesIsCannotCreate) {
 
 TEST_F(FileSave, FailedWriteLeavesTheOldFileAndNoTemporary) {
     writeFile(path("big.txt"), "original");
-    // a file size limit makes the write fail even for root
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 16;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    SaveResult result = saveFileSafely(path("big.txt"), std::string(1000, 'z'), true);
-    ::setrlimit(RLIMIT_FSIZE, &old);
+    SaveResult result;
+    {
+        FileSizeLimit limit(16);
+        result = saveFileSafely(path("big.txt"), std::string(1000, 'z'), true);
+    }
     EXPECT_EQ(result, SaveResult::writeFailed);
     EXPECT_EQ(readFile(path("big.txt")), "original");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
@@ -79,30 +74,27 @@ TEST_F(FileSave, EmergencyCopyNeverOverwrites) {
 }
 
 TEST_F(FileSave, EmergencyCopyOfUntitledGoesToTheCurrentDirectory) {
-    auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    enterDir();
     std::string written = writeEmergencyCopy("", "scratch", "kcedit.save");
-    std::filesystem::current_path(previous);
     EXPECT_EQ(written, "kcedit.save");
     EXPECT_EQ(readFile(path("kcedit.save")), "scratch");
 }
 
 TEST_F(FileSave, EmergencyCopyFallsBackToHome) {
     std::filesystem::create_directory(path("home"));
-    std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    ::setenv("HOME", path("home").c_str(), 1);
-    std::string written = writeEmergencyCopy(path("gone/a.kci"), "edited", "kcedit.save");
-    ::setenv("HOME", oldHome.c_str(), 1);
+    std::string written;
+    {
+        ScopedEnv home("HOME", path("home").c_str());
+        written = writeEmergencyCopy(path("gone/a.kci"), "edited", "kcedit.save");
+    }
     EXPECT_EQ(written, path("home/a.kci.save"));
     EXPECT_EQ(readFile(written), "edited");
 }
 
 TEST_F(FileSave, FullPathsAreNormalisedAndNeverCut) {
-    auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    enterDir();
     EXPECT_EQ(fullPathOf("a.kci"), path("a.kci"));
     EXPECT_EQ(fullPathOf("./x/../b.kci"), path("b.kci"));
-    std::filesystem::current_path(previous);
     EXPECT_EQ(fullPathOf("/../etc//x"), "/etc/x");
     std::string longName = "/" + std::string(254, 'n');
     EXPECT_EQ(fullPathOf(longName), longName);

@@ -15,25 +15,20 @@ bool& lastSearchWasReplace() {
     return replace;
 }
 
-void Editor::find() {
+// The dialog edits a copy: a cancelled one leaves the last search as it was.
+void Editor::searchThroughDialog(bool replacing) {
     SearchData data = lastSearch();
     EditorRequestInfo info;
     info.search = &data;
-    if (editorDialog(edFind, info) == cmCancel) return;
+    if (editorDialog(replacing ? edReplace : edFind, info) == cmCancel) return;
     lastSearch() = data;
-    lastSearchWasReplace() = false;
+    lastSearchWasReplace() = replacing;
     doSearchReplace();
 }
 
-void Editor::replace() {
-    SearchData data = lastSearch();
-    EditorRequestInfo info;
-    info.search = &data;
-    if (editorDialog(edReplace, info) == cmCancel) return;
-    lastSearch() = data;
-    lastSearchWasReplace() = true;
-    doSearchReplace();
-}
+void Editor::find() { searchThroughDialog(false); }
+
+void Editor::replace() { searchThroughDialog(true); }
 
 void Editor::searchAgain() { doSearchReplace(); }
 

@@ -61,6 +61,7 @@ private:
     void scrollTo(int x, int y);
     void trackCursor(bool centre = false);
     void updateScrollBars();
+    void searchThroughDialog(bool replacing);
     void doSearchReplace();
     uint16_t askReplace();
     void drawLine(DrawBuffer& line, std::size_t& pos, uint8_t normal, uint8_t selected) const;

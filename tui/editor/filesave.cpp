@@ -7,20 +7,11 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "tui/editor/filetext.h"
+
 namespace tui {
 
 namespace {
-
-std::string directoryOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -84,7 +75,7 @@ mode_t defaultMode() {
 }  // namespace
 
 std::string backupName(const std::string& path) {
-    std::string base = baseOf(path);
+    std::string base = baseNameOf(path);
     auto dot = base.rfind('.');
     std::string stem = dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
     return path.substr(0, path.size() - base.size()) + stem + ".BAK";
@@ -95,7 +86,7 @@ SaveResult saveFileSafely(const std::string& userPath, std::string_view data, bo
     struct stat old {};
     bool exists = ::stat(path.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) return SaveResult::cannotCreate;
-    std::string temp = directoryOf(path) + "/." + baseOf(path) + ".XXXXXX";
+    std::string temp = directoryOf(path) + "/." + baseNameOf(path) + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return SaveResult::cannotCreate;
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -134,7 +125,7 @@ std::string writeUnderFreeName(const std::string& base, std::string_view data) {
 }  // namespace
 
 std::string writeEmergencyCopy(const std::string& path, std::string_view data, const std::string& untitledName) {
-    std::string fileName = path.empty() ? untitledName : baseOf(path) + ".save";
+    std::string fileName = path.empty() ? untitledName : baseNameOf(path) + ".save";
     std::string besideFile = path.empty() ? untitledName : path + ".save";
     std::string written = writeUnderFreeName(besideFile, data);
     if (!written.empty()) return written;

@@ -9,6 +9,22 @@
 
 namespace tui {
 
+std::string directoryOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string joinPath(const std::string& directory, const std::string& name) {
+    if (!name.empty() && name[0] == '/') return name;
+    return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
 std::string fullPathOf(const std::string& name) {
     if (name.empty()) return "";
     std::string joined = name;

@@ -4,6 +4,7 @@
 #include "tui/checkboxes.h"
 #include "tui/history.h"
 #include "tui/inputline.h"
+#include "tui/program.h"
 #include "tui/statictext.h"
 
 namespace tui {
@@ -33,6 +34,23 @@ void addButtons(Dialog* d, const Rect& ok, const Rect& cancel) {
     d->selectNext(false);
 }
 
+// Find's data is text and options; Replace's has the new text between them.
+uint16_t runSearchDialog(Dialog* (*make)(), SearchData& search, bool withReplace) {
+    Program* app = Program::application();
+    if (!app) return cmCancel;
+    DialogData data;
+    data.emplace_back(search.find);
+    if (withReplace) data.emplace_back(search.replaceWith);
+    data.emplace_back(uint32_t(search.options));
+    uint16_t result = app->executeDialog(make(), &data);
+    if (result == cmCancel) return result;
+    std::size_t i = 0;
+    search.find = std::get<std::string>(data[i++]);
+    if (withReplace) search.replaceWith = std::get<std::string>(data[i++]);
+    search.options = static_cast<uint16_t>(std::get<uint32_t>(data[i]));
+    return result;
+}
+
 }  // namespace
 
 Dialog* makeFindDialog() {
@@ -55,5 +73,9 @@ Dialog* makeReplaceDialog() {
     addButtons(d, Rect(17, 13, 27, 15), Rect(28, 13, 38, 15));
     return d;
 }
+
+uint16_t runFindDialog(SearchData& search) { return runSearchDialog(makeFindDialog, search, false); }
+
+uint16_t runReplaceDialog(SearchData& search) { return runSearchDialog(makeReplaceDialog, search, true); }
 
 }  // namespace tui

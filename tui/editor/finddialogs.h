@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tui/dialog.h"
+#include "tui/editor/editordialog.h"
 
 namespace tui {
 
@@ -27,5 +28,9 @@ inline constexpr uint8_t replaceHistory = 11;
 
 Dialog* makeFindDialog();
 Dialog* makeReplaceDialog();
+
+// Run modally on the desktop; the search data is updated unless cancelled.
+uint16_t runFindDialog(SearchData& search);
+uint16_t runReplaceDialog(SearchData& search);
 
 }  // namespace tui

@@ -13,16 +13,17 @@ EditorMessageTexts& editorMessageTexts() {
     return texts;
 }
 
+std::string withFileName(std::string_view text, const std::string& fileName, std::size_t longest) {
+    std::string out(text);
+    std::string name = fileName.size() > longest ? "..." + fileName.substr(fileName.size() - (longest - 3)) : fileName;
+    // the name goes in as text, never as a format
+    if (auto at = out.find("%s"); at != std::string::npos) out.replace(at, 2, name);
+    return out;
+}
+
 std::string editorMessage(int request, const std::string& fileName) {
     if (request < 0 || request > edReplacePrompt) return "";
-    std::string text = editorMessageTexts().messages[static_cast<std::size_t>(request)];
-    std::string name = fileName.size() > messageNameLength
-                           ? "..." + fileName.substr(fileName.size() - (messageNameLength - 3))
-                           : fileName;
-    // the name goes in as text, never as a format
-    auto at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, name);
-    return text;
+    return withFileName(editorMessageTexts().messages[static_cast<std::size_t>(request)], fileName, messageNameLength);
 }
 
 Rect replacePromptBounds(const Rect& desktop, Point occurrence) {
@@ -34,22 +35,6 @@ Rect replacePromptBounds(const Rect& desktop, Point occurrence) {
 }
 
 namespace {
-
-uint16_t runSearchDialog(Dialog* dialog, SearchData& search, bool withReplace) {
-    Program* app = Program::application();
-    if (!app) return cmCancel;
-    DialogData data;
-    data.emplace_back(search.find);
-    if (withReplace) data.emplace_back(search.replaceWith);
-    data.emplace_back(uint32_t(search.options));
-    uint16_t result = app->executeDialog(dialog, &data);
-    if (result == cmCancel) return result;
-    std::size_t i = 0;
-    search.find = std::get<std::string>(data[i++]);
-    if (withReplace) search.replaceWith = std::get<std::string>(data[i++]);
-    search.options = static_cast<uint16_t>(std::get<uint32_t>(data[i]));
-    return result;
-}
 
 uint16_t runSaveAs(EditorRequestInfo& info) {
     Program* app = Program::application();
@@ -80,9 +65,9 @@ uint16_t standardEditorDialog(int request, EditorRequestInfo& info) {
     case edSaveAs:
         return runSaveAs(info);
     case edFind:
-        return info.search ? runSearchDialog(makeFindDialog(), *info.search, false) : cmCancel;
+        return info.search ? runFindDialog(*info.search) : cmCancel;
     case edReplace:
-        return info.search ? runSearchDialog(makeReplaceDialog(), *info.search, true) : cmCancel;
+        return info.search ? runReplaceDialog(*info.search) : cmCancel;
     case edReplacePrompt: {
         Program* app = Program::application();
         if (!app || !app->desktop()) return cmCancel;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "tui/editor/editordialog.h"
 #include "tui/geometry.h"
@@ -37,6 +38,9 @@ inline constexpr uint8_t saveAsHistory = 101;
 // Longer names in messages keep their end.
 inline constexpr std::size_t messageNameLength = 60;
 
+// text with its "%s" replaced by the file name; a name longer than
+// `longest` keeps its end, so the message still fits its box.
+std::string withFileName(std::string_view text, const std::string& fileName, std::size_t longest);
 // The message of a request with the name put in.
 std::string editorMessage(int request, const std::string& fileName);
 

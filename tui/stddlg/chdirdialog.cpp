@@ -39,8 +39,7 @@ std::vector<std::string> subdirectoriesOf(const std::string& directory) {
         std::string name = d->d_name;
         if (name == "." || name == "..") continue;
         struct stat st {};
-        std::string path = directory == "/" ? "/" + name : directory + "/" + name;
-        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) names.push_back(name);
+        if (::stat(joinPath(directory, name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) names.push_back(name);
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end());
@@ -77,7 +76,7 @@ public:
     DirectoryTree(const Rect& bounds, ScrollBar* scrollBar, ChDirDialog& dialog)
         : ListViewer(bounds, 1, nullptr, scrollBar), dialog_(dialog) {}
 
-    std::string getText(int item, int maxWidth) const override {
+    std::string getText(int item) const override {
         const auto& entries = dialog_.entries_;
         if (item < 0 || item >= static_cast<int>(entries.size())) return "";
         const DirectoryTreeEntry& e = entries[item];
@@ -88,7 +87,7 @@ public:
             text += static_cast<char>(treeLine);
         }
         text += e.name;
-        return static_cast<int>(text.size()) > maxWidth ? text.substr(0, maxWidth) : text;
+        return text;
     }
     // Enter or a double click does what the change button does.
     void selectItem(int) override { putEvent(Event::command(cmChangeDir)); }

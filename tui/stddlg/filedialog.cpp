@@ -26,22 +26,6 @@ FileDialogTexts& fileDialogTexts() {
 
 namespace {
 
-std::string directoryPart(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string namePart(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string joinPath(const std::string& directory, const std::string& name) {
-    if (!name.empty() && name[0] == '/') return name;
-    return directory == "/" ? "/" + name : directory + "/" + name;
-}
-
 bool isDirectory(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -85,11 +69,10 @@ public:
     FileList(const Rect& bounds, ScrollBar* scrollBar, FileDialog& dialog)
         : ListViewer(bounds, 1, nullptr, scrollBar), dialog_(dialog) {}
 
-    std::string getText(int item, int maxWidth) const override {
+    std::string getText(int item) const override {
         const auto& entries = dialog_.listing_.entries;
         if (item < 0 || item >= static_cast<int>(entries.size())) return "";
-        std::string text = entries[item].name + (entries[item].isDirectory ? "/" : "");
-        return static_cast<int>(text.size()) > maxWidth ? text.substr(0, maxWidth) : text;
+        return entries[item].name + (entries[item].isDirectory ? "/" : "");
     }
     void selectItem(int item) override { dialog_.entryChosen(item); }
     void handleEvent(Event& event) override {
@@ -180,13 +163,13 @@ void FileDialog::takeInitialName(const std::string& name) {
         return;
     }
     std::string path = joinPath(directory_, name);
-    std::string dir = fullPathOf(directoryPart(path));
+    std::string dir = fullPathOf(directoryOf(path));
     if (!dir.empty() && isDirectory(dir)) directory_ = dir;
-    if (hasWildcards(namePart(path))) {
-        mask_ = namePart(path);
+    if (hasWildcards(baseNameOf(path))) {
+        mask_ = baseNameOf(path);
         setInput(mask_);
     } else {
-        setInput(namePart(path));
+        setInput(baseNameOf(path));
     }
     readDirectory();
 }
@@ -240,8 +223,8 @@ bool FileDialog::acceptTypedName() {
     std::string typed = input_->text();
     if (typed.empty()) return false;
     std::string path = joinPath(directory_, typed);
-    std::string name = namePart(path);
-    auto dir = resolveExistingPath(directoryPart(path));
+    std::string name = baseNameOf(path);
+    auto dir = resolveExistingPath(directoryOf(path));
     if (!dir || !isDirectory(*dir)) {
         showError(t.invalidDirectory);
         return false;
