@@ -15,7 +15,6 @@ public:
     ListViewer(const Rect& bounds, int columns, ScrollBar* hScrollBar, ScrollBar* vScrollBar);
     int range() const { return range_; }
     int focused() const { return focused_; }
-    int topItem() const { return topItem_; }
     void setRange(int count);
     void focusItem(int item);
     // The item's text; draw() cuts it to its column.

@@ -9,8 +9,6 @@ class ScrollBar : public View {
 public:
     explicit ScrollBar(const Rect& bounds);  // one column wide: vertical
     int value() const { return value_; }
-    int minValue() const { return min_; }
-    int maxValue() const { return max_; }
     void setValue(int value) { setParams(value, min_, max_, pageStep_, arrowStep_); }
     void setRange(int min, int max) { setParams(value_, min, max, pageStep_, arrowStep_); }
     void setParams(int value, int min, int max, int pageStep, int arrowStep);

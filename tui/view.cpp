@@ -136,19 +136,6 @@ void View::writeLine(int x, int y, int w, int h, const DrawBuffer& buffer) {
     for (int row = 0; row < h; ++row) writeBuf(x, y + row, w, 1, buffer.data());
 }
 
-void View::writeChar(int x, int y, uint8_t ch, uint8_t attr, int count) {
-    if (count <= 0) return;
-    DrawBuffer b(count);
-    b.fill(0, count, ch, attr);
-    writeLine(x, y, count, 1, b);
-}
-
-void View::writeStr(int x, int y, std::string_view text, uint8_t attr) {
-    DrawBuffer b(int(text.size()));
-    b.putText(0, text, attr);
-    writeLine(x, y, b.width(), 1, b);
-}
-
 uint8_t View::getColor(int index) const {
     for (const View* v = this; v; v = v->owner_) {
         std::span<const uint8_t> palette = v->getPalette();
@@ -305,10 +292,6 @@ void View::setCommandEnabled(uint16_t command, bool enable) {
 }
 
 void View::enableAllCommands() { disabledCommands().reset(); }
-
-void View::enableCommands(std::initializer_list<uint16_t> commands) {
-    for (uint16_t c : commands) enableCommand(c);
-}
 
 void View::disableCommands(std::initializer_list<uint16_t> commands) {
     for (uint16_t c : commands) disableCommand(c);

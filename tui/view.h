@@ -130,8 +130,6 @@ public:
     void drawView();  // asks for a redraw
     void writeBuf(int x, int y, int w, int h, const Cell* cells);
     void writeLine(int x, int y, int w, int h, const DrawBuffer& buffer);
-    void writeChar(int x, int y, uint8_t ch, uint8_t attr, int count);
-    void writeStr(int x, int y, std::string_view text, uint8_t attr);
     // Entries map colour indices to the owner's palette; empty passes them on.
     virtual std::span<const uint8_t> getPalette() const { return {}; }
     uint8_t getColor(int index) const;
@@ -161,7 +159,6 @@ public:
     static bool commandEnabled(uint16_t command);
     static void enableCommand(uint16_t command) { setCommandEnabled(command, true); }
     static void disableCommand(uint16_t command) { setCommandEnabled(command, false); }
-    static void enableCommands(std::initializer_list<uint16_t> commands);
     static void disableCommands(std::initializer_list<uint16_t> commands);
     static void setCommandEnabled(uint16_t command, bool enable);
     static void enableAllCommands();

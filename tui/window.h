@@ -46,7 +46,6 @@ public:
     virtual void close();
     virtual void zoom();
     bool isZoomed() const;
-    Rect zoomRect() const { return zoomRect_; }
     // A scroll bar on the right (vertical) or bottom edge of the frame.
     ScrollBar* standardScrollBar(bool vertical);
     // Moves (and, with wfGrow, resizes) by the keyboard until Enter or Esc.

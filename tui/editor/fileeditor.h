@@ -21,7 +21,6 @@ public:
                const std::string& fileName);
 
     const std::string& fileName() const { return fileName_; }
-    bool isValid() const { return isValid_; }
     bool save();
     bool saveAs();
 
