@@ -2,6 +2,8 @@
 // Labels and procedures are recorded in the sizing pass (so code may use
 // them before they appear); variables and constants in the emitting pass,
 // when their data addresses are known.
+#include "common/mazowia.h"
+#include "common/numbers.h"
 #include "compiler/compile_state.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
@@ -22,8 +24,7 @@ constexpr uint8_t stringBufferLimit = 0xFD;
 // when it has none. Tested first, so a name that makes no entry is never
 // counted as one.
 char typeSigil() {
-  const std::string& name = state().currentWord;
-  const char sigil = name.empty() ? '\0' : name[0];
+  const char sigil = sigilOf(state().currentWord);
   if (sigil != '%' && sigil != '&' && sigil != '$') raiseError(errBadVariableType);
   return sigil;
 }
@@ -83,8 +84,7 @@ void declareConstant() {
     if (c == '=') break;
     appendCapped(s.currentWord, polishUpCase(c));
   }
-  std::string value;
-  while (!atEndOfLine()) appendCapped(value, readChar());
+  const std::string value = readRestOfLine();
   const char sigil = typeSigil();
   recordDataName(SymbolKind::Constant, s.constantsCounted);
   switch (sigil) {
@@ -93,7 +93,7 @@ void declareConstant() {
     case '$':
       // Cut so that both terminators stay: a string without its "$" would
       // print whatever memory follows.
-      emitData(value.substr(0, longestText - 2) + '\0' + '$');
+      emitData(cutLiteral(value, stringTerminators));
       break;
   }
 }

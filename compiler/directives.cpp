@@ -2,6 +2,7 @@
 // name introduces a list of bytes copied into the code.
 #include <cstdio>
 
+#include "common/mazowia.h"
 #include "compiler/compile_state.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "common/mazowia.h"
 #include "compiler/code_sink.h"
 #include "compiler/compile_state.h"
 #include "compiler/emit.h"
@@ -24,9 +25,11 @@ void compileFlag() {
   emit({opcode});
 }
 
+using Handler = void (*)();
+
 struct Keyword {
   std::string_view word;  // upper case, Mazowia letters as bytes
-  void (*handler)();
+  Handler handler;
 };
 
 // Tested in this order; a keyword with Polish letters has a row per form.
@@ -97,8 +100,6 @@ constexpr Keyword keywordTable[] = {
     {"LOSOWA8",                   compileLosowa8},
     {"LOSOWA16",                  compileLosowa16},
 };
-
-using Handler = void (*)();
 
 // Words are compared whole, so only the rows that start with the word's first
 // character can match: the table grouped by first character (in table order

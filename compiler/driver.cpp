@@ -60,14 +60,19 @@ void openMainSource() {
   bindSource(std::move(reader));
 }
 
-void closePassFiles() {
+// Lets go of the source and closes the output; false when closing it failed.
+bool releasePassFiles() {
   CompileState& s = state();
   s.source = nullptr;
   s.sourceHolder.reset();
-  bool closed = s.outputHolder->close();
+  const bool closed = !s.outputHolder || s.outputHolder->close();
   s.output = nullptr;
   s.outputHolder.reset();
-  if (!closed) stopCompilation(exitDiskError, diskErrorMessage);
+  return closed;
+}
+
+void closePassFiles() {
+  if (!releasePassFiles()) stopCompilation(exitDiskError, diskErrorMessage);
 }
 
 void runPass(Pass pass, std::unique_ptr<CodeSink> sink) {
@@ -132,17 +137,6 @@ int compileProgram(const std::vector<std::string>& args, std::FILE* in) {
   return 0;
 }
 
-// After an error: what the emitting pass wrote stays in the .COM; nothing
-// that happens while closing changes the outcome.
-void closeAfterError() {
-  CompileState& s = state();
-  s.source = nullptr;
-  s.sourceHolder.reset();
-  if (s.outputHolder) s.outputHolder->close();
-  s.output = nullptr;
-  s.outputHolder.reset();
-}
-
 }  // namespace
 
 int runCompiler(const std::vector<std::string>& args, const DriverIo& io) {
@@ -160,7 +154,9 @@ int runCompiler(const std::vector<std::string>& args, const DriverIo& io) {
     printLine(errorLine(errOutOfMemory));
     exitCode = errOutOfMemory;
   }
-  closeAfterError();
+  // After an error what the emitting pass wrote stays in the .COM; nothing
+  // that happens while closing changes the outcome.
+  releasePassFiles();
   std::fflush(io.out);
   return exitCode;
 }

@@ -33,4 +33,10 @@ void emitData(const std::string& bytes) {
   s.dataPointer = static_cast<uint16_t>(s.dataPointer + bytes.size());
 }
 
+uint16_t placeData(const std::string& bytes) {
+  const uint16_t address = state().dataPointer;
+  emitData(bytes);
+  return address;
+}
+
 }  // namespace kc

@@ -19,4 +19,7 @@ void emitWord(uint16_t value);  // low byte, high byte; codeCounter += 2
 // at dataPointer in the emitting pass. Read dataPointer first for the address.
 void emitData(const std::string& bytes);
 
+// emitData, giving the run-time address the bytes start at.
+uint16_t placeData(const std::string& bytes);
+
 }  // namespace kc

@@ -1,8 +1,6 @@
 // Every statement handler named by the keyword table. Each takes no arguments
 // and acts on state(); see the module named beside each group.
 #pragma once
-#include <cstdint>
-#include <string_view>
 
 namespace kc {
 
@@ -28,7 +26,6 @@ void compileDirective();    // # byte list, #WSTAW
 
 // compiler/codegen/assignment.cpp
 void compileAssignment();   // target=source
-void emitRegisterMove(std::string_view destination, std::string_view source);  // register names, e.g. ("AL", "BL")
 // compiler/codegen/arithmetic.cpp
 void compileZwieksz();      // ZWIEKSZ
 void compileZmniejsz();     // ZMNIEJSZ

@@ -1,5 +1,7 @@
 #include "compiler/params.h"
 
+#include "common/mazowia.h"
+#include "common/numbers.h"
 #include "compiler/compile_state.h"
 #include "compiler/errors.h"
 #include "compiler/reader.h"
@@ -25,37 +27,7 @@ void readOperand(std::string& target, bool upperCase) {
   }
 }
 
-int hexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 }  // namespace
-
-std::optional<int32_t> convertNumber(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  bool hexadecimal = i < text.size() && text[i] == '$';
-  if (hexadecimal) ++i;
-  if (i == text.size()) return std::nullopt;
-  // Decimal: the signed 32-bit range; hexadecimal: eight significant digits.
-  const uint64_t limit = hexadecimal ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
-  const int base = hexadecimal ? 16 : 10;
-  uint64_t magnitude = 0;
-  for (; i < text.size(); ++i) {
-    int digit = hexDigitValue(text[i]);
-    if (digit < 0 || digit >= base) return std::nullopt;
-    magnitude = magnitude * base + digit;
-    if (magnitude > limit) return std::nullopt;
-  }
-  uint32_t value = static_cast<uint32_t>(magnitude);
-  if (negative) value = 0u - value;
-  return static_cast<int32_t>(value);
-}
 
 void readParam(ParamMode mode) {
   CompileState& s = state();
@@ -64,9 +36,7 @@ void readParam(ParamMode mode) {
     return;
   }
   readOperand(s.numberText, true);
-  auto value = convertNumber(s.numberText);
-  if (!value) raiseError(errNotWord);
-  s.wordValue = static_cast<uint16_t>(*value);
+  s.wordValue = requireWordNumber(s.numberText);
   s.currentChar = 0;
 }
 
@@ -91,6 +61,15 @@ bool readByteParam() {
   auto value = convertNumber(s.numberText.substr(0, byteDigitsRead));
   s.byteValue = value ? static_cast<uint8_t>(*value) : 0;
   return value && *value <= 255;
+}
+
+uint16_t requireWordNumber(const std::string& text) {
+  const std::optional<int32_t> number = convertNumber(text);
+  if (!number) {
+    state().numberText = text;
+    raiseError(errNotWord);
+  }
+  return static_cast<uint16_t>(*number);
 }
 
 bool isRegisterName(const std::string& text) {

@@ -1,13 +1,16 @@
 #include "compiler/reader.h"
 
+#include "common/mazowia.h"
 #include "compiler/text_limits.h"
 
 namespace kc {
 
-std::string readRestOfLineUpperCase() {
+std::string readRestOfLine() {
   std::string text;
-  while (!atEndOfLine()) appendCapped(text, polishUpCase(readChar()));
+  while (!atEndOfLine()) appendCapped(text, readChar());
   return text;
 }
+
+std::string readRestOfLineUpperCase() { return polishUpCase(readRestOfLine()); }
 
 }  // namespace kc

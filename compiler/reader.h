@@ -2,6 +2,7 @@
 // handlers that read their own operands.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "compiler/compile_state.h"
 #include "compiler/source_reader.h"
@@ -23,6 +24,11 @@ inline uint8_t readChar() {
   s.currentChar = s.source->next();
   return s.currentChar;
 }
+
+// The rest of the source line, read to its end; the text is cut to
+// longestText characters.
+std::string readRestOfLine();
+std::string readRestOfLineUpperCase();
 
 // Reads the source to its end, dispatching every statement; the outermost
 // run also does the end-of-pass work.

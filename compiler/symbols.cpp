@@ -59,4 +59,11 @@ SymbolEntry& addSymbol(SymbolKind kind, uint16_t address) {
   return table.back();
 }
 
+uint16_t requireVariableAddress(const std::string& name) {
+  if (state().sizing()) return 0;
+  if (const SymbolEntry* variable = findSymbol(SymbolKind::Variable, name)) return variable->address;
+  state().currentWord = name;
+  raiseError(errNoVariable);
+}
+
 }  // namespace kc

@@ -29,4 +29,13 @@ SymbolEntry& addSymbol(SymbolKind kind, uint16_t address);
 // adds none there (its duplicate error comes in that pass).
 void countSymbol(SymbolKind kind, SizingCount& counted);
 
+// The type sigil of a variable or constant name: "%" word, "&" byte, "$" string.
+inline char sigilOf(const std::string& name) { return name.empty() ? '\0' : name[0]; }
+inline bool isWordOrByteName(const std::string& name) { return sigilOf(name) == '%' || sigilOf(name) == '&'; }
+
+// The address of the declared variable of that (upper-cased) name; error 7
+// naming it when there is none. Constants are not searched, since they cannot
+// be written to. In the sizing pass no variable is declared yet: 0, no error.
+uint16_t requireVariableAddress(const std::string& name);
+
 }  // namespace kc

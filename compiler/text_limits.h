@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "common/mazowia.h"
-
 namespace kc {
 
 inline constexpr size_t longestText = 255;
@@ -14,8 +12,13 @@ inline void appendCapped(std::string& text, uint8_t c) {
   if (text.size() < longestText) text += static_cast<char>(c);
 }
 
-// The rest of the source line, every character upper-cased, cut to 255
-// (the line is still read to its end).
-std::string readRestOfLineUpperCase();
+// The 00 makes a string a DOS file name, the "$" a DOS printable string.
+inline const std::string stringTerminators{'\0', '$'};
+
+// The literal text followed by the terminator the statement adds, with the
+// text cut so that the whole fits longestText and the terminator survives.
+inline std::string cutLiteral(const std::string& text, const std::string& terminator) {
+  return text.substr(0, longestText - terminator.size()) + terminator;
+}
 
 }  // namespace kc

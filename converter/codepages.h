@@ -2,15 +2,23 @@
 // letters in one fixed order: a-ogonek, c-acute, e-ogonek, l-stroke,
 // n-acute, o-acute, s-acute, z-acute, z-dot, then the same nine upper case.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
+
+#include "common/mazowia.h"
 
 using LetterTable = std::array<uint8_t, 18>;
 
 inline constexpr LetterTable plainLetters     = {'a',  'c',  'e',  'l',  'n',  'o',  's',  'z',  'z',
                                                  'A',  'C',  'E',  'L',  'N',  'O',  'S',  'Z',  'Z'};
-inline constexpr LetterTable mazowiaLetters   = {0x86, 0x8D, 0x91, 0x92, 0xA4, 0xA2, 0x9E, 0xA6, 0xA7,
-                                                 0x8F, 0x95, 0x90, 0x9C, 0xA5, 0xA3, 0x98, 0xA0, 0xA1};
+// The letters kc upper-cases, kept in one place.
+inline constexpr LetterTable mazowiaLetters   = [] {
+  LetterTable letters{};
+  std::copy(mazowia::lowerLetters.begin(), mazowia::lowerLetters.end(), letters.begin());
+  std::copy(mazowia::upperLetters.begin(), mazowia::upperLetters.end(), letters.begin() + mazowia::lowerLetters.size());
+  return letters;
+}();
 inline constexpr LetterTable latin2Letters    = {0xA5, 0x86, 0xA9, 0x88, 0xE4, 0xA2, 0x98, 0xAB, 0xBE,
                                                  0xA4, 0x8F, 0xA8, 0x9D, 0xE3, 0xE0, 0x97, 0x8D, 0xBD};
 inline constexpr LetterTable cp1250Letters    = {0xB9, 0xE6, 0xEA, 0xB3, 0xF1, 0xF3, 0x9C, 0x9F, 0xBF,

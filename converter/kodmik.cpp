@@ -120,7 +120,7 @@ std::string Run::getName(size_t index, std::string_view prompt) const {
 bool Run::getPage(size_t index, std::string_view question, const std::string& fileName,
                   std::span<const std::string_view> menu, int16_t& page) const {
   if (const std::string* arg = argument(index)) {
-    auto number = convertNumber(*arg);
+    auto number = convertPageNumber(*arg);
     page = number.value_or(0);
     return number.has_value();
   }

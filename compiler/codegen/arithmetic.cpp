@@ -5,13 +5,13 @@
 
 #include "compiler/codegen/code_bytes.h"
 #include "compiler/codegen/registers.h"
-#include "compiler/codegen/statement_text.h"
 #include "compiler/compile_state.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
 #include "compiler/params.h"
 #include "compiler/reader.h"
+#include "compiler/symbols.h"
 
 namespace kc {
 

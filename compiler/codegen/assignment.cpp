@@ -6,13 +6,16 @@
 #include <string_view>
 
 #include "common/mazowia.h"
+#include "common/numbers.h"
 #include "compiler/codegen/registers.h"
-#include "compiler/codegen/statement_text.h"
 #include "compiler/compile_state.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
 #include "compiler/params.h"
+#include "compiler/reader.h"
+#include "compiler/symbols.h"
+#include "compiler/text_limits.h"
 
 namespace kc {
 
@@ -39,9 +42,6 @@ constexpr std::array<ImmediateLoad, 14> immediateLoads = {{
     {"SI", 0xBE},
     {"DI", 0xBF},
 }};
-
-// The 00 makes a string a DOS file name, the "$" a DOS printable string.
-const std::string stringTerminators{'\0', '$'};
 
 // REG=number  ->  B0+r ib | B8+r iw
 void loadImmediate(std::string_view destination) {
@@ -73,7 +73,7 @@ void assignRegister(std::string_view destination) {
   if (readWordParam()) return loadImmediate(destination);
   const std::string source = state().numberText;
   if (isWordOrByteName(source)) return loadAccumulator(source);
-  emitRegisterMove(destination, std::string_view(source).substr(0, 3));
+  emitRegisterMove(destination, source);
 }
 
 // A register source of a word or byte variable goes through the accumulator.
@@ -112,23 +112,21 @@ void copyString(uint16_t source, uint16_t destination) {
 // $VAR=text  ->  B9 n 00 BE p p BF d d FC F3 A4 90, the text with 00 "$" placed at p
 void copyLiteral(const std::string& text, uint16_t destination) {
   const std::string literal = cutLiteral(text, stringTerminators);
-  uint16_t address = state().dataPointer;
   emit({0xB9});
   emitWord(static_cast<uint16_t>(literal.size()));
   emit({0xBE});
-  emitWord(address);
+  emitWord(placeData(literal));
   emit({0xBF});
   emitWord(destination);
   emit({0xFC, 0xF3, 0xA4, 0x90});
-  emitData(literal);
 }
 
 // VAR=source: the source is the whole rest of the line, commas included.
 void assignVariable(const std::string& destination) {
-  const std::string text = readLineText();
+  const std::string text = readRestOfLine();
   const std::string upperSource = polishUpCase(text);
   if (isWordOrByteName(destination) && namesSourceRegister(upperSource))
-    emitRegisterMove(destination[0] == '%' ? "AX" : "AL", std::string_view(upperSource).substr(0, 3));
+    emitRegisterMove(destination[0] == '%' ? "AX" : "AL", upperSource);
   uint16_t target = requireVariableAddress(destination);
   if (isWordOrByteName(destination)) return storeAccumulator(destination, upperSource);
   if (sigilOf(destination) != '$') return;

@@ -6,7 +6,7 @@
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
-#include "compiler/text_limits.h"
+#include "compiler/reader.h"
 
 namespace kc {
 

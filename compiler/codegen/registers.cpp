@@ -1,7 +1,6 @@
 #include "compiler/codegen/registers.h"
 
 #include "compiler/emit.h"
-#include "compiler/handlers.h"
 
 namespace kc {
 
@@ -62,10 +61,9 @@ bool namesByteRegister(std::string_view name) {
   return name.size() >= 2 && name[1] != 'X' && name[1] != 'I';
 }
 
-// register move  ->  8A modrm (bytes) | 8B modrm (words) | nothing
-void emitRegisterMove(std::string_view destination, std::string_view source) {
+void emitRegisterMove(std::string_view destination, std::string_view sourceOperand) {
   const Register* to = findRegister(destination);
-  const Register* from = findRegister(source);
+  const Register* from = findRegister(sourceOperand.substr(0, 3));
   if (to == nullptr || from == nullptr || to == from || to->width != from->width) return;
   size_t row = static_cast<size_t>(to - registerVocabulary.data());
   size_t column = static_cast<size_t>(from - registerVocabulary.data());

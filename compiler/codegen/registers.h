@@ -40,6 +40,13 @@ const Register* findRegister(std::string_view name);
 // an 8-bit register (L or H), false for X and I.
 bool namesByteRegister(std::string_view name);
 
+// The move into the destination register from the register a source
+// operand names: its first three characters must be exactly a register's
+// two letters, of the same width. Nothing for any other operand, or when
+// both are the same register.
+//   8A modrm (bytes) | 8B modrm (words)
+void emitRegisterMove(std::string_view destination, std::string_view sourceOperand);
+
 // Finds a value in a table whose rows start with a register name; nullptr for
 // a name that is no row (SX, AI, SL and the like pass isRegisterName).
 template <typename Row, size_t N>

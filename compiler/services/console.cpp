@@ -1,18 +1,18 @@
 // PISZ, PISZL and PISZ8: text and numbers printed through DOS.
 #include <array>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "common/mazowia.h"
 #include "compiler/codegen/code_bytes.h"
-#include "compiler/codegen/statement_text.h"
+#include "compiler/codegen/registers.h"
 #include "compiler/compile_state.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
 #include "compiler/params.h"
 #include "compiler/reader.h"
+#include "compiler/services/dos_call.h"
+#include "compiler/text_limits.h"
 
 namespace kc {
 
@@ -61,61 +61,40 @@ constexpr std::array<uint8_t, 55> printAlDigits = {
     0xCD, 0x21,              // int 21h
 };
 
-// Places the literal in the data area and gives its run-time address.
-uint16_t placeLiteral(const std::string& literal) {
-  uint16_t address = state().dataPointer;
-  emitData(literal);
-  return address;
-}
-
 // PISZ  ->  B4 02 B2 0D CD 21 B4 02 B2 0A CD 21
 void emitLineEnd() { emit({0xB4, 0x02, 0xB2, 0x0D, 0xCD, 0x21, 0xB4, 0x02, 0xB2, 0x0A, 0xCD, 0x21}); }
 
 // PISZ text | name  ->  8C C8 8E D8 BA lo hi B4 09 CD 21
 void writeToScreen(const std::string& text, const std::string& terminator) {
   uint16_t address = lookupDataAddress(polishUpCase(text));
-  if (address == 0) address = placeLiteral(cutLiteral(text, terminator));
-  emit({0x8C, 0xC8, 0x8E, 0xD8, 0xBA});
-  emitWord(address);
-  emit({0xB4, 0x09, 0xCD, 0x21});
-}
-
-// The handle between "#" and the first comma, as written (an error quotes it
-// so, as OTWORZ and ZAMKNIJ quote theirs).
-uint16_t readHandle(const std::string& handleText) {
-  std::optional<int32_t> handle = convertNumber(handleText);
-  if (!handle) {
-    state().numberText = handleText;
-    raiseError(errNotWord);
-  }
-  return static_cast<uint16_t>(*handle);
+  if (address == 0) address = placeData(cutLiteral(text, terminator));
+  callDosOnData(dosPrintString, address);
 }
 
 // PISZ #handle,text | name  ->  BB lo hi B9 lo hi 8C C8 8E D8 BA lo hi B4 40 CD 21
 void writeToFile(const std::string& text, const std::string& terminator) {
   size_t comma = text.find(',');
   if (comma == std::string::npos) raiseError(errBadParameter);
-  uint16_t handle = readHandle(text.substr(1, comma - 1));
+  // The handle between "#" and the first comma, quoted as written in an error.
+  uint16_t handle = requireWordNumber(text.substr(1, comma - 1));
   const std::string body = text.substr(comma + 1);
   uint16_t length = nameWriteLength;
   uint16_t address = lookupDataAddress(polishUpCase(body));
   if (address == 0) {
     const std::string literal = cutLiteral(body, terminator);
     length = static_cast<uint16_t>(literal.size());
-    address = placeLiteral(literal);
+    address = placeData(literal);
   }
   emit({0xBB});
   emitWord(handle);
   emit({0xB9});
   emitWord(length);
-  emit({0x8C, 0xC8, 0x8E, 0xD8, 0xBA});
-  emitWord(address);
-  emit({0xB4, 0x40, 0xCD, 0x21});
+  callDosOnData(dosWriteHandle, address);
 }
 
 // The statement text is the whole rest of the line; "#" first makes it the file form.
 void compileText(const LiteralEnds& ends) {
-  const std::string text = readLineText();
+  const std::string text = readRestOfLine();
   if (!text.empty() && text[0] == '#')
     writeToFile(text, ends.file);
   else
@@ -126,7 +105,7 @@ void compileText(const LiteralEnds& ends) {
 void loadAlFromOperand() {
   readParam(ParamMode::UpperCase);
   const std::string operand = state().paramText;
-  if (isRegisterName(operand)) return emitRegisterMove("AL", std::string_view(operand).substr(0, 3));
+  if (isRegisterName(operand)) return emitRegisterMove("AL", operand);
   uint16_t address = lookupDataAddress(operand);
   if (state().emitting() && address == 0) raiseError(errBadParameter);
   emit({0xA0});

@@ -4,30 +4,18 @@
 #include <string>
 
 #include "common/mazowia.h"
-#include "compiler/codegen/statement_text.h"
 #include "compiler/compile_state.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
 #include "compiler/params.h"
 #include "compiler/reader.h"
+#include "compiler/services/dos_call.h"
+#include "compiler/text_limits.h"
 
 namespace kc {
 
 namespace {
-
-// The DOS functions (AH) the statements call.
-enum DosFunction : uint8_t {
-  dosMakeDirectory = 0x39,
-  dosRemoveDirectory = 0x3A,
-  dosChangeDirectory = 0x3B,
-  dosCreateFile = 0x3C,
-  dosOpenFile = 0x3D,
-  dosCloseFile = 0x3E,
-  dosDeleteFile = 0x41,
-  dosForceDuplicate = 0x46,
-  dosRenameFile = 0x56,
-};
 
 constexpr uint8_t defaultAccessMode = 2;  // read and write
 
@@ -38,28 +26,15 @@ std::string asDosName(const std::string& text) { return cutLiteral(text, std::st
 // names, else literal placed here with its 00.
 uint16_t placeName(const std::string& upperName, const std::string& literal) {
   uint16_t address = lookupDataAddress(upperName);
-  if (address != 0) return address;
-  address = state().dataPointer;
-  emitData(asDosName(literal));
-  return address;
+  return address != 0 ? address : placeData(asDosName(literal));
 }
-
-// 8C C8 8E D8 (mov ax,cs; mov ds,ax)
-void emitDataSegment() { emit({0x8C, 0xC8, 0x8E, 0xD8}); }
-
-// mov ah,function; int 21h
-void callDos(uint8_t function) { emit({0xB4, function, 0xCD, 0x21}); }
 
 // USUNPLIK, ZMIENKATALOG, TWORZKATALOG, USUNKATALOG name
 //   ->  8C C8 8E D8 BA lo hi B4 xx CD 21; the name is the whole rest of the
 //       line, a literal keeping its case.
 void compileNameStatement(DosFunction function) {
-  std::string text = readLineText();
-  uint16_t address = placeName(polishUpCase(text), text);
-  emitDataSegment();
-  emit({0xBA});
-  emitWord(address);
-  callDos(function);
+  std::string text = readRestOfLine();
+  callDosOnData(function, placeName(polishUpCase(text), text));
 }
 
 // The handle n of "#n"; error 4 without the "#", error 3 when n is no number.
@@ -67,13 +42,7 @@ uint16_t readHandle() {
   readParam(ParamMode::Raw);
   const std::string operand = state().paramText;
   if (operand.empty() || operand[0] != '#') raiseError(errBadParameter);
-  std::string digits = operand.substr(1);
-  auto number = convertNumber(digits);
-  if (!number) {
-    state().numberText = digits;
-    raiseError(errNotWord);
-  }
-  return static_cast<uint16_t>(*number);
+  return requireWordNumber(operand.substr(1));
 }
 
 // A further number operand when the line goes on, else fallback; error 3
@@ -141,11 +110,9 @@ void compileZmienNazwe() {
   readParam(ParamMode::UpperCase);
   const std::string newName = state().paramText;
   emit({0x8C, 0xC8, 0x8E, 0xD8, 0x8E, 0xC0, 0xBA});
-  emitWord(state().dataPointer);
-  emitData(asDosName(oldName));
+  emitWord(placeData(asDosName(oldName)));
   emit({0xBF});
-  emitWord(state().dataPointer);
-  emitData(asDosName(newName));
+  emitWord(placeData(asDosName(newName)));
   callDos(dosRenameFile);
 }
 

@@ -1,13 +1,13 @@
 // CZYTAJ and KLAWISZ: a character or a line read through DOS.
 #include <string>
 
-#include "compiler/codegen/statement_text.h"
 #include "compiler/compile_state.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
-#include "compiler/text_limits.h"
 #include "compiler/reader.h"
+#include "compiler/services/dos_call.h"
+#include "compiler/symbols.h"
 
 namespace kc {
 
@@ -17,9 +17,8 @@ namespace {
 // DOS function 0Ah fills the header below the text (h = text-2, c = text-1);
 // the code then puts 00 "$" over the CR that ends the typed line.
 void readLineInto(uint16_t text) {
-  emit({0x8C, 0xC8, 0x8E, 0xD8, 0xBA});
-  emitWord(static_cast<uint16_t>(text - 2));
-  emit({0xB4, 0x0A, 0xCD, 0x21, 0xB9, 0x00, 0x24, 0xBB});
+  callDosOnData(dosReadLine, static_cast<uint16_t>(text - 2));
+  emit({0xB9, 0x00, 0x24, 0xBB});
   emitWord(static_cast<uint16_t>(text - 1));
   emit({0x8A, 0x07, 0xB4, 0x00, 0x43, 0x03, 0xD8, 0x89, 0x0F});
 }
@@ -28,7 +27,7 @@ void readLineInto(uint16_t text) {
 
 // CZYTAJ  ->  B4 01 CD 21;   CZYTAJ $VAR (the whole rest of the line)  ->  see readLineInto
 void compileCzytaj() {
-  if (atEndOfLine()) return emit({0xB4, 0x01, 0xCD, 0x21});
+  if (atEndOfLine()) return callDos(dosReadKeyWithEcho);
   const std::string name = readRestOfLineUpperCase();
   uint16_t text = requireVariableAddress(name);
   if (state().emitting() && sigilOf(name) != '$') {
@@ -40,6 +39,6 @@ void compileCzytaj() {
 }
 
 // KLAWISZ  ->  B4 07 CD 21 (the rest of the line is further statements)
-void compileKlawisz() { emit({0xB4, 0x07, 0xCD, 0x21}); }
+void compileKlawisz() { callDos(dosReadKey); }
 
 }  // namespace kc

@@ -3,8 +3,10 @@
 // operand is loaded into the register the BIOS takes it in.
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "common/numbers.h"
+#include "compiler/codegen/code_bytes.h"
+#include "compiler/codegen/registers.h"
 #include "compiler/compile_state.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
@@ -21,14 +23,14 @@ struct LoadTarget {
   const char* name;
   bool word;                 // read with readWordParam, else readByteParam
   uint8_t immediateOpcode;   // mov reg,value
-  uint8_t memoryOpcode[2];   // mov reg,[address]; a second byte of 0 is absent
+  CodeBytes memoryLoad;      // mov reg,[address], the address following
 };
 
 enum Target { targetAL, targetBL, targetBH, targetDL, targetDH, targetCX, targetDX };
 
 constexpr LoadTarget loadTargets[] = {
     // register  word   value   [address]
-    {"AL",       false, 0xB0,   {0xA0, 0x00}},
+    {"AL",       false, 0xB0,   {0xA0}},
     {"BL",       false, 0xB3,   {0x8A, 0x1E}},
     {"BH",       false, 0xB7,   {0x8A, 0x3E}},
     {"DL",       false, 0xB2,   {0x8A, 0x16}},
@@ -78,11 +80,7 @@ Operand readOperand(Target target) {
 
 // mov reg,[address]
 void emitMemoryLoad(Target target, uint16_t address) {
-  const LoadTarget& t = loadTargets[target];
-  if (t.memoryOpcode[1] == 0)
-    emit({t.memoryOpcode[0]});
-  else
-    emit({t.memoryOpcode[0], t.memoryOpcode[1]});
+  emitBytes(loadTargets[target].memoryLoad);
   emitWord(address);
 }
 
@@ -96,11 +94,7 @@ void emitImmediateLoad(Target target, uint16_t value) {
     emit({static_cast<uint8_t>(value)});
 }
 
-// The move of the register named by an operand: its first three characters
-// must be a register's two letters of the target's width.
-void emitRegisterLoad(Target target, const std::string& text) {
-  emitRegisterMove(loadTargets[target].name, std::string_view(text).substr(0, 3));
-}
+void emitRegisterLoad(Target target, const std::string& text) { emitRegisterMove(loadTargets[target].name, text); }
 
 void emitLoad(Target target, const Operand& operand) {
   switch (operand.kind) {

@@ -4,9 +4,8 @@
 
 #include <cstdint>
 #include <map>
-#include <sstream>
 
-#include "tests/compiler/support/compile_run.h"
+#include "tests/compiler/support/code_pattern.h"
 
 namespace golden {
 
@@ -29,46 +28,16 @@ const std::map<std::string, uint16_t> dataOffsets = {
 };
 constexpr size_t declaredDataSize = 524;
 
-size_t patternSize(const std::string& pattern) {
-  std::istringstream tokens(pattern);
-  size_t size = 0;
-  for (std::string token; tokens >> token;) size += token[0] == '@' ? 2 : 1;
-  return size;
+uint16_t dataOffsetOf(const std::string& token) {
+  auto offset = dataOffsets.find(token);
+  if (offset != dataOffsets.end()) return offset->second;
+  ADD_FAILURE() << "unknown token " << token;
+  return 0;
 }
 
-// The pattern's bytes for code that starts at 100h, its data right after it.
-std::string expandPattern(const std::string& pattern) {
-  const uint16_t dataBase = static_cast<uint16_t>(0x100 + patternSize(pattern));
-  std::istringstream tokens(pattern);
-  std::string bytes;
-  for (std::string token; tokens >> token;) {
-    if (token[0] != '@') {
-      bytes += static_cast<char>(std::stoi(token, nullptr, 16));
-      continue;
-    }
-    auto offset = dataOffsets.find(token);
-    if (offset == dataOffsets.end()) {
-      ADD_FAILURE() << "unknown token " << token;
-      continue;
-    }
-    uint16_t address = static_cast<uint16_t>(dataBase + offset->second);
-    bytes += static_cast<char>(address & 0xFF);
-    bytes += static_cast<char>(address >> 8);
-  }
-  return bytes;
-}
+std::string asText(const kctest::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 }  // namespace
-
-Compiled compileWhole(const std::string& source) {
-  kctest::CompileResult result = kctest::compileSource(source);
-  return {result.exitCode, result.printed, std::string(result.com.begin(), result.com.end())};
-}
-
-std::string hexBytes(const std::string& text) {
-  EXPECT_EQ(text.find('@'), std::string::npos) << "hexBytes takes no address tokens";
-  return expandPattern(text);
-}
 
 const std::string printAlRoutine =
     "B3 00 B7 00 3C 64 72 07 2C 64 FE C3 E9 F5 FF "
@@ -78,20 +47,21 @@ const std::string printAlRoutine =
 
 void expectCode(const CodeCase& test) {
   const std::string source = declarations + test.source + "\r\n";
-  const std::string code = expandPattern(test.code);
-  Compiled result = compileWhole(source);
-  ASSERT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_EQ(result.image.substr(0, code.size()), code);
-  EXPECT_EQ(result.image.substr(code.size() + declaredDataSize, test.data.size()), test.data);
+  const std::string code = asText(kctest::expandCodePattern(test.code, '@', dataOffsetOf));
+  kctest::CompileResult result = kctest::compileSource(source);
+  ASSERT_EQ(result.exitCode, 0) << result.printed;
+  const std::string image = asText(result.com);
+  EXPECT_EQ(image.substr(0, code.size()), code);
+  EXPECT_EQ(image.substr(code.size() + declaredDataSize, test.data.size()), test.data);
   size_t sizingData = test.sizingData < 0 ? test.data.size() : static_cast<size_t>(test.sizingData);
-  EXPECT_EQ(result.image.size(), code.size() + declaredDataSize + sizingData);
+  EXPECT_EQ(image.size(), code.size() + declaredDataSize + sizingData);
   kctest::expectPassesAgree(source);
 }
 
 void expectError(const ErrorCase& test) {
-  Compiled result = compileWhole(declarations + test.source + "\r\n");
-  EXPECT_EQ(result.exitCode, test.exitCode) << result.output;
-  EXPECT_NE(result.output.find("Blad: " + test.message + "\n"), std::string::npos) << result.output;
+  kctest::CompileResult result = kctest::compileSource(declarations + test.source + "\r\n");
+  EXPECT_EQ(result.exitCode, test.exitCode) << result.printed;
+  EXPECT_NE(result.printed.find("Blad: " + test.message + "\n"), std::string::npos) << result.printed;
 }
 
 void expectCodes(const std::vector<CodeCase>& tests) {

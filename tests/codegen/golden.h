@@ -28,17 +28,6 @@ struct ErrorCase {
   std::string message;  // what follows "Blad: "
 };
 
-// A whole compilation of a source (no declarations added).
-struct Compiled {
-  int exitCode = 0;
-  std::string output;  // what kc printed
-  std::string image;   // the .COM file's bytes; empty when none was written
-};
-Compiled compileWhole(const std::string& source);
-
-// "B8 F4 01" as bytes.
-std::string hexBytes(const std::string& text);
-
 // The 55-byte routine that PISZ8 ends with, as a pattern.
 extern const std::string printAlRoutine;
 

@@ -2,26 +2,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "common/dosname.h"
+#include "tests/harness/test_files.h"
 
 namespace fs = std::filesystem;
 
 class DosNameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/dosname-XXXXXX";
-    root = mkdtemp(tmpl);
     fs::create_directories(root + "/src/inc");
     std::ofstream(root + "/src/prog.kci") << "x";
     std::ofstream(root + "/src/inc/lib.kci") << "y";
     std::ofstream(root + "/src/\x92\x61.kci") << "z";  // a Mazowia l-stroke in the name
   }
-  void TearDown() override { fs::remove_all(root); }
-  std::string root;
+  kolcantest::TempDirectory directory{"dosname"};
+  std::string root = directory.path().string();
 };
 
 TEST_F(DosNameTest, ExactNameWins) {

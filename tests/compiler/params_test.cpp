@@ -1,8 +1,7 @@
-// Operand readers and the number conversion.
+// Operand readers.
 #include <gtest/gtest.h>
 
 #include "compiler/params.h"
-#include "compiler/text_limits.h"
 #include "common/mazowia.h"
 #include "compiler/reader.h"
 #include "tests/compiler/support/compile_run.h"
@@ -10,24 +9,6 @@
 namespace {
 
 using kctest::StatementSession;
-
-struct NumberCase {
-  const char* text;
-  std::optional<int32_t> value;
-};
-
-TEST(NumberConversion, Table) {
-  const NumberCase cases[] = {
-      {"0", 0},           {"12", 12},          {"  12", 12},         {"12 ", std::nullopt},
-      {"+7", 7},          {"-1", -1},          {"$1F", 31},          {"$1f", 31},
-      {"-$10", -16},      {"$FFFFFFFF", -1},   {"$000000001", 1},    {"$100000000", std::nullopt},
-      {"2147483647", 2147483647},              {"2147483648", std::nullopt},
-      {"-2147483648", INT32_MIN},              {"-2147483649", std::nullopt},
-      {"", std::nullopt}, {"-", std::nullopt}, {"$", std::nullopt},  {"+$", std::nullopt},
-      {"1A", std::nullopt}, {"$G", std::nullopt}, {"- 1", std::nullopt}, {"ABC", std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(kc::convertNumber(c.text), c.value) << '"' << c.text << '"';
-}
 
 struct WordCase {
   const char* line;

@@ -12,35 +12,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
-namespace {
-
-std::string readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
-KodmikDir::KodmikDir() {
-  char pattern[] = "/tmp/kodmik-test-XXXXXX";
-  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-  root_ = pattern;
-  work_ = root_ + "/work";
+KodmikDir::KodmikDir() : root_(directory_.path().string()), work_(root_ + "/work") {
   std::filesystem::create_directory(work_);
 }
 
-KodmikDir::~KodmikDir() { std::filesystem::remove_all(root_); }
-
 void KodmikDir::write(const std::string& name, const std::string& bytes) const {
-  std::ofstream(path(name), std::ios::binary) << bytes;
+  kolcantest::writeWholeFile(path(name), bytes);
 }
 
-std::string KodmikDir::read(const std::string& name) const { return readWhole(path(name)); }
+std::string KodmikDir::read(const std::string& name) const { return kolcantest::readWholeFile(path(name)); }
 
 std::set<std::string> KodmikDir::entries(const std::string& subdir) const {
   std::set<std::string> names;
@@ -79,7 +61,7 @@ RunResult KodmikDir::run(const std::vector<std::string>& args, const RunOptions&
   close(inputFd);
   close(outputFd);
   RunResult result = wait(pid);
-  result.output = readWhole(outputPath);
+  result.output = kolcantest::readWholeFile(outputPath);
   return result;
 }
 

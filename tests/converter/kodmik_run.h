@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/test_files.h"
+
 struct RunResult {
   int exitCode = -1;   // -1 when ended by a signal
   int signal = 0;
@@ -28,7 +30,6 @@ inline RunOptions typing(const std::string& input) {
 class KodmikDir {
  public:
   KodmikDir();
-  ~KodmikDir();
 
   RunResult run(const std::vector<std::string>& args, const RunOptions& options = {}) const;
 
@@ -45,6 +46,7 @@ class KodmikDir {
  private:
   pid_t spawn(const std::vector<std::string>& args, int inputFd, int outputFd, const RunOptions& options) const;
 
+  kolcantest::TempDirectory directory_{"kodmik-test"};
   std::string root_;
   std::string work_;  // the program's current directory
 };

@@ -54,8 +54,8 @@ const NumberCase numberCases[] = {
     {"\t1", std::nullopt},  // only blanks are skipped
 };
 
-TEST(ConvertNumber, Cases) {
-  for (const NumberCase& c : numberCases) EXPECT_EQ(convertNumber(c.text), c.value) << '"' << c.text << '"';
+TEST(ConvertPageNumber, Cases) {
+  for (const NumberCase& c : numberCases) EXPECT_EQ(convertPageNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 // Feeds `typed` as standard input and returns the number read and the next line.

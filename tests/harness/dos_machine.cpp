@@ -3,8 +3,6 @@
 #include <unicorn/unicorn.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <stdexcept>
 
 #include "tests/harness/dos_files.h"
 
@@ -392,17 +390,6 @@ std::string RunResult::bytesAt(uint16_t offset, size_t count) const {
   return bytes;
 }
 
-DosMachine::DosMachine() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dosmachine-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory");
-  root_ = pattern;
-}
-
-DosMachine::~DosMachine() {
-  std::error_code ec;
-  std::filesystem::remove_all(root_, ec);
-}
-
 void DosMachine::setMouse(uint16_t buttons, uint16_t x, uint16_t y) {
   mouseButtons_ = buttons;
   mouseX_ = x;
@@ -428,7 +415,7 @@ RunResult DosMachine::run(const std::vector<uint8_t>& program) {
   uc_mem_write(uc, tickCountAddress, ticks, sizeof ticks);
   setStartRegisters(uc);
 
-  Session session(uc, root_, input_, inputFrom_ == Input::Keyboard, result);
+  Session session(uc, root_.path(), input_, inputFrom_ == Input::Keyboard, result);
   session.setMouse(mouseButtons_, mouseX_, mouseY_);
   session.setPortInput(portInput_);
   uc_hook interruptHook, inHook, outHook;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/test_files.h"
+
 namespace dosharness {
 
 struct Registers {
@@ -54,13 +56,12 @@ struct RunResult {
 
 class DosMachine {
  public:
-  DosMachine();   // creates the temporary directory
-  ~DosMachine();  // removes it with everything the program left there
+  DosMachine() = default;
   DosMachine(const DosMachine&) = delete;
   DosMachine& operator=(const DosMachine&) = delete;
 
   // The host directory that is the root of drive C: (the program starts there).
-  const std::filesystem::path& directory() const { return root_; }
+  const std::filesystem::path& directory() const { return root_.path(); }
 
   // Where standard input comes from. Line input (0Ah) echoes what it stores
   // and the CR either way; a single key read with echo (01h) is echoed from
@@ -85,7 +86,7 @@ class DosMachine {
   RunResult run(const std::vector<uint8_t>& program);
 
  private:
-  std::filesystem::path root_;
+  kolcantest::TempDirectory root_{"dosmachine"};  // removed with all the program left there
   std::string input_;
   Input inputFrom_ = Input::Keyboard;
   uint32_t ticks_ = 0;

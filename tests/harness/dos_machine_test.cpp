@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace dosharness {
 namespace {
@@ -14,13 +12,6 @@ using Bytes = std::vector<uint8_t>;
 Bytes withText(Bytes code, const std::string& text) {
   code.insert(code.end(), text.begin(), text.end());
   return code;
-}
-
-std::string fileContents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST(DosMachine, PrintsAStringAndExitsWithItsCode) {
@@ -129,7 +120,7 @@ TEST(DosMachine, FilesAreCreatedUpperCaseAndDuplicatedHandlesShareThePosition) {
   ASSERT_EQ(code.size(), 0x39u);
   auto result = machine.run(withText(code, std::string("out.txt\0xyz!", 12)));
   ASSERT_EQ(result.fault, "");
-  EXPECT_EQ(fileContents(machine.directory() / "OUT.TXT"), "xyz!");
+  EXPECT_EQ(kolcantest::readWholeFile(machine.directory() / "OUT.TXT"), "xyz!");
   EXPECT_FALSE(std::filesystem::exists(machine.directory() / "out.txt"));
 }
 

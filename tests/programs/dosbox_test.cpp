@@ -11,12 +11,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <thread>
 
 #include "common/dosname.h"
 #include "tests/programs/examples.h"
+#include "tests/harness/test_files.h"
 #include "tests/programs/run_program.h"
 
 extern char** environ;
@@ -44,31 +44,10 @@ std::optional<std::string> findOnPath(const std::string& program) {
   return std::nullopt;
 }
 
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "kolcan-dosbox-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory");
-    path_ = pattern;
-  }
-  ~TemporaryDirectory() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-void writeFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
 // A file DOSBox wrote, whatever case it gave the name.
 std::string dosFile(const fs::path& directory, const std::string& name) {
   auto path = resolveExistingPath(directory.string() + "/" + name);
-  return path ? fileContents(*path) : std::string();
+  return path ? kolcantest::readWholeFile(*path) : std::string();
 }
 
 struct DosboxProgram {
@@ -157,29 +136,29 @@ TEST(Dosbox, TheExamplesRunUnderARealDos) {
   auto dosbox = findOnPath("dosbox");
   if (!dosbox) GTEST_SKIP() << "dosbox is not installed";
 
-  TemporaryDirectory directory;
+  kolcantest::TempDirectory directory("kolcan-dosbox");
   const fs::path& dir = directory.path();
   std::string batch;
   for (const auto& program : dosboxPrograms()) {
     auto compiled = kctest::compileSource(program.source);
     ASSERT_EQ(compiled.exitCode, 0) << program.name << ": " << compiled.printed;
     const std::string name = program.name;
-    writeFile(dir / (name + ".COM"), std::string(compiled.com.begin(), compiled.com.end()));
+    kolcantest::writeWholeFile(dir / (name + ".COM"), std::string(compiled.com.begin(), compiled.com.end()));
     std::string line = name + ".COM";
     if (program.input) {
-      writeFile(dir / (name + ".IN"), program.input);
+      kolcantest::writeWholeFile(dir / (name + ".IN"), program.input);
       line += " < " + name + ".IN";
     }
     batch += line + " > " + name + ".OUT\r\n";
   }
   batch += "ECHO done > MARKER.TXT\r\nEXIT\r\n";
-  writeFile(dir / "RUN.BAT", batch);
+  kolcantest::writeWholeFile(dir / "RUN.BAT", batch);
   std::string source;
   for (int i = 0; i < 30; ++i) source += "Wiersz " + std::to_string(i) + " pliku, ktory DOS ma skopiowac\r\n";
-  writeFile(dir / "ZRODLO.TXT", source);
-  writeFile(dir / "A.TXT", "abcdef");
+  kolcantest::writeWholeFile(dir / "ZRODLO.TXT", source);
+  kolcantest::writeWholeFile(dir / "A.TXT", "abcdef");
 
-  ASSERT_TRUE(runDosbox(*dosbox, dir, "RUN.BAT")) << fileContents(dir / "dosbox.log");
+  ASSERT_TRUE(runDosbox(*dosbox, dir, "RUN.BAT")) << kolcantest::readWholeFile(dir / "dosbox.log");
 
   EXPECT_EQ(dosFile(dir, "HELLO.OUT"), expectedHelloOutput);
   EXPECT_EQ(dosFile(dir, "LICZ.OUT"), expectedLiczOutput);
@@ -199,11 +178,11 @@ TEST(Dosbox, TheExamplesRunUnderARealDos) {
 // The same program in our DOS machine gives what DOSBox gave.
 TEST(Dosbox, TheHandleStepRunsAlikeInTheDosMachine) {
   dosharness::DosMachine machine;
-  writeFile(machine.directory() / "A.TXT", "abcdef");
+  kolcantest::writeWholeFile(machine.directory() / "A.TXT", "abcdef");
   auto program = compileAndRun(machine, handleProgram);
   expectCleanExit(program);
   EXPECT_EQ(program.run.output, handleOutput);
-  EXPECT_EQ(fileContents(machine.directory() / "A.TXT"), "xyzdef");
+  EXPECT_EQ(kolcantest::readWholeFile(machine.directory() / "A.TXT"), "xyzdef");
 }
 
 }  // namespace

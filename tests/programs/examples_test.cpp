@@ -61,7 +61,7 @@ TEST(Examples, KopiujCopiesAFileOfSeveralBlocks) {
   auto program = runExample(machine, "kopiuj.kci");
   expectCleanExit(program);
   EXPECT_EQ(program.run.output, expectedKopiujOutput);
-  EXPECT_EQ(fileContents(machine.directory() / "KOPIA.TXT"), text);
+  EXPECT_EQ(kolcantest::readWholeFile(machine.directory() / "KOPIA.TXT"), text);
 }
 
 TEST(Examples, KopiujWithoutItsSource) {

@@ -112,7 +112,7 @@ TEST(Programs, AFileWrittenThroughOtworzAndPiszHoldsTheText) {
   auto program = compileAndRun(machine, source({"TWORZPLIK WYNIK.TXT", "ZAMKNIJ #5", "OTWORZ #7,WYNIK.TXT,1",
                                                 "PISZL #7,Ala ma kota", "PISZ #7, i psa", "ZAMKNIJ #7", "KONIEC"}));
   expectCleanExit(program);
-  EXPECT_EQ(fileContents(machine.directory() / "WYNIK.TXT"), "Ala ma kota\r\n i psa");
+  EXPECT_EQ(kolcantest::readWholeFile(machine.directory() / "WYNIK.TXT"), "Ala ma kota\r\n i psa");
 }
 
 // The handle step leaves carry clear and AX = n when the file is handle n,
@@ -146,7 +146,7 @@ TEST(Programs, OtworzMakesTheFileTheHandleNamed) {
     expectCleanExit(program);
     EXPECT_EQ(program.run.exitCode, c.exitCode);
     EXPECT_EQ((program.run.registers.flags & carryFlag) != 0, c.carry);
-    EXPECT_EQ(fileContents(machine.directory() / "A.TXT"), c.fileAfter);
+    EXPECT_EQ(kolcantest::readWholeFile(machine.directory() / "A.TXT"), c.fileAfter);
   }
 }
 

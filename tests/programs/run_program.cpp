@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace programs {
 
@@ -23,13 +21,6 @@ ProgramRun compileAndRun(dosharness::DosMachine& machine, const std::string& sou
 void expectCleanExit(const ProgramRun& program) {
   EXPECT_EQ(program.run.fault, "");
   EXPECT_TRUE(program.run.exited);
-}
-
-std::string fileContents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 }  // namespace programs

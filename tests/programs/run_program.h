@@ -4,6 +4,7 @@
 
 #include "tests/compiler/support/compile_run.h"
 #include "tests/harness/dos_machine.h"
+#include "tests/harness/test_files.h"
 
 namespace programs {
 
@@ -21,8 +22,5 @@ ProgramRun compileAndRun(dosharness::DosMachine& machine, const std::string& sou
 
 // Fails the test unless the run ended through function 4Ch without a fault.
 void expectCleanExit(const ProgramRun& program);
-
-// The bytes of a host file ("" when it does not exist).
-std::string fileContents(const std::filesystem::path& path);
 
 }  // namespace programs

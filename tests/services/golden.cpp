@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 
-#include "tests/compiler/support/compile_run.h"
+#include "tests/compiler/support/code_pattern.h"
 
 namespace golden {
 
@@ -31,13 +30,6 @@ constexpr PreludeSymbol preludeSymbols[] = {
     {"$N", 261},  // PLIK.TXT, 00, "$"
 };
 constexpr uint16_t preludeDataSize = 271;
-
-std::vector<std::string> tokens(const std::string& pattern) {
-  std::istringstream in(pattern);
-  std::vector<std::string> result;
-  for (std::string token; in >> token;) result.push_back(token);
-  return result;
-}
 
 // The data offset [name] or [lit+N] stands for.
 uint16_t symbolOffset(const std::string& token) {
@@ -65,30 +57,12 @@ std::string hex(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-std::vector<uint8_t> expandPattern(const std::string& pattern) {
-  const auto parts = tokens(pattern);
-  size_t codeSize = 0;
-  for (const auto& token : parts) codeSize += token[0] == '[' ? 2 : 1;
-  const uint16_t dataBase = static_cast<uint16_t>(0x100 + codeSize);
-  std::vector<uint8_t> bytes;
-  for (const auto& token : parts) {
-    if (token[0] == '[') {
-      uint16_t address = static_cast<uint16_t>(dataBase + symbolOffset(token));
-      bytes.push_back(address & 0xFF);
-      bytes.push_back(address >> 8);
-    } else {
-      bytes.push_back(static_cast<uint8_t>(std::stoi(token, nullptr, 16)));
-    }
-  }
-  return bytes;
-}
-
 void expectCase(const Case& c) {
   SCOPED_TRACE(c.line);
   const std::string text = std::string(prelude) + c.line + "\r\n";
   const auto result = kctest::compileSource(text);
   ASSERT_EQ(result.exitCode, 0) << result.printed;
-  const auto expected = expandPattern(c.code);
+  const auto expected = kctest::expandCodePattern(c.code, '[', symbolOffset);
   ASSERT_GE(result.com.size(), expected.size() + preludeDataSize + c.data.size()) << hex(result.com);
   const std::vector<uint8_t> code(result.com.begin(), result.com.begin() + expected.size());
   EXPECT_EQ(hex(code), hex(expected));

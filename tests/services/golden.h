@@ -4,9 +4,7 @@
 // In a pattern, [name] stands for the two address bytes of a prelude symbol
 // and [lit] or [lit+N] for those of the data the statement places itself.
 #pragma once
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace golden {
 
@@ -24,9 +22,6 @@ struct ErrorCase {
   int exitCode;
   std::string message;  // after "Blad: "
 };
-
-// The pattern as bytes, addresses placed for a program of that code size.
-std::vector<uint8_t> expandPattern(const std::string& pattern);
 
 // Checks one case: exit code 0, the code, the placed data, and that the
 // sizing pass counted the statement as long as the emitting pass wrote it.

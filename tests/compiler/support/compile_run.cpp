@@ -9,13 +9,13 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "compiler/code_sink.h"
 #include "compiler/driver.h"
 #include "compiler/errors.h"
 #include "compiler/source_reader.h"
+#include "tests/harness/test_files.h"
 
 namespace kctest {
 
@@ -24,42 +24,23 @@ namespace fs = std::filesystem;
 namespace {
 
 // A fresh directory that is the current one while the object lives.
-class TempDirectory {
+class EnteredTempDirectory {
  public:
-  TempDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "kc-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(path_);
-  }
-  ~TempDirectory() {
+  EnteredTempDirectory() : previous_(fs::current_path()) { fs::current_path(directory_.path()); }
+  ~EnteredTempDirectory() {
     std::error_code ignored;
     fs::current_path(previous_, ignored);
-    // Permission bits a test took away must not stop the clean-up.
-    for (auto& entry : fs::recursive_directory_iterator(path_, ignored))
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
   }
-  TempDirectory(const TempDirectory&) = delete;
-  TempDirectory& operator=(const TempDirectory&) = delete;
+  EnteredTempDirectory(const EnteredTempDirectory&) = delete;
+  EnteredTempDirectory& operator=(const EnteredTempDirectory&) = delete;
 
  private:
-  fs::path path_, previous_;
+  kolcantest::TempDirectory directory_{"kc-test"};
+  fs::path previous_;
 };
 
-std::string readWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeWholeFile(const fs::path& path, const std::string& bytes) {
-  if (path.has_parent_path()) fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
+using kolcantest::readWholeFile;
+using kolcantest::writeWholeFile;
 
 std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -123,7 +104,7 @@ std::string source(const std::vector<std::string>& lines) {
 CompileResult compileInDir(const std::map<std::string, std::string>& files, const std::vector<std::string>& args,
                            const std::string& stdinText, const std::string& comName,
                            const std::function<void()>& prepare) {
-  TempDirectory directory;
+  EnteredTempDirectory directory;
   for (const auto& [name, bytes] : files) writeWholeFile(name, bytes);
   if (prepare) prepare();
 
