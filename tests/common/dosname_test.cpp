@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "common/dosname.h"
-#include "tests/harness/test_files.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/test_files.h"
+#include "tests/support/test_files.h"
 
 struct RunResult {
   int exitCode = -1;   // -1 when ended by a signal

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/test_files.h"
+#include "tests/support/test_files.h"
 
 namespace dosharness {
 

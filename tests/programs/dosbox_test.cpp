@@ -16,7 +16,7 @@
 
 #include "common/dosname.h"
 #include "tests/programs/examples.h"
-#include "tests/harness/test_files.h"
+#include "tests/support/test_files.h"
 #include "tests/programs/run_program.h"
 
 extern char** environ;

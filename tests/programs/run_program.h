@@ -4,7 +4,7 @@
 
 #include "tests/compiler/support/compile_run.h"
 #include "tests/harness/dos_machine.h"
-#include "tests/harness/test_files.h"
+#include "tests/support/test_files.h"
 
 namespace programs {
 

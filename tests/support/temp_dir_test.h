@@ -1,26 +1,22 @@
 // A fresh directory per test, removed with everything in it afterwards.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
+
+#include "tests/support/test_files.h"
 
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/kolcan_test_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = std::filesystem::canonical(pattern).string();
+        temp_.emplace("kolcan_test");
+        dir = std::filesystem::canonical(temp_->path()).string();
     }
     void TearDown() override {
         if (!previousDir_.empty()) std::filesystem::current_path(previousDir_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
+        temp_.reset();
     }
     // Makes the directory current until the test ends.
     void enterDir() {
@@ -28,17 +24,13 @@ protected:
         std::filesystem::current_path(dir);
     }
     std::string path(const std::string& name) const { return dir + "/" + name; }
-    static void writeFile(const std::string& name, const std::string& bytes) {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
-    static std::string readFile(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    static void writeFile(const std::string& name, const std::string& bytes) { kolcantest::writeWholeFile(name, bytes); }
+    static std::string readFile(const std::string& name) { return kolcantest::readWholeFile(name); }
     static bool exists(const std::string& name) { return std::filesystem::exists(name); }
 
     std::string dir;
 
 private:
+    std::optional<kolcantest::TempDirectory> temp_;
     std::filesystem::path previousDir_;
 };

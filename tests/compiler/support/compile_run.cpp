@@ -15,7 +15,7 @@
 #include "compiler/driver.h"
 #include "compiler/errors.h"
 #include "compiler/source_reader.h"
-#include "tests/harness/test_files.h"
+#include "tests/support/test_files.h"
 
 namespace kctest {
 
