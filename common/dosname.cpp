@@ -3,6 +3,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <ctime>
+#include <map>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/mazowia.h"
@@ -20,19 +24,57 @@ std::string withSlashes(std::string name) {
   return name;
 }
 
+// A directory's entries by upper-cased name (the first in the system's order
+// wins), kept while the directory is unchanged: a long include chain whose
+// names differ in case from the files would otherwise read its directory once
+// for every name.
+struct Listing {
+  timespec modified{};
+  std::unordered_map<std::string, std::string> byUpperName;
+};
+
+// File times tick coarsely: a listing read this soon after a change to its
+// directory may miss an entry made in the same tick, so it is read again.
+constexpr long settleNanoseconds = 50'000'000;
+
+bool settledSince(const timespec& modified, const timespec& now) {
+  long long elapsed = (now.tv_sec - modified.tv_sec) * 1'000'000'000LL + (now.tv_nsec - modified.tv_nsec);
+  return elapsed > settleNanoseconds;
+}
+
+Listing readListing(const char* path, const timespec& modified) {
+  Listing listing{modified, {}};
+  if (DIR* d = opendir(path)) {
+    while (dirent* e = readdir(d)) listing.byUpperName.emplace(polishUpCase(std::string(e->d_name)), e->d_name);
+    closedir(d);
+  }
+  return listing;
+}
+
 // Finds the entry of dir whose name matches component ignoring case.
 std::optional<std::string> matchInDirectory(const std::string& dir, const std::string& component) {
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return std::nullopt;
-  std::optional<std::string> found;
-  while (dirent* e = readdir(d)) {
-    if (namesEqualIgnoringCase(e->d_name, component)) {
-      found = e->d_name;
-      break;
+  static std::map<std::pair<dev_t, ino_t>, Listing> listings;
+  const char* path = dir.empty() ? "." : dir.c_str();
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  const auto key = std::make_pair(st.st_dev, st.st_ino);
+  auto cached = listings.find(key);
+  bool current = cached != listings.end() && cached->second.modified.tv_sec == st.st_mtim.tv_sec &&
+                 cached->second.modified.tv_nsec == st.st_mtim.tv_nsec;
+  Listing fresh;
+  if (!current) {
+    fresh = readListing(path, st.st_mtim);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (settledSince(st.st_mtim, now)) {
+      cached = listings.insert_or_assign(key, std::move(fresh)).first;
+      current = true;
     }
   }
-  closedir(d);
-  return found;
+  const Listing& listing = current ? cached->second : fresh;
+  auto found = listing.byUpperName.find(polishUpCase(component));
+  if (found == listing.byUpperName.end()) return std::nullopt;
+  return found->second;
 }
 
 std::vector<std::string> splitComponents(const std::string& path) {

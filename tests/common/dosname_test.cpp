@@ -50,3 +50,16 @@ TEST_F(DosNameTest, CreatePathResolvesOnlyTheDirectory) {
   EXPECT_EQ(resolveCreatePath(root + "/SRC/INC/NEW.COM"), root + "/src/inc/NEW.COM");
   EXPECT_EQ(resolveCreatePath("PROG.COM"), "PROG.COM");
 }
+
+// Directory listings are kept between look-ups; entries made or removed
+// afterwards must still be seen, at once and after the directory settled.
+TEST_F(DosNameTest, LookUpsSeeEntriesMadeAndRemovedLater) {
+  for (bool settled : {false, true}) {
+    if (settled) usleep(100'000);
+    EXPECT_EQ(resolveExistingPath(root + "/SRC/PROG.KCI"), root + "/src/prog.kci");
+    std::ofstream(root + "/src/new.kci") << "n";
+    EXPECT_EQ(resolveExistingPath(root + "/src/NEW.KCI"), root + "/src/new.kci");
+    fs::remove(root + "/src/new.kci");
+    EXPECT_FALSE(resolveExistingPath(root + "/src/NEW.KCI"));
+  }
+}
