@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "common/consoleline.h"
+#include "common/console_line.h"
 #include "compiler/code_sink.h"
 #include "compiler/config.h"
 #include "compiler/errors.h"

@@ -1,6 +1,6 @@
 #include "compiler/file_names.h"
 
-#include "common/dosname.h"
+#include "common/dos_name.h"
 #include "common/mazowia.h"
 
 namespace kc {

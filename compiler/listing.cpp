@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/dosname.h"
+#include "common/dos_name.h"
 #include "compiler/compile_state.h"
 
 namespace kc {

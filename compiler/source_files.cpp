@@ -1,6 +1,6 @@
 #include "compiler/source_files.h"
 
-#include "common/dosname.h"
+#include "common/dos_name.h"
 #include "compiler/compile_state.h"
 #include "compiler/errors.h"
 

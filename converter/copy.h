@@ -1,6 +1,6 @@
 // The copy loop: the whole input through the translation table to the output.
 #pragma once
-#include "converter/outputfile.h"
+#include "converter/output_file.h"
 #include "converter/translation.h"
 
 enum class CopyResult { done, readFailed, writeFailed };

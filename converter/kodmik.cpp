@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/consoleline.h"
-#include "common/dosname.h"
+#include "common/console_line.h"
+#include "common/dos_name.h"
 #include "converter/copy.h"
-#include "converter/numbers.h"
-#include "converter/tempcleanup.h"
+#include "converter/page_numbers.h"
+#include "converter/temp_cleanup.h"
 
 namespace {
 

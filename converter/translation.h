@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "converter/codepages.h"
+#include "converter/code_pages.h"
 
 using TranslationTable = std::array<uint8_t, 256>;
 

@@ -3,7 +3,7 @@
 #include <new>
 #include <utility>
 
-#include "tui/program.h"
+#include "tui/app/program.h"
 
 namespace kcedit {
 

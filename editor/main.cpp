@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/ideapp.h"
+#include "editor/ide_app.h"
 
 int main() {
     std::string error;

@@ -2,8 +2,8 @@
 #pragma once
 #include <vector>
 
-#include "tui/menu.h"
-#include "tui/statusline.h"
+#include "tui/app/menu.h"
+#include "tui/app/status_line.h"
 
 namespace kcedit {
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "tui/editor/editorwindow.h"
+#include "tui/editor/editor_window.h"
 #include "tui/editor/search.h"
-#include "tui/keys.h"
-#include "tui/program.h"
-#include "tui/terminal.h"
+#include "tui/terminal/keys.h"
+#include "tui/app/program.h"
+#include "tui/terminal/terminal.h"
 
 using namespace tui;
 using Clock = std::chrono::steady_clock;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/dosname.h"
+#include "common/dos_name.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <random>
 #include <thread>
 
-#include "converter/codepages.h"
+#include "converter/code_pages.h"
 #include "converter/translation.h"
 #include "kodmik_run.h"
 

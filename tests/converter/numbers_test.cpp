@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "common/consoleline.h"
-#include "converter/numbers.h"
+#include "common/console_line.h"
+#include "converter/page_numbers.h"
 
 namespace {
 

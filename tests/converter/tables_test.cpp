@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/mazowia.h"
-#include "converter/codepages.h"
+#include "converter/code_pages.h"
 #include "converter/translation.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "editor/asciichart.h"
+#include "editor/ascii_chart.h"
 
 #include "editor/commands.h"
 #include "ide_fixture.h"
-#include "tui/keys.h"
+#include "tui/terminal/keys.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <filesystem>
 
 #include "editor/commands.h"
-#include "editor/compilerrun.h"
+#include "editor/compiler_run.h"
 #include "ide_fixture.h"
-#include "tui/keys.h"
-#include "tui/editor/editorwindow.h"
+#include "tui/terminal/keys.h"
+#include "tui/editor/editor_window.h"
 
 namespace {
 

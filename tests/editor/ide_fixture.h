@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "editor/ideapp.h"
+#include "editor/ide_app.h"
 #include "tests/support/temp_dir_test.h"
-#include "tui/terminal.h"
+#include "tui/terminal/terminal.h"
 
 class IdeTest : public TempDirTest {
 protected:

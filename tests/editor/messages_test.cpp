@@ -2,20 +2,20 @@
 
 #include <ctime>
 
-#include "editor/editordialog.h"
+#include "editor/request_answers.h"
 #include "ide_fixture.h"
 #include "tests/support/scoped_env.h"
-#include "tui/button.h"
-#include "tui/checkboxes.h"
-#include "tui/dialog.h"
-#include "tui/editor/editorwindow.h"
-#include "tui/editor/standarddialog.h"
-#include "tui/history.h"
-#include "tui/inputline.h"
-#include "tui/keys.h"
-#include "tui/stddlg/chdirdialog.h"
-#include "tui/stddlg/filedialog.h"
-#include "tui/statictext.h"
+#include "tui/controls/button.h"
+#include "tui/controls/check_boxes.h"
+#include "tui/controls/dialog.h"
+#include "tui/editor/editor_window.h"
+#include "tui/stddlg/standard_requests.h"
+#include "tui/controls/history.h"
+#include "tui/controls/input_line.h"
+#include "tui/terminal/keys.h"
+#include "tui/stddlg/chdir_dialog.h"
+#include "tui/stddlg/file_dialog.h"
+#include "tui/controls/static_text.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <algorithm>
 
-#include "editor/asciichart.h"
+#include "editor/ascii_chart.h"
 #include "editor/commands.h"
-#include "editor/ideapp.h"
+#include "editor/ide_app.h"
 #include "ide_fixture.h"
-#include "tui/editor/editorwindow.h"
+#include "tui/editor/editor_window.h"
 #include "tui/editor/search.h"
-#include "tui/keys.h"
+#include "tui/terminal/keys.h"
 
 namespace {
 

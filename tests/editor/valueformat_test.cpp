@@ -1,4 +1,4 @@
-#include "editor/valueformat.h"
+#include "editor/value_format.h"
 
 #include <gtest/gtest.h>
 

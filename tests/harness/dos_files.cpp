@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "common/dosname.h"
+#include "common/dos_name.h"
 #include "common/mazowia.h"
 
 namespace dosharness {

@@ -14,7 +14,7 @@
 #include <optional>
 #include <thread>
 
-#include "common/dosname.h"
+#include "common/dos_name.h"
 #include "tests/programs/examples.h"
 #include "tests/support/test_files.h"
 #include "tests/programs/run_program.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/mazowia.h"
-#include "tui/charset.h"
+#include "tui/terminal/charset.h"
 
 using namespace tui;
 

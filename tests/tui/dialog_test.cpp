@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/tui/fixture.h"
-#include "tui/button.h"
-#include "tui/checkboxes.h"
-#include "tui/history.h"
-#include "tui/inputline.h"
-#include "tui/listviewer.h"
-#include "tui/msgbox.h"
-#include "tui/statictext.h"
+#include "tui/controls/button.h"
+#include "tui/controls/check_boxes.h"
+#include "tui/controls/history.h"
+#include "tui/controls/input_line.h"
+#include "tui/controls/list_viewer.h"
+#include "tui/controls/message_box.h"
+#include "tui/controls/static_text.h"
 
 using namespace tui;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tests/tui/demoapp.h"
-#include "tui/terminal.h"
+#include "tui/terminal/terminal.h"
 
 struct DemoRun {
     tui::MemoryTerminal* term;

@@ -1,7 +1,7 @@
 // The key decoder: byte strings from xterm, tmux and the Linux console.
 #include <gtest/gtest.h>
 
-#include "tui/keydecoder.h"
+#include "tui/terminal/key_decoder.h"
 
 using namespace tui;
 

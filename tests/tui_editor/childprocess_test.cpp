@@ -1,4 +1,4 @@
-#include "tui/stddlg/childprocess.h"
+#include "tui/app/child_process.h"
 
 #include "tests/support/scoped_env.h"
 #include "tests/tui_editor/editor_fixture.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "tests/support/temp_dir_test.h"
-#include "tui/editor/editorwindow.h"
+#include "tui/editor/editor_window.h"
 #include "tui/editor/search.h"
-#include "tui/history.h"
-#include "tui/keys.h"
-#include "tui/program.h"
-#include "tui/terminal.h"
+#include "tui/controls/history.h"
+#include "tui/terminal/keys.h"
+#include "tui/app/program.h"
+#include "tui/terminal/terminal.h"
 
 namespace tui {
 

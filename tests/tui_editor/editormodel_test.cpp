@@ -1,4 +1,4 @@
-#include "tui/editor/editormodel.h"
+#include "tui/editor/editor_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/tui_editor/editor_fixture.h"
-#include "tui/editor/finddialogs.h"
-#include "tui/editor/standarddialog.h"
+#include "tui/stddlg/find_dialogs.h"
+#include "tui/stddlg/standard_requests.h"
 
 namespace tui {
 namespace {

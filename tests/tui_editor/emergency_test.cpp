@@ -1,4 +1,4 @@
-#include "tui/editor/emergency.h"
+#include "tui/editor/emergency_copies.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
-#include "tui/editor/filesave.h"
-#include "tui/editor/filetext.h"
+#include "tui/editor/file_save.h"
+#include "tui/editor/file_text.h"
 
 #include <sys/stat.h>
 

@@ -5,8 +5,8 @@
 
 #include "tests/tui_editor/editor_fixture.h"
 #include "tests/tui_editor/local_time.h"
-#include "tui/stddlg/chdirdialog.h"
-#include "tui/stddlg/filedialog.h"
+#include "tui/stddlg/chdir_dialog.h"
+#include "tui/stddlg/file_dialog.h"
 
 namespace tui {
 namespace {

@@ -3,8 +3,8 @@
 
 #include "tests/support/temp_dir_test.h"
 #include "tests/tui_editor/local_time.h"
-#include "tui/stddlg/dirlist.h"
-#include "tui/stddlg/dosmask.h"
+#include "tui/stddlg/dir_list.h"
+#include "tui/stddlg/dos_mask.h"
 
 namespace tui {
 namespace {

@@ -1,4 +1,4 @@
-#include "tui/editor/textbuffer.h"
+#include "tui/editor/text_buffer.h"
 
 #include <gtest/gtest.h>
 

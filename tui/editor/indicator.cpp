@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tui/group.h"
+#include "tui/views/group.h"
 
 namespace tui {
 

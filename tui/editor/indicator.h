@@ -1,6 +1,6 @@
 // The editor window's line:column indicator on the bottom edge of its frame.
 #pragma once
-#include "tui/view.h"
+#include "tui/views/view.h"
 
 namespace tui {
 

@@ -1,0 +1,30 @@
+#include "converter/page_numbers.h"
+
+#include <string>
+
+#include "common/console_line.h"
+#include "common/numbers.h"
+
+namespace {
+
+constexpr size_t maxAnswerLength = 32;
+
+}  // namespace
+
+std::optional<int16_t> convertPageNumber(std::string_view text) {
+  const std::optional<int32_t> number = convertNumber(text);
+  if (!number) return std::nullopt;
+  return static_cast<int16_t>(static_cast<uint16_t>(*number));
+}
+
+std::optional<int16_t> readConsoleNumber(std::FILE* in) {
+  std::string line;
+  for (;;) {
+    if (!readConsoleLine(in, line)) return std::nullopt;
+    size_t start = line.find_first_not_of(" \t\r");
+    if (start == std::string::npos) continue;  // an empty line: the answer is still to come
+    size_t end = start;
+    while (end < line.size() && end - start < maxAnswerLength && static_cast<uint8_t>(line[end]) > ' ') ++end;
+    return convertPageNumber(std::string_view(line).substr(start, end - start)).value_or(0);
+  }
+}

@@ -1,0 +1,106 @@
+#include "editor/ide_app.h"
+
+#include "editor/ascii_chart.h"
+#include "editor/commands.h"
+#include "editor/compiler_run.h"
+#include "editor/created.h"
+#include "editor/request_answers.h"
+#include "editor/file_dialogs.h"
+#include "editor/letters.h"
+#include "editor/menus.h"
+#include "editor/polish_texts.h"
+#include "editor/texts.h"
+#include "tui/editor/editor_window.h"
+#include "tui/editor/file_text.h"
+#include "tui/controls/message_box.h"
+
+namespace kcedit {
+
+using namespace tui;
+
+std::string compileTarget;
+EditorWindow* clipboardWindow = nullptr;
+
+namespace {
+
+// The name the compile command is given for a window opened on `name`. A name
+// too long for this system is refused by the window, and is not cut into the
+// name of some other file either.
+std::string targetFor(const std::string& name) { return name.size() <= maxPathLength ? name : std::string(); }
+
+}  // namespace
+
+IdeApp::IdeApp(std::unique_ptr<Terminal> terminal) : Program(std::move(terminal)) {
+    installPolishTexts();
+    setEditorLetters(mazowiaLetterTable());
+    init();
+    shellMessage = texts::shellMessage;
+    disableCommands({cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace, cmSearchAgain});
+    setEditorDialog(kcedit::editorDialog);
+    clipboardWindow = openEditorWindow("", false);
+    if (clipboardWindow) {
+        setClipboard(clipboardWindow->editor());
+        clipboardWindow->editor()->model().setUndoEnabled(false);
+    }
+}
+
+IdeApp::~IdeApp() {
+    setEditorDialog({});
+    setClipboard(nullptr);
+    clipboardWindow = nullptr;
+}
+
+MenuBar* IdeApp::buildMenuBar(const Rect& screen) {
+    return new MenuBar(Rect(screen.a.x, screen.a.y, screen.b.x, screen.a.y + 1), menuBarMenus());
+}
+
+StatusLine* IdeApp::buildStatusLine(const Rect& screen) {
+    return new StatusLine(Rect(screen.a.x, screen.b.y - 1, screen.b.x, screen.b.y), statusLineDefs());
+}
+
+void IdeApp::handleEvent(Event& event) {
+    Program::handleEvent(event);
+    if (event.what != evCommand) return;
+    switch (event.message.command) {
+    case cmNew: newFile(); break;
+    case cmOpen: openFile(); break;
+    case cmChangeDir: changeDirectory(); break;
+    case cmCompile: runCompiler(); break;
+    case cmAbout: showAbout(); break;
+    case cmAsciiChart: showAsciiChart(); break;
+    default: return;
+    }
+    clearEvent(event);
+}
+
+void IdeApp::reportOutOfMemory() { messageBox(texts::outOfMemory, mfError | mfOKButton); }
+
+EditorWindow* IdeApp::openEditorWindow(const std::string& name, bool visible) {
+    compileTarget = targetFor(name);
+    auto* window = createdOrReported<EditorWindow>(desktop()->extent(), name, wnNoNumber);
+    if (!window) return nullptr;
+    if (!visible) window->hide();
+    return static_cast<EditorWindow*>(insertWindow(window));
+}
+
+void IdeApp::openFile() {
+    std::string name(texts::openMask);
+    if (runOpenDialog(name) != cmCancel) openEditorWindow(name, true);
+}
+
+void IdeApp::newFile() { openEditorWindow("", true); }
+
+void IdeApp::changeDirectory() { runChangeDirDialog(); }
+
+void IdeApp::showAbout() { messageBox(texts::about, mfInformation | mfOKButton); }
+
+void IdeApp::runCompiler() {
+    ChildResult result = runSuspended(compilerPath(), compilerArguments(compileTarget));
+    if (auto report = compileReport(result)) messageBox(*report, mfError | mfOKButton);
+}
+
+void IdeApp::showAsciiChart() {
+    if (auto* chart = createdOrReported<AsciiChartWindow>()) insertWindow(chart);
+}
+
+}  // namespace kcedit

@@ -1,0 +1,42 @@
+// The editor application: menus, status line, editor windows, the compile
+// command and the ASCII chart.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "tui/app/program.h"
+
+namespace tui {
+class EditorWindow;
+}
+
+namespace kcedit {
+
+// The file the compile command hands to kc: the name given to the most
+// recent openEditorWindow.
+extern std::string compileTarget;
+// The hidden window whose editor is the clipboard, or null.
+extern tui::EditorWindow* clipboardWindow;
+
+class IdeApp : public tui::Program {
+public:
+    explicit IdeApp(std::unique_ptr<tui::Terminal> terminal);
+    ~IdeApp() override;
+
+    void handleEvent(tui::Event& event) override;
+    void reportOutOfMemory() override;
+    virtual void runCompiler();
+    virtual void showAsciiChart();
+
+    tui::EditorWindow* openEditorWindow(const std::string& name, bool visible);
+    void openFile();
+    void newFile();
+    void changeDirectory();
+    void showAbout();
+
+protected:
+    tui::MenuBar* buildMenuBar(const tui::Rect& screen) override;
+    tui::StatusLine* buildStatusLine(const tui::Rect& screen) override;
+};
+
+}  // namespace kcedit

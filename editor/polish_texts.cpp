@@ -1,0 +1,39 @@
+#include "editor/polish_texts.h"
+
+#include "editor/texts.h"
+#include "tui/editor/editor_window.h"
+#include "tui/controls/message_box.h"
+#include "tui/stddlg/chdir_dialog.h"
+#include "tui/stddlg/file_dialog.h"
+
+namespace kcedit {
+
+void installPolishTexts() {
+    tui::messageBoxTexts() = {
+        {"Uwaga", "Blad", "Informacja", "Potwierdz"},
+        {"~T~ak", "~N~ie", "O~K~", "Anuluj"},
+    };
+    tui::fileDialogTexts() = {
+        "~P~liki",
+        "~O~tworz",
+        "O~K~",
+        "Anuluj",
+        "Zla stacja lub katalog.",
+        "Zla nazwa pliku.",
+        "Za duzo plikow.",
+        {{"Sty", "Lut", "Mar", "Kwi", "Maj", "Cze", "Lip", "Sie", "Wrz", "Paz", "Lis", "Gru"}, "<Katalog>"},
+    };
+    tui::chDirDialogTexts() = {
+        "Zmien katalog",
+        "~N~azwa",
+        "~D~rzewo",
+        "O~K~",
+        "~Z~mien",
+        "~O~dwroc",
+        "Zly katalog.",
+        "Drives",
+    };
+    tui::editorWindowTexts() = {"Untitled", "Clipboard"};
+}
+
+}  // namespace kcedit

@@ -1,0 +1,104 @@
+#include "tui/app/child_process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+#include "tui/app/program.h"
+
+extern char** environ;
+
+namespace tui {
+
+namespace {
+
+// Ctrl-C and Ctrl-\ at the terminal are for the child alone.
+class IgnoreInterrupts {
+public:
+    IgnoreInterrupts() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGINT, &ignore, &oldInt_);
+        sigaction(SIGQUIT, &ignore, &oldQuit_);
+    }
+    ~IgnoreInterrupts() {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGQUIT, &oldQuit_, nullptr);
+    }
+    IgnoreInterrupts(const IgnoreInterrupts&) = delete;
+    IgnoreInterrupts& operator=(const IgnoreInterrupts&) = delete;
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldQuit_ {};
+};
+
+int spawn(pid_t& pid, const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    for (int sig : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGPIPE}) sigaddset(&defaults, sig);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    int error = posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    return error;
+}
+
+// Told to end while the child runs: the child gets the same signal, and the
+// program saves the edits and ends as it would in its event loop.
+void endIfTerminationRequested(pid_t child) {
+    Program* app = Program::application();
+    int signal = app ? app->terminal().takeTerminationSignal() : 0;
+    if (!signal) return;
+    ::kill(child, signal);
+    app->terminationRequested(signal);
+}
+
+}  // namespace
+
+ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments) {
+    ChildResult result;
+    IgnoreInterrupts quiet;
+    pid_t pid = 0;
+    int error = spawn(pid, program, arguments);
+    if (error != 0) {
+        result.kind = error == ENOMEM || error == EAGAIN ? ChildResult::Kind::noMemory : ChildResult::Kind::cannotStart;
+        result.code = error;
+        return result;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return result;
+        endIfTerminationRequested(pid);
+    }
+    if (WIFEXITED(status)) {
+        result.kind = ChildResult::Kind::exited;
+        result.code = WEXITSTATUS(status);
+    } else {
+        result.kind = ChildResult::Kind::killed;
+        result.code = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+    return result;
+}
+
+std::string shellProgram() {
+    for (const char* variable : {"COMSPEC", "SHELL"})
+        if (const char* value = std::getenv(variable); value && *value) return value;
+    return "/bin/sh";
+}
+
+}  // namespace tui

@@ -1,0 +1,81 @@
+// Menus: the bar on the top row and its drop-down boxes.
+#pragma once
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tui/views/view.h"
+
+namespace tui {
+
+struct MenuItem {
+    std::string caption;        // hot letter between tildes; empty: a separator
+    uint16_t command = 0;
+    uint16_t keyCode = kbNoKey; // selects the item from anywhere
+    std::string keyLabel;       // shown at the right
+    uint16_t helpCtx = hcNoContext;
+    std::vector<MenuItem> submenu;
+
+    bool isSeparator() const { return caption.empty(); }
+    bool isSubmenu() const { return !submenu.empty(); }
+    bool enabled() const;  // a submenu is always enabled
+};
+
+MenuItem menuItem(std::string caption, uint16_t command, uint16_t keyCode = kbNoKey,
+                  std::string keyLabel = {}, uint16_t helpCtx = hcNoContext);
+MenuItem subMenu(std::string caption, std::vector<MenuItem> items, uint16_t helpCtx = hcNoContext);
+MenuItem menuSeparator();
+
+class MenuBox;
+
+// The menu bar watches every key before the views (item keys and Alt+hot
+// letters) and opens on cmMenu, Alt+letter or a click.
+class MenuBar : public View {
+public:
+    MenuBar(const Rect& bounds, std::vector<MenuItem> menus);
+    const std::vector<MenuItem>& menus() const { return menus_; }
+    // Runs the menus until an item is chosen or the user leaves; returns the
+    // chosen command (0 when none). openIndex: the menu opened at once (-1: none).
+    uint16_t run(int selectIndex, bool openAtOnce, const Event* startClick = nullptr);
+    bool isOpen() const { return running_; }
+    int selected() const { return selected_; }
+    // While open: the help context of the highlighted item (the status line shows its keys).
+    uint16_t selectionHelpCtx() const;
+
+    void draw() override;
+    void handleEvent(Event& event) override;
+    std::span<const uint8_t> getPalette() const override;
+
+private:
+    int itemAt(Point global) const;
+    int captionX(int index) const;
+    std::vector<MenuItem> menus_;
+    int selected_ = -1;
+    bool running_ = false;
+    const MenuBox* box_ = nullptr;
+};
+
+// A drop-down box; shown while MenuBar::run works.
+class MenuBox : public View {
+public:
+    MenuBox(Point topLeft, const std::vector<MenuItem>& items, int screenWidth, int screenHeight);
+    const std::vector<MenuItem>& items() const { return items_; }
+    int selected = 0;
+    int itemAt(Point global) const;  // -1 when outside the item rows
+    void moveSelection(int step);
+    int hotItem(char letter) const;
+    void draw() override;
+    std::span<const uint8_t> getPalette() const override;
+
+private:
+    int shownRows() const { return std::min(int(items_.size()), size_.y - 2); }
+    void keepSelectionShown();
+    const std::vector<MenuItem>& items_;
+    int top_ = 0;  // the first item shown
+};
+
+// The item whose key code is key, searched through every menu; null when none.
+const MenuItem* findItemByKey(const std::vector<MenuItem>& menus, uint16_t key);
+
+}  // namespace tui

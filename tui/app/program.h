@@ -1,0 +1,119 @@
+// The program: terminal, screen, desktop, menu bar and status line, the event
+// loop and the command set. One exists at a time (Program::application()).
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tui/app/desktop.h"
+#include "tui/views/group.h"
+#include "tui/app/menu.h"
+#include "tui/app/status_line.h"
+#include "tui/app/child_process.h"
+#include "tui/terminal/terminal.h"
+
+namespace tui {
+
+class Dialog;
+class Window;
+
+class Program : public Group {
+public:
+    // Takes the terminal; the views come with init().
+    explicit Program(std::unique_ptr<Terminal> terminal);
+    ~Program() override;
+
+    static Program* application() { return application_; }
+    Terminal& terminal() { return *terminal_; }
+    Desktop* desktop() const { return desktop_; }
+    MenuBar* menuBar() const { return menuBar_; }
+    StatusLine* statusLine() const { return statusLine_; }
+
+    // Runs the event loop until the quit command; returns the end command.
+    uint16_t run();
+    // No event waits and none will ever come (script over, terminal gone).
+    bool inputGone() const;
+
+    // Window and dialog creation through validation: low memory runs
+    // reportOutOfMemory and destroys the view; a view that is not valid is
+    // destroyed silently. Returns the view (inserted) or null.
+    Window* insertWindow(Window* window);
+    // Runs the dialog modally on the desktop with data (when given) set
+    // before and read back after a non-cancel end; destroys it. cmCancel when refused.
+    uint16_t executeDialog(Dialog* dialog, DialogData* data = nullptr);
+    // Validation alone: the view back, or null after reporting/destroying it.
+    View* validView(View* view);
+
+    virtual void reportOutOfMemory();
+    // True when the safety reserve had to be spent and cannot be taken back.
+    virtual bool lowMemory() const;
+
+    // Leaves the screen to a child process and takes it back (redraws all).
+    virtual void suspend();
+    virtual void resume();
+    void redrawAll();
+
+    // Suspends, prints `message` (when not empty) on the plain screen, runs
+    // the child and waits for it, then resumes and redraws everything.
+    ChildResult runSuspended(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& message = {});
+    // Command 36: the shell (shellProgram) run suspended after shellMessage.
+    virtual void dosShell();
+    std::string shellMessage = "Type EXIT to return...";
+
+    // Hang-up (or the terminal gone) or a termination signal, seen from the
+    // event loop: the default restores the terminal and exits with 128 + signal.
+    virtual void terminationRequested(int signal);
+
+    void handleEvent(Event& event) override;
+    void getEvent(Event& event) override;
+    void putEvent(const Event& event) override;
+    bool valid(uint16_t command) override;
+    // Runs before each wait for input: window commands, status line, screen.
+    virtual void idle();
+    // Draws everything now (the loop does it before it waits).
+    void refreshScreen();
+    void requestRedraw() { redrawWanted_ = true; }
+    // The command set changed: views hear cmCommandSetChanged at the next idle.
+    void noteCommandSetChanged() { commandSetChanged_ = redrawWanted_ = true; }
+    std::span<const uint8_t> getPalette() const override;
+    // A view that was destroyed while a handler could still be running.
+    void retire(View* view);
+
+protected:
+    // Call first in the derived constructor (virtual calls need the derived
+    // object): builds the desktop, status line and menu bar through the
+    // operations below. run() calls it when nobody did.
+    void init();
+    virtual StatusLine* buildStatusLine(const Rect& screen);
+    virtual MenuBar* buildMenuBar(const Rect& screen);
+    virtual Desktop* buildDesktop(const Rect& area);
+
+private:
+    void resizeScreen(Point size);
+    void updateWindowCommands();
+    void trackMouse(Event& event);
+    void fitOntoDesktop(View* view) const;
+    void placeCursor();
+
+    static Program* application_;
+    std::unique_ptr<Terminal> terminal_;
+    Desktop* desktop_ = nullptr;
+    MenuBar* menuBar_ = nullptr;
+    StatusLine* statusLine_ = nullptr;
+    std::vector<Event> pending_;
+    std::vector<View*> retired_;
+    std::vector<Cell> frame_, shown_;
+    Point screenSize_;
+    bool redrawWanted_ = true;
+    bool reportingLowMemory_ = false;  // the report's own box must not be refused
+    bool commandSetChanged_ = false;
+    // mouse tracking for double clicks and auto-repeat
+    uint8_t buttonsHeld_ = 0;
+    Point lastMouse_;
+    Point lastClickAt_{-1, -1};
+    uint64_t lastClickTime_ = 0;
+    uint64_t nextAutoTime_ = 0;
+};
+
+}  // namespace tui

@@ -1,0 +1,134 @@
+#include "tui/controls/button.h"
+
+#include <cctype>
+
+#include "tui/views/group.h"
+#include "tui/views/palettes.h"
+
+namespace tui {
+
+enum ButtonColour { bcNormal = 1, bcDefault, bcSelected, bcDisabled, bcHot, bcShadow };
+
+constexpr uint8_t shadowBelow = 0xDF;  // ▀
+constexpr uint8_t shadowRight = 0xDC;  // ▄
+
+Button::Button(const Rect& bounds, std::string title, uint16_t command, uint8_t flags)
+    : View(bounds), title_(std::move(title)), command_(command), flags_(flags), amDefault_(flags & bfDefault) {
+    options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess;
+    eventMask |= evBroadcast;
+}
+
+void Button::draw() { drawState(down_); }
+
+void Button::drawState(bool down) {
+    bool enabled = commandEnabled(command_);
+    int colour = !enabled                   ? bcDisabled
+                 : getState(sfFocused)     ? bcSelected
+                 : amDefault_              ? bcDefault
+                                           : bcNormal;
+    uint8_t attr = getColor(colour);
+    uint8_t hot = enabled ? getColor(bcHot) : attr;
+    uint8_t shadow = getColor(bcShadow);
+    int faceWidth = size_.x - 1;
+    int shift = down ? 1 : 0;
+    DrawBuffer line(size_.x);
+    // Face row: the caption centred (or at the left), the shadow at its right.
+    line.fill(0, size_.x, ' ', shadow);
+    line.fill(shift, faceWidth, ' ', attr);
+    int textWidth = hotTextWidth(title_);
+    int x = (flags_ & bfLeftJust) ? 1 : (faceWidth - textWidth) / 2;
+    if (x < 0) x = 0;
+    line.putHotText(shift + x, title_, attr, hot);
+    if (!down) line[size_.x - 1] = {shadowRight, shadow};
+    writeLine(0, 0, size_.x, 1, line);
+    for (int y = 1; y < size_.y - 1; ++y) {
+        line.fill(0, size_.x, ' ', shadow);
+        line.fill(shift, faceWidth, ' ', attr);
+        if (!down) line[size_.x - 1] = {0xDB, shadow};
+        writeLine(0, y, size_.x, 1, line);
+    }
+    if (size_.y > 1) {
+        line.fill(0, size_.x, ' ', shadow);
+        if (!down) line.fill(1, size_.x - 1, shadowBelow, shadow);
+        writeLine(0, size_.y - 1, size_.x, 1, line);
+    }
+}
+
+void Button::press() {
+    if (!commandEnabled(command_)) return;
+    if (flags_ & bfBroadcast)
+        message(owner(), evBroadcast, command_, this);
+    else
+        putEvent(Event::command(command_, this));
+}
+
+void Button::handleEvent(Event& event) {
+    View::handleEvent(event);
+    Group* group = owner();
+    switch (event.what) {
+    case evMouseDown: {
+        if (!commandEnabled(command_)) {
+            clearEvent(event);
+            break;
+        }
+        Rect face(0, 0, size_.x - 1, size_.y);
+        bool inside = true;
+        down_ = true;
+        drawView();
+        while (mouseEvent(event, evMouseMove | evMouseAuto)) {
+            inside = face.contains(makeLocal(event.mouse.where));
+            down_ = inside;
+            drawView();
+        }
+        if (event.what == evMouseUp) inside = face.contains(makeLocal(event.mouse.where));
+        down_ = false;
+        drawView();
+        clearEvent(event);
+        if (inside) press();
+        break;
+    }
+    case evKeyDown: {
+        char hot = hotLetter(title_);
+        uint16_t key = event.key.keyCode;
+        bool byAlt = hot && key == altCodeOf(hot);
+        bool byLetter = hot && group && (group->phase() == Phase::postProcess || getState(sfFocused)) &&
+                        std::toupper(event.key.charCode()) == hot && event.key.charCode() != 0;
+        bool bySpace = group && group->phase() == Phase::focused && getState(sfFocused) && event.key.charCode() == ' ';
+        if (byAlt || byLetter || bySpace) {
+            clearEvent(event);
+            press();
+        }
+        break;
+    }
+    case evBroadcast:
+        switch (event.message.command) {
+        case cmDefault:
+            if (amDefault_ && commandEnabled(command_)) {
+                clearEvent(event);
+                press();
+            }
+            break;
+        case cmGrabDefault:
+        case cmReleaseDefault:
+            if (flags_ & bfDefault) {
+                amDefault_ = event.message.command == cmReleaseDefault;
+                drawView();
+            }
+            break;
+        }
+        break;
+    }
+}
+
+void Button::setState(uint16_t flag, bool enable) {
+    View::setState(flag, enable);
+    // A focused button takes the default role while it has the focus.
+    if ((flag & sfFocused) && !(flags_ & bfDefault) && owner()) {
+        message(owner(), evBroadcast, enable ? cmGrabDefault : cmReleaseDefault, this);
+        amDefault_ = enable;
+    }
+}
+
+std::span<const uint8_t> Button::getPalette() const { return palettes::button; }
+
+}  // namespace tui

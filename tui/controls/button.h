@@ -1,0 +1,39 @@
+// Push buttons: a caption with a hot letter, a command, an optional default role.
+#pragma once
+#include <string>
+
+#include "tui/views/view.h"
+
+namespace tui {
+
+enum ButtonFlag : uint8_t {
+    bfNormal    = 0x00,
+    bfDefault   = 0x01,  // pressed by Enter when no other button has the focus
+    bfLeftJust  = 0x02,
+    bfBroadcast = 0x04,  // sends a broadcast to its owner instead of a command
+};
+
+class Button : public View {
+public:
+    Button(const Rect& bounds, std::string title, uint16_t command, uint8_t flags = bfNormal);
+    const std::string& title() const { return title_; }
+    uint16_t command() const { return command_; }
+    bool isDefault() const { return flags_ & bfDefault; }
+    // Sends the command (or the broadcast) as if clicked.
+    virtual void press();
+
+    void draw() override;
+    void handleEvent(Event& event) override;
+    void setState(uint16_t flag, bool enable) override;
+    std::span<const uint8_t> getPalette() const override;
+
+private:
+    void drawState(bool down);
+    std::string title_;
+    uint16_t command_;
+    uint8_t flags_;
+    bool amDefault_;
+    bool down_ = false;
+};
+
+}  // namespace tui

@@ -1,0 +1,53 @@
+#include "tui/controls/dialog.h"
+
+#include "tui/views/palettes.h"
+
+namespace tui {
+
+Dialog::Dialog(const Rect& bounds, std::string title) : Window(bounds, std::move(title), wnNoNumber) {
+    flags = wfMove | wfClose;
+    palette = WindowPalette::gray;
+    growMode = gfGrowRel;
+    dragMode = dmLimitAll;
+}
+
+void Dialog::handleEvent(Event& event) {
+    // A modal dialog ends on cancel, on the menu command and on close.
+    if (event.what == evCommand && getState(sfModal) &&
+        (event.message.command == cmClose || event.message.command == cmMenu)) {
+        endModal(cmCancel);
+        clearEvent(event);
+        return;
+    }
+    Window::handleEvent(event);
+    switch (event.what) {
+    case evKeyDown:
+        if (event.key.keyCode == kbEsc) {
+            clearEvent(event);
+            cancelOrClose();
+        } else if (event.key.keyCode == kbEnter) {
+            clearEvent(event);
+            message(this, evBroadcast, cmDefault, this);
+        }
+        break;
+    case evCommand:
+        switch (event.message.command) {
+        case cmOK:
+        case cmCancel:
+        case cmYes:
+        case cmNo:
+            if (getState(sfModal)) {
+                endModal(event.message.command);
+                clearEvent(event);
+            }
+            break;
+        }
+        break;
+    }
+}
+
+bool Dialog::valid(uint16_t command) { return command == cmCancel || Window::valid(command); }
+
+std::span<const uint8_t> Dialog::getPalette() const { return palettes::dialog; }
+
+}  // namespace tui

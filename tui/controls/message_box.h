@@ -1,0 +1,39 @@
+// Message boxes: a kind (its title), a text, buttons left to right yes, no,
+// OK, cancel. Every title and caption can be set by the application.
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "tui/terminal/geometry.h"
+
+namespace tui {
+
+enum MessageBoxOption : uint16_t {
+    mfWarning      = 0x0000,
+    mfError        = 0x0001,
+    mfInformation  = 0x0002,
+    mfConfirmation = 0x0003,
+    mfYesButton    = 0x0100,
+    mfNoButton     = 0x0200,
+    mfOKButton     = 0x0400,
+    mfCancelButton = 0x0800,
+    mfYesNoCancel  = mfYesButton | mfNoButton | mfCancelButton,
+    mfOKCancel     = mfOKButton | mfCancelButton,
+};
+
+struct MessageBoxTexts {
+    // warning, error, information, confirmation
+    std::array<std::string, 4> titles{"Warning", "Error", "Information", "Confirm"};
+    // yes, no, OK, cancel
+    std::array<std::string, 4> buttons{"~Y~es", "~N~o", "O~K~", "Cancel"};
+};
+MessageBoxTexts& messageBoxTexts();
+
+// 40 by 9, centred on the desktop. Returns the command of the pressed
+// button (12 yes, 13 no, 10 OK, 11 cancel; Esc gives 11).
+uint16_t messageBox(std::string_view text, uint16_t options);
+// The same at a given rectangle of the desktop (clamped onto it).
+uint16_t messageBoxRect(const Rect& bounds, std::string_view text, uint16_t options);
+
+}  // namespace tui

@@ -1,0 +1,102 @@
+#include "tui/controls/static_text.h"
+
+#include <cctype>
+
+#include "tui/views/group.h"
+#include "tui/views/palettes.h"
+
+namespace tui {
+
+std::vector<std::string> wrapText(std::string_view text, int width) {
+    std::vector<std::string> lines;
+    if (width <= 0) return lines;
+    std::string line;
+    size_t i = 0;
+    auto flush = [&] {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        lines.push_back(line);
+        line.clear();
+    };
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            // CR LF, a lone CR and a lone LF each end one line.
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            flush();
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && text[end] != ' ' && text[end] != '\r' && text[end] != '\n') ++end;
+        std::string_view word = text.substr(i, end - i);
+        if (word.empty()) {  // a blank
+            if (!line.empty() && int(line.size()) < width) line += ' ';
+            ++i;
+            continue;
+        }
+        if (!line.empty() && int(line.size() + word.size()) > width) flush();
+        while (int(word.size()) > width) {  // a word longer than the line is cut
+            lines.push_back(std::string(word.substr(0, width)));
+            word.remove_prefix(width);
+        }
+        line += word;
+        i = end;
+    }
+    if (!line.empty()) flush();
+    return lines;
+}
+
+StaticText::StaticText(const Rect& bounds, std::string text, bool centred)
+    : View(bounds), text_(std::move(text)), centred_(centred) {}
+
+void StaticText::draw() {
+    uint8_t attr = getColor(1);
+    std::vector<std::string> lines = wrapText(text_, size_.x);
+    DrawBuffer line(size_.x);
+    for (int y = 0; y < size_.y; ++y) {
+        line.fill(0, size_.x, ' ', attr);
+        if (y < int(lines.size())) {
+            int x = centred_ ? (size_.x - int(lines[y].size())) / 2 : 0;
+            line.putText(x, lines[y], attr);
+        }
+        writeLine(0, y, size_.x, 1, line);
+    }
+}
+
+std::span<const uint8_t> StaticText::getPalette() const { return palettes::staticText; }
+
+Label::Label(const Rect& bounds, std::string text, View* link) : StaticText(bounds, std::move(text)), link_(link) {
+    options |= ofPreProcess | ofPostProcess;
+    eventMask |= evBroadcast;
+}
+
+void Label::draw() {
+    bool lit = link_ && link_->getState(sfFocused);
+    uint8_t attr = getColor(lit ? 2 : 1);
+    DrawBuffer line(size_.x);
+    line.fill(0, size_.x, ' ', attr);
+    line.putHotText(1, text(), attr, getColor(3));
+    writeLine(0, 0, size_.x, 1, line);
+}
+
+void Label::handleEvent(Event& event) {
+    View::handleEvent(event);
+    auto focusLink = [&] {
+        if (link_ && (link_->options & ofSelectable) && !link_->getState(sfDisabled)) link_->focus();
+        clearEvent(event);
+    };
+    if (event.what == evMouseDown) {
+        focusLink();
+    } else if (event.what == evKeyDown) {
+        char hot = hotLetter(text());
+        if (!hot) return;
+        Group* group = owner();
+        bool byAlt = event.key.keyCode == altCodeOf(hot);
+        bool byLetter = group && group->phase() == Phase::postProcess && event.key.charCode() != 0 &&
+                        std::toupper(event.key.charCode()) == hot;
+        if (byAlt || byLetter) focusLink();
+    }
+}
+
+std::span<const uint8_t> Label::getPalette() const { return palettes::label; }
+
+}  // namespace tui

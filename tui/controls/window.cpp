@@ -1,0 +1,259 @@
+#include "tui/controls/window.h"
+
+#include <algorithm>
+
+#include "tui/views/palettes.h"
+#include "tui/app/program.h"
+#include "tui/controls/scroll_bar.h"
+
+namespace tui {
+
+namespace {
+
+// Box-drawing codes of the screen's set.
+struct FrameChars {
+    uint8_t topLeft, top, topRight, side, bottomLeft, bottomRight;
+};
+constexpr FrameChars singleFrame{0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9};
+constexpr FrameChars doubleFrame{0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC};
+
+constexpr uint8_t closeIcon = 0xFE;  // [■]
+constexpr uint8_t zoomIcon = 0x18;   // [↑]
+constexpr uint8_t unzoomIcon = 0x12; // [↕]
+
+Window* frameOwner(const Frame* frame) { return static_cast<Window*>(frame->owner()); }
+
+}  // namespace
+
+// ---- Frame ---------------------------------------------------------------------
+
+Frame::Frame(const Rect& bounds) : View(bounds) {
+    growMode = gfGrowHiX | gfGrowHiY;
+}
+
+void Frame::draw() {
+    Window* w = frameOwner(this);
+    bool active = w->getState(sfActive);
+    bool dragging = w->getState(sfDragging);
+    const FrameChars& fc = active && !dragging ? doubleFrame : singleFrame;
+    uint8_t frameAttr = getColor(dragging ? 3 : active ? 2 : 1);
+    uint8_t iconAttr = getColor(3);
+    uint8_t textAttr = getColor(6);
+    int width = size_.x;
+
+    DrawBuffer line(width);
+    line.fill(0, width, fc.top, frameAttr);
+    line[0] = {fc.topLeft, frameAttr};
+    line[width - 1] = {fc.topRight, frameAttr};
+    int titleRoom = width - 12;
+    std::string title = w->getTitle(titleRoom > 0 ? titleRoom : 0);
+    if (!title.empty()) {
+        int x = (width - int(title.size()) - 2) / 2;
+        line.putText(x, " " + title + " ", frameAttr);
+    }
+    if (w->number() > 0 && w->number() < 10 && width > 12) {
+        int x = width - 3 - ((w->flags & wfZoom) ? 4 : 0);
+        line[x] = {uint8_t('0' + w->number()), frameAttr};
+    }
+    if (active && !dragging) {
+        if ((w->flags & wfClose) && width > 6) {
+            line.putText(2, "[ ]", frameAttr);
+            line[3] = {closeIcon, iconAttr};
+        }
+        if ((w->flags & wfZoom) && width > 10) {
+            line.putText(width - 5, "[ ]", frameAttr);
+            line[width - 4] = {w->isZoomed() ? unzoomIcon : zoomIcon, iconAttr};
+        }
+    }
+    writeLine(0, 0, width, 1, line);
+
+    DrawBuffer middle(width);
+    middle.fill(0, width, ' ', textAttr);
+    middle[0] = {fc.side, frameAttr};
+    middle[width - 1] = {fc.side, frameAttr};
+    writeLine(0, 1, width, size_.y - 2, middle);
+
+    line.fill(0, width, fc.top, frameAttr);
+    line[0] = {fc.bottomLeft, frameAttr};
+    line[width - 1] = {fc.bottomRight, frameAttr};
+    if (active && !dragging && (w->flags & wfGrow) && width > 2) {
+        line[width - 2] = {singleFrame.top, iconAttr};
+        line[width - 1] = {singleFrame.bottomRight, iconAttr};
+    }
+    writeLine(0, size_.y - 1, width, 1, line);
+}
+
+void Frame::handleEvent(Event& event) {
+    View::handleEvent(event);
+    if (event.what != evMouseDown) return;
+    Window* w = frameOwner(this);
+    Point p = makeLocal(event.mouse.where);
+    bool active = w->getState(sfActive);
+    auto trackIcon = [&](int x0, uint16_t command) {
+        // The icon acts when the button is released over it.
+        Point at = p;
+        while (mouseEvent(event, evMouseMove | evMouseAuto)) at = makeLocal(event.mouse.where);
+        if (event.what == evMouseUp) at = makeLocal(event.mouse.where);
+        if (at.y == 0 && at.x >= x0 && at.x < x0 + 3) putEvent(Event::command(command, w));
+        clearEvent(event);
+    };
+    if (p.y == 0) {
+        if (active && (w->flags & wfClose) && p.x >= 2 && p.x <= 4) return trackIcon(2, cmClose);
+        if (active && (w->flags & wfZoom) && p.x >= size_.x - 5 && p.x <= size_.x - 3)
+            return trackIcon(size_.x - 5, cmZoom);
+        if (event.mouse.doubleClick && (w->flags & wfZoom)) {
+            w->zoom();
+            clearEvent(event);
+            return;
+        }
+        if (w->flags & wfMove) {
+            Point min, max;
+            w->sizeLimits(min, max);
+            w->dragView(event, w->dragMode | dmDragMove, w->owner()->extent(), min, max);
+        }
+        clearEvent(event);
+    } else if (active && (w->flags & wfGrow) && p.y == size_.y - 1 && p.x >= size_.x - 2) {
+        Point min, max;
+        w->sizeLimits(min, max);
+        w->dragView(event, w->dragMode | dmDragGrow, w->owner()->extent(), min, max);
+    }
+}
+
+// ---- Window --------------------------------------------------------------------
+
+Window::Window(const Rect& bounds, std::string title, int number)
+    : Group(bounds), title_(std::move(title)), number_(number), zoomRect_(bounds) {
+    state_ |= sfShadow;
+    options |= ofSelectable | ofTopSelect | ofFirstClick;
+    growMode = gfGrowAll | gfGrowRel;
+    eventMask |= evBroadcast | evMouse;
+    frame_ = new Frame(extent());
+    insert(frame_);
+}
+
+std::string Window::getTitle(int maxWidth) const {
+    if (int(title_.size()) <= maxWidth) return title_;
+    if (maxWidth <= 3) return title_.substr(0, std::max(0, maxWidth));
+    // A long title (a full path) keeps its end.
+    return "..." + title_.substr(title_.size() - (maxWidth - 3));
+}
+
+void Window::close() {
+    if (!valid(cmClose) || !owner()) return;
+    owner()->destroy(this);
+}
+
+void Window::cancelOrClose() {
+    if (getState(sfModal))
+        endModal(cmCancel);
+    else
+        close();
+}
+
+bool Window::isZoomed() const { return owner() && size_ == owner()->size(); }
+
+void Window::zoom() {
+    if (!owner()) return;
+    if (!isZoomed()) {
+        zoomRect_ = bounds();
+        locate(owner()->extent());
+    } else {
+        locate(zoomRect_);
+    }
+}
+
+ScrollBar* Window::standardScrollBar(bool vertical) {
+    Rect r = vertical ? Rect(size_.x - 1, 1, size_.x, size_.y - 1) : Rect(2, size_.y - 1, size_.x - 2, size_.y);
+    auto* bar = new ScrollBar(r);
+    bar->growMode = vertical ? uint8_t(gfGrowLoX | gfGrowHiX | gfGrowHiY) : uint8_t(gfGrowLoY | gfGrowHiX | gfGrowHiY);
+    insert(bar);
+    return bar;
+}
+
+void Window::sizeMoveByKeys() {
+    if (!(flags & (wfMove | wfGrow)) || !owner()) return;
+    Point min, max;
+    sizeLimits(min, max);
+    uint8_t mode = dragMode;
+    if (flags & wfMove) mode |= dmDragMove;
+    if (flags & wfGrow) mode |= dmDragGrow;
+    Event keys = Event::keyDown(kbNoKey);
+    dragView(keys, mode, owner()->extent(), min, max);
+}
+
+void Window::handleEvent(Event& event) {
+    Group::handleEvent(event);
+    if (event.what == evCommand) {
+        // Commands of this window's own views (a Close button) count as its own.
+        void* from = event.message.infoPtr;
+        bool forMe = from == nullptr || from == this ||
+                     std::find(subviews().begin(), subviews().end(), from) != subviews().end();
+        switch (event.message.command) {
+        case cmResize:
+            if (forMe && (flags & (wfMove | wfGrow))) {
+                clearEvent(event);
+                sizeMoveByKeys();
+            }
+            break;
+        case cmClose:
+            if (forMe && (flags & wfClose)) {
+                clearEvent(event);
+                cancelOrClose();
+            }
+            break;
+        case cmZoom:
+            if (forMe && (flags & wfZoom)) {
+                clearEvent(event);
+                zoom();
+            }
+            break;
+        }
+    } else if (event.what == evKeyDown) {
+        if (event.key.keyCode == kbTab || event.key.keyCode == kbShiftTab) {
+            selectNext(event.key.keyCode == kbShiftTab);
+            clearEvent(event);
+        }
+    } else if (event.what == evBroadcast && event.message.command == cmSelectWindowNum) {
+        if (number_ != wnNoNumber && event.message.infoLong == number_ && getState(sfVisible) &&
+            (options & ofSelectable)) {
+            focus();
+            clearEvent(event);
+        }
+    }
+}
+
+void Window::setState(uint16_t flag, bool enable) {
+    Group::setState(flag, enable);
+    if (flag & sfSelected) Group::setState(sfActive, enable);
+}
+
+void Window::sizeLimits(Point& min, Point& max) const {
+    View::sizeLimits(min, max);
+    min = {16, 6};
+    if (!(flags & wfGrow)) min = max = size_;
+}
+
+Rect Window::subviewArea(const View& view) const {
+    bool onFrame = &view == frame_ || (view.growMode & (gfGrowLoX | gfGrowLoY));
+    return onFrame ? extent() : extent().grown(-1, -1);
+}
+
+Group::OutlineArea Window::outlineArea() const {
+    bool active = getState(sfActive) && !getState(sfDragging);
+    OutlineArea out{extent().grown(-1, -1)};
+    out.leftJoint = active ? 0xC7 : 0xC3;   // ╟ or ├
+    out.rightJoint = active ? 0xB6 : 0xB4;  // ╢ or ┤
+    out.jointAttr = getColor(active ? 2 : 1);
+    return out;
+}
+
+std::span<const uint8_t> Window::getPalette() const {
+    switch (palette) {
+    case WindowPalette::cyan: return palettes::cyanWindow;
+    case WindowPalette::gray: return palettes::grayWindow;
+    case WindowPalette::blue: break;
+    }
+    return palettes::blueWindow;
+}
+
+}  // namespace tui

@@ -1,0 +1,311 @@
+#include "tui/editor/editor_view.h"
+
+#include <algorithm>
+#include <string>
+
+#include "tui/editor/search.h"
+#include "tui/views/group.h"
+#include "tui/terminal/keys.h"
+#include "tui/controls/scroll_bar.h"
+
+namespace tui {
+
+namespace {
+
+// The editor whose state the editing commands show now.
+Editor* commandOwner = nullptr;
+
+constexpr std::size_t pastEnd = static_cast<std::size_t>(-1);
+constexpr int wheelLines = 3;
+constexpr int shownColumns = 256;  // the horizontal scroll bar's usual range
+
+constexpr uint16_t editorCommands[] = {cmCut,  cmCopy,        cmPaste, cmClear, cmUndo,
+                                       cmFind, cmReplace, cmSearchAgain, cmSave,  cmSaveAs};
+
+// Editor palette: text, selected text (window entries 6 and 7).
+constexpr uint8_t editorPalette[] = {6, 7};
+
+}  // namespace
+
+// ---- Editor ----------------------------------------------------------------------
+
+Editor::Editor(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar, Indicator* indicator,
+               std::size_t capacity)
+    : View(bounds), model_(capacity), hScrollBar_(hScrollBar), vScrollBar_(vScrollBar), indicator_(indicator) {
+    growMode = gfGrowHiX | gfGrowHiY;
+    options |= ofSelectable | ofFirstClick;
+    eventMask |= evMouseWheel | evBroadcast;
+    showCursor();
+    updateScrollBars();
+}
+
+Editor::~Editor() {
+    if (isClipboard()) setClipboard(nullptr);
+    if (commandOwner == this) {
+        for (uint16_t c : editorCommands) disableCommand(c);
+        commandOwner = nullptr;
+    }
+}
+
+bool Editor::setText(std::string_view text) {
+    if (!model_.load(text)) return false;
+    delta_ = {0, 0};
+    afterChange();
+    return true;
+}
+
+std::span<const uint8_t> Editor::getPalette() const { return editorPalette; }
+
+void Editor::reportNoMemory() { editorDialog(edOutOfMemory); }
+
+void Editor::updateCommands() {
+    bool focused = getState(sfFocused);
+    // only the editor that set the commands takes them away again
+    if (!focused && commandOwner != this) return;
+    commandOwner = focused ? this : nullptr;
+    setCommands(focused);
+}
+
+void Editor::setCommands(bool focused) {
+    bool selection = focused && model_.hasSelection();
+    Editor* board = clipboard();
+    setCommandEnabled(cmCut, selection);
+    setCommandEnabled(cmCopy, selection);
+    setCommandEnabled(cmClear, selection);
+    setCommandEnabled(cmPaste, focused && board && board != this && board->model().text().size() > 0);
+    setCommandEnabled(cmUndo, focused && model_.canUndo());
+    for (uint16_t c : {cmFind, cmReplace, cmSearchAgain}) setCommandEnabled(c, focused);
+    for (uint16_t c : {cmSave, cmSaveAs}) setCommandEnabled(c, false);
+}
+
+void Editor::setState(uint16_t flag, bool enable) {
+    View::setState(flag, enable);
+    if (flag & (sfFocused | sfActive | sfSelected)) updateCommands();
+    if (flag & sfActive) drawView();
+}
+
+void Editor::changeBounds(const Rect& bounds) {
+    View::changeBounds(bounds);
+    trackCursor();
+    afterChange();
+}
+
+// ---- scrolling and the cursor ------------------------------------------------------
+
+void Editor::scrollTo(int x, int y) {
+    int lastTop = std::max(0, static_cast<int>(model_.text().lineCount()) - size_.y);
+    delta_.x = std::max(0, x);
+    delta_.y = std::clamp(y, 0, lastTop);
+    afterChange();
+}
+
+void Editor::trackCursor(bool centre) {
+    int line = static_cast<int>(model_.cursorLine());
+    int column = model_.cursorColumn();
+    bool outside = line < delta_.y || line >= delta_.y + size_.y;
+    if (centre && outside) delta_.y = std::max(0, line - size_.y / 2);
+    else if (line < delta_.y) delta_.y = line;
+    else if (line >= delta_.y + size_.y) delta_.y = line - size_.y + 1;
+    if (column < delta_.x) delta_.x = column;
+    else if (column >= delta_.x + size_.x) delta_.x = column - size_.x + 1;
+}
+
+void Editor::updateScrollBars() {
+    updatingScrollBars_ = true;
+    int lines = static_cast<int>(model_.text().lineCount());
+    if (hScrollBar_) {
+        int columns = std::max(shownColumns, delta_.x + size_.x);
+        hScrollBar_->setParams(delta_.x, 0, std::max(0, columns - size_.x), std::max(1, size_.x / 2), 1);
+    }
+    if (vScrollBar_)
+        vScrollBar_->setParams(delta_.y, 0, std::max({0, lines - size_.y, delta_.y}), std::max(1, size_.y - 1), 1);
+    updatingScrollBars_ = false;
+}
+
+void Editor::afterChange() {
+    int line = static_cast<int>(model_.cursorLine());
+    int column = model_.cursorColumn();
+    cursor_ = {column - delta_.x, line - delta_.y};
+    setState(sfCursorIns, model_.overwrite());
+    updateScrollBars();
+    if (indicator_) indicator_->setValue({column + 1, line + 1}, model_.modified());
+    updateCommands();
+    drawView();
+}
+
+// ---- drawing ------------------------------------------------------------------------
+
+void Editor::drawLine(DrawBuffer& line, std::size_t& pos, uint8_t normal, uint8_t selected) const {
+    int width = line.width();
+    line.fill(0, width, ' ', normal);
+    if (pos == pastEnd) return;
+    const TextBuffer& text = model_.text();
+    std::size_t end = text.lineEnd(pos);
+    std::size_t selStart = model_.selectionStart(), selEnd = model_.selectionEnd();
+    int right = delta_.x + width;
+    int column = 0;
+    for (std::size_t p = pos; p < end && column < right; ++p) {
+        uint8_t ch = text.at(p);
+        uint8_t attr = p >= selStart && p < selEnd ? selected : normal;
+        int next = ch == '\t' ? (column / tabWidth + 1) * tabWidth : column + 1;
+        for (; column < next; ++column)
+            if (column >= delta_.x && column < right) {
+                line[column - delta_.x].ch = ch == '\t' ? ' ' : ch;
+                line[column - delta_.x].attr = attr;
+            }
+    }
+    std::size_t brk = text.breakLength(end);
+    pos = brk ? end + brk : pastEnd;
+}
+
+void Editor::draw() {
+    uint8_t normal = getColor(1), selected = getColor(2);
+    std::size_t pos = model_.lineStartOfNumber(static_cast<std::size_t>(delta_.y));
+    if (static_cast<std::size_t>(delta_.y) >= model_.text().lineCount()) pos = pastEnd;
+    DrawBuffer line(size_.x);
+    for (int y = 0; y < size_.y; ++y) {
+        drawLine(line, pos, normal, selected);
+        writeLine(0, y, size_.x, 1, line);
+    }
+}
+
+// ---- events -------------------------------------------------------------------------
+
+void Editor::handleEvent(Event& event) {
+    View::handleEvent(event);
+    switch (event.what) {
+    case evKeyDown:
+        if (handleKey(event)) clearEvent(event);
+        break;
+    case evPaste:
+        if (!model_.insertPasted(event.text)) reportNoMemory();
+        trackCursor();
+        afterChange();
+        clearEvent(event);
+        break;
+    case evCommand:
+        if (handleCommand(event.message.command)) clearEvent(event);
+        break;
+    case evBroadcast:
+        if (event.message.command == cmScrollBarChanged && !updatingScrollBars_ &&
+            (event.message.infoPtr == hScrollBar_ || event.message.infoPtr == vScrollBar_)) {
+            scrollTo(hScrollBar_ ? hScrollBar_->value() : delta_.x, vScrollBar_ ? vScrollBar_->value() : delta_.y);
+        }
+        break;
+    case evMouseDown:
+    case evMouseWheel:
+        handleMouse(event);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Editor::handleCommand(uint16_t command) {
+    switch (command) {
+    case cmCut: cut(); return true;
+    case cmCopy: copy(); return true;
+    case cmPaste: paste(); return true;
+    case cmClear: clear(); return true;
+    case cmUndo: undo(); return true;
+    case cmFind: find(); return true;
+    case cmReplace: replace(); return true;
+    case cmSearchAgain: searchAgain(); return true;
+    default: return false;
+    }
+}
+
+bool Editor::handleKey(Event& event) {
+    using Move = EditorModel::Move;
+    bool select = event.key.shiftState & kbShift;
+    bool changed = true;
+    auto move = [&](Move how) { model_.move(how, select); };
+    auto page = [&](int direction) {
+        int lines = std::max(1, size_.y - 1) * direction;
+        model_.moveLines(lines, select);
+        int lastTop = std::max(0, static_cast<int>(model_.text().lineCount()) - size_.y);
+        delta_.y = std::clamp(delta_.y + lines, 0, lastTop);
+    };
+    bool handled = true;
+    switch (event.key.keyCode) {
+    case kbLeft: move(Move::left); break;
+    case kbRight: move(Move::right); break;
+    case kbUp: move(Move::up); break;
+    case kbDown: move(Move::down); break;
+    case kbCtrlLeft: move(Move::wordLeft); break;
+    case kbCtrlRight: move(Move::wordRight); break;
+    case kbHome: move(Move::lineStart); break;
+    case kbEnd: move(Move::lineEnd); break;
+    case kbCtrlPgUp: case kbCtrlHome: move(Move::textStart); break;
+    case kbCtrlPgDn: case kbCtrlEnd: move(Move::textEnd); break;
+    case kbPgUp: page(-1); break;
+    case kbPgDn: page(1); break;
+    case kbIns: model_.toggleOverwrite(); break;
+    case kbEnter: changed = model_.newLine(); break;
+    case kbBack: changed = model_.backspace(); break;
+    case kbDel: changed = model_.deleteForward(); break;
+    case kbTab: changed = model_.type('\t'); break;
+    case kbCtrlY: changed = model_.deleteLine(); break;
+    case kbCtrlIns: copy(); break;
+    case kbShiftIns: paste(); break;
+    case kbShiftDel: cut(); break;
+    case kbCtrlDel: clear(); break;
+    case kbAltBack: undo(); break;
+    default: {
+        uint8_t ch = event.key.charCode();
+        handled = ch >= 0x20 && ch != 0x7F && !(event.key.shiftState & (kbCtrlShift | kbAltShift));
+        if (handled) changed = model_.type(ch);
+    }
+    }
+    if (!handled) return false;
+    if (!changed) reportNoMemory();
+    trackCursor();
+    afterChange();
+    return true;
+}
+
+std::size_t Editor::positionAt(Point local) const {
+    int line = std::max(0, delta_.y + local.y);
+    std::size_t start = model_.lineStartOfNumber(static_cast<std::size_t>(line));
+    return model_.positionAtColumn(start, std::max(0, delta_.x + local.x));
+}
+
+void Editor::handleMouse(Event& event) {
+    if (event.what == evMouseWheel) {
+        scrollTo(delta_.x, delta_.y + wheelLines * event.mouse.wheel);
+        clearEvent(event);
+        return;
+    }
+    Point local = makeLocal(event.mouse.where);
+    if (event.mouse.doubleClick) {
+        model_.selectWordAt(positionAt(local));
+        afterChange();
+        clearEvent(event);
+        return;
+    }
+    model_.moveTo(positionAt(local), event.mouse.shiftState & kbShift);
+    afterChange();
+    while (mouseEvent(event, evMouseMove | evMouseAuto)) {
+        local = makeLocal(event.mouse.where);
+        // dragging beyond the edges scrolls
+        if (local.y < 0 || local.y >= size_.y || local.x < 0 || local.x >= size_.x) {
+            int dy = local.y < 0 ? -1 : local.y >= size_.y ? 1 : 0;
+            int dx = local.x < 0 ? -1 : local.x >= size_.x ? 1 : 0;
+            scrollTo(delta_.x + dx, delta_.y + dy);
+        }
+        local.x = std::clamp(local.x, 0, size_.x - 1);
+        local.y = std::clamp(local.y, 0, size_.y - 1);
+        model_.moveTo(positionAt(local), true);
+        afterChange();
+    }
+    clearEvent(event);
+}
+
+void Editor::undo() {
+    if (!model_.canUndo()) return;
+    if (!model_.undo()) reportNoMemory();
+    trackCursor();
+    afterChange();
+}
+
+}  // namespace tui

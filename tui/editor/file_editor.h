@@ -1,0 +1,46 @@
+// An editor of one file: loading, saving with a backup, save as, the
+// questions before a modified file is closed, and its emergency copy.
+#pragma once
+#include <string>
+
+#include "tui/editor/editor_view.h"
+#include "tui/editor/emergency_copies.h"
+
+namespace tui {
+
+struct EditorOptions {
+    bool keepBackups = true;  // the previous version stays as NAME.BAK
+};
+EditorOptions& editorOptions();
+
+class FileEditor : public Editor, public EmergencySaveSource {
+public:
+    // An empty name starts an untitled text; any other is made a full path and
+    // loaded, asking the editor dialog when that fails (the editor is then not valid).
+    FileEditor(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar, Indicator* indicator,
+               const std::string& fileName);
+
+    const std::string& fileName() const { return fileName_; }
+    bool save();
+    bool saveAs();
+
+    void handleEvent(Event& event) override;
+    bool valid(uint16_t command) override;
+
+    bool needsEmergencySave() const override;
+    std::string emergencyFileName() const override { return fileName_; }
+    std::string emergencyText() const override { return text(); }
+
+protected:
+    void setCommands(bool focused) override;
+
+private:
+    bool load(const std::string& name);
+    bool saveFile();
+    void nameChanged();
+
+    std::string fileName_;
+    bool isValid_ = true;
+};
+
+}  // namespace tui

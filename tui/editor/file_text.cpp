@@ -1,0 +1,82 @@
+#include "tui/editor/file_text.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace tui {
+
+std::string directoryOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string joinPath(const std::string& directory, const std::string& name) {
+    if (!name.empty() && name[0] == '/') return name;
+    return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+std::string fullPathOf(const std::string& name) {
+    if (name.empty()) return "";
+    std::string joined = name;
+    if (name[0] != '/') {
+        std::vector<char> cwd(4096);
+        if (!::getcwd(cwd.data(), cwd.size())) return "";
+        joined = std::string(cwd.data()) + "/" + name;
+    }
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= joined.size()) {
+        std::size_t slash = joined.find('/', start);
+        if (slash == std::string::npos) slash = joined.size();
+        std::string part = joined.substr(start, slash - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = slash + 1;
+    }
+    if (parts.empty()) return "/";
+    std::string full;
+    for (const std::string& part : parts) {
+        full += '/';
+        full += part;
+    }
+    return full.size() > maxPathLength ? "" : full;
+}
+
+LoadResult loadTextFile(const std::string& path, std::size_t limit, std::string& bytes) {
+    bytes.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return LoadResult::unreadable;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return LoadResult::unreadable;
+    }
+    LoadResult result = LoadResult::loaded;
+    char block[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) { result = LoadResult::unreadable; break; }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(n) > limit) { result = LoadResult::tooLarge; break; }
+        bytes.append(block, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (result != LoadResult::loaded) bytes.clear();
+    return result;
+}
+
+}  // namespace tui

@@ -1,0 +1,53 @@
+// A complete editor-dialog function built from message boxes, the file
+// dialog and the Find and Replace dialogs, with every text settable. An
+// application installs it with setEditorDialog(standardEditorDialog).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tui/editor/editor_requests.h"
+#include "tui/terminal/geometry.h"
+
+namespace tui {
+
+struct EditorMessageTexts {
+    // By request code 0 to 10; "%s" stands for the file name. The dialogs
+    // (6, 7, 9) have no message.
+    std::array<std::string, 11> messages{
+        "Not enough memory for this operation.",
+        "Error reading file %s.",
+        "Error writing file %s.",
+        "Error creating file %s.",
+        "%s has been modified. Save?",
+        "Save untitled file?",
+        "",
+        "",
+        "Search string not found.",
+        "",
+        "Replace this occurrence?",
+    };
+    std::string saveAsTitle = "Save file as";
+    std::string saveAsLabel = "~N~ame";
+    std::string saveAsMask = "*.*";
+};
+EditorMessageTexts& editorMessageTexts();
+
+inline constexpr uint8_t saveAsHistory = 101;
+// Longer names in messages keep their end.
+inline constexpr std::size_t messageNameLength = 60;
+
+// text with its "%s" replaced by the file name; a name longer than
+// `longest` keeps its end, so the message still fits its box.
+std::string withFileName(std::string_view text, const std::string& fileName, std::size_t longest);
+// The message of a request with the name put in.
+std::string editorMessage(int request, const std::string& fileName);
+
+// Where the replace question stands: 40 by 7 near the top of the desktop,
+// moved down when the occurrence (screen position) is not below it.
+Rect replacePromptBounds(const Rect& desktop, Point occurrence);
+
+uint16_t standardEditorDialog(int request, EditorRequestInfo& info);
+
+}  // namespace tui

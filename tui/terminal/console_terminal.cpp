@@ -1,0 +1,440 @@
+// The real terminal: ncursesw draws the cells; input bytes are read from
+// standard input and decoded by our own KeyDecoder.
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <vector>
+
+#include "tui/terminal/charset.h"
+#include "tui/terminal/key_decoder.h"
+#include "tui/terminal/terminal.h"
+
+// Last: term.h defines macros with ordinary names (buttons, lines, columns).
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+#undef buttons
+#undef lines
+#undef columns
+
+namespace tui {
+
+namespace {
+
+// Mouse: press/release, motion while held, SGR reports; bracketed paste;
+// Alt sent as an ESC prefix in xterm (its own setting saved and restored).
+constexpr char modesOn[] = "\x1B[?1000h\x1B[?1002h\x1B[?1006h\x1B[?2004h\x1B[?1036s\x1B[?1036h";
+constexpr char modesOff[] = "\x1B[?1036r\x1B[?2004l\x1B[?1006l\x1B[?1002l\x1B[?1000l\x1B[0 q";
+
+// What a signal handler needs to put the terminal back, prepared beforehand.
+struct SignalState {
+    termios original{};
+    char leave[256] = {};   // modes off, normal screen, cursor shown
+    char enter[256] = {};   // alternate screen, modes on
+    int wakeWrite = -1;
+    volatile sig_atomic_t resized = 0;
+    volatile sig_atomic_t continued = 0;
+    volatile sig_atomic_t termination = 0;
+    bool active = false;
+};
+SignalState sigState;
+
+void writeAll(const char* s) {
+    size_t n = std::strlen(s);
+    while (n > 0) {
+        ssize_t w = ::write(STDOUT_FILENO, s, n);
+        if (w <= 0) {
+            if (w < 0 && errno == EINTR) continue;
+            return;
+        }
+        s += w;
+        n -= size_t(w);
+    }
+}
+
+void wake() {
+    if (sigState.wakeWrite >= 0) {
+        char c = 0;
+        [[maybe_unused]] ssize_t r = ::write(sigState.wakeWrite, &c, 1);
+    }
+}
+
+void leaveForSignal() {
+    writeAll(sigState.leave);
+    tcsetattr(STDIN_FILENO, TCSANOW, &sigState.original);
+}
+
+void onResize(int) {
+    sigState.resized = 1;
+    wake();
+}
+
+void onTermination(int signal) {
+    sigState.termination = signal;
+    wake();
+}
+
+void onStop(int) {
+    int saved = errno;
+    leaveForSignal();
+    // SIGSTOP stops even a process group without a shell's job control.
+    kill(getpid(), SIGSTOP);
+    errno = saved;
+}
+
+// Continued, after our own stop or a SIGSTOP from outside (whose shell may
+// have changed the terminal): the event loop takes the terminal again.
+void onContinue(int) {
+    sigState.continued = 1;
+    wake();
+}
+
+void onCrash(int signal) {
+    leaveForSignal();
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+// Signals whose default ends the program at once (with a core dump).
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
+constexpr int terminationSignals[] = {SIGHUP, SIGTERM, SIGINT};
+
+void installHandlers() {
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = onResize;
+    sigaction(SIGWINCH, &sa, nullptr);
+    sa.sa_handler = onStop;
+    sigaction(SIGTSTP, &sa, nullptr);
+    sa.sa_handler = onContinue;
+    sigaction(SIGCONT, &sa, nullptr);
+    sa.sa_handler = onTermination;
+    for (int s : terminationSignals) sigaction(s, &sa, nullptr);
+    sa.sa_handler = onCrash;
+    for (int s : crashSignals) sigaction(s, &sa, nullptr);
+}
+
+void removeHandlers() {
+    std::signal(SIGWINCH, SIG_DFL);
+    std::signal(SIGTSTP, SIG_DFL);
+    std::signal(SIGCONT, SIG_DFL);
+    for (int s : terminationSignals) std::signal(s, SIG_DFL);
+    for (int s : crashSignals) std::signal(s, SIG_DFL);
+}
+
+void appendCap(char* out, size_t size, const char* capName, const char* fallback) {
+    char* cap = tigetstr(const_cast<char*>(capName));
+    const char* s = (cap && cap != reinterpret_cast<char*>(-1)) ? cap : fallback;
+    std::strncat(out, s, size - std::strlen(out) - 1);
+}
+
+// PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to curses'.
+constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                                   COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+class ConsoleTerminal : public Terminal {
+public:
+    ConsoleTerminal(SCREEN* screen, bool unicode) : screen_(screen), unicode_(unicode) {
+        int fds[2];
+        if (pipe(fds) == 0) {
+            wakeRead_ = fds[0];
+            sigState.wakeWrite = fds[1];
+            fcntl(wakeRead_, F_SETFL, O_NONBLOCK);
+            fcntl(fds[1], F_SETFL, O_NONBLOCK);
+            fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+            fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+        }
+        setupColours();
+        enterModes();
+        installHandlers();
+        sigState.active = true;
+    }
+
+    ~ConsoleTerminal() override {
+        leaveModes();
+        removeHandlers();
+        delscreen(screen_);
+        sigState.active = false;
+        if (wakeRead_ >= 0) close(wakeRead_);
+        if (sigState.wakeWrite >= 0) close(sigState.wakeWrite);
+        sigState.wakeWrite = -1;
+    }
+
+    Point size() const override { return {COLS, LINES}; }
+
+    void writeRow(int x, int y, const Cell* cells, int count) override {
+        if (y < 0 || y >= LINES || x < 0 || x >= COLS) return;
+        count = std::min(count, COLS - x);
+        row_.resize(size_t(std::max(count, 0)));
+        for (int i = 0; i < count; ++i) {
+            wchar_t wc[2] = {unicode_ ? wchar_t(glyphOf(cells[i].ch)) : wchar_t(asciiFallbackOf(cells[i].ch)), 0};
+            attr_t attrs;
+            short pair;
+            attributesOf(cells[i].attr, attrs, pair);
+            setcchar(&row_[i], wc, attrs, pair, nullptr);
+        }
+        mvadd_wchnstr(y, x, row_.data(), count);
+    }
+
+    void setCursor(Point where, CursorShape shape) override {
+        cursor_ = where;
+        shape_ = shape;
+    }
+
+    void flush() override {
+        if (shape_ == CursorShape::hidden) {
+            curs_set(0);
+        } else {
+            curs_set(1);
+            move(std::clamp(cursor_.y, 0, LINES - 1), std::clamp(cursor_.x, 0, COLS - 1));
+        }
+        refresh();
+        if (shape_ != shownShape_ && shape_ != CursorShape::hidden) {
+            writeAll(shape_ == CursorShape::block ? "\x1B[2 q" : "\x1B[4 q");
+            shownShape_ = shape_;
+        }
+    }
+
+    bool nextEvent(Event& event, int timeoutMs) override {
+        uint64_t deadline = timeoutMs >= 0 ? nowMs() + uint64_t(timeoutMs) : 0;
+        for (;;) {
+            if (!queue_.empty()) {
+                event = std::move(queue_.front());
+                queue_.pop_front();
+                return true;
+            }
+            if (closed_) return false;
+            if (takeSignalEvents()) continue;
+            int wait = -1;
+            uint64_t now = nowMs();
+            if (timeoutMs >= 0) wait = now >= deadline ? 0 : int(deadline - now);
+            // What waits in the decoder is taken as it stands after its delay
+            // with no further byte.
+            int delay = decoder_.pendingDelayMs();
+            uint64_t flushAt = lastInputMs_ + uint64_t(std::max(delay, 0));
+            if (delay >= 0) {
+                int untilFlush = now >= flushAt ? 0 : int(flushAt - now);
+                if (wait < 0 || wait > untilFlush) wait = untilFlush;
+            }
+            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+            int ready = poll(fds, wakeRead_ >= 0 ? 2 : 1, wait);
+            if (ready < 0) {
+                if (errno == EINTR) continue;
+                closed_ = true;
+                return false;
+            }
+            if (ready == 0) {
+                if (delay >= 0 && nowMs() >= flushAt) {
+                    std::vector<Event> out;
+                    decoder_.flushPending(out);
+                    for (Event& e : out) queue_.push_back(std::move(e));
+                    continue;
+                }
+                if (timeoutMs >= 0 && nowMs() >= deadline) return false;
+                continue;
+            }
+            if (wakeRead_ >= 0 && (fds[1].revents & POLLIN)) {
+                char buf[64];
+                while (::read(wakeRead_, buf, sizeof buf) > 0) {
+                }
+            }
+            if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
+            if (sigState.termination) return false;
+        }
+    }
+
+    uint64_t nowMs() override {
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1000000;
+    }
+
+    bool inputClosed() const override { return closed_ && queue_.empty(); }
+
+    int takeTerminationSignal() override {
+        int s = sigState.termination;
+        sigState.termination = 0;
+        return s;
+    }
+
+    void suspend() override { leaveModes(); }
+
+    void resume() override {
+        enterModes();
+        tcflush(STDIN_FILENO, TCIFLUSH);  // what was typed for the child is not ours
+        decoder_ = KeyDecoder();
+        queue_.clear();
+        resizeToTerminal();
+    }
+
+private:
+    void setupColours() {
+        if (!has_colors()) return;
+        start_color();
+        fullColour_ = COLORS >= 16 && COLOR_PAIRS > 256;
+        colour_ = fullColour_ || COLOR_PAIRS >= 64;
+        if (!colour_) return;
+        int shades = fullColour_ ? 16 : 8;
+        for (int bg = 0; bg < shades; ++bg)
+            for (int fg = 0; fg < shades; ++fg) {
+                int pair = pairOf(fg, bg);
+                if (pair == 0) continue;  // pair 0 is the terminal's own grey on black
+                short f = short(cursesColour[fg & 7] + ((fg & 8) ? 8 : 0));
+                short b = short(cursesColour[bg & 7] + ((bg & 8) ? 8 : 0));
+                init_pair(short(pair), f, b);
+            }
+    }
+
+    // 16 colours: one pair per attribute. 8 colours (the Linux console has 64
+    // pairs): grey on black takes pair 0 and black on black its number 7.
+    int pairOf(int fg, int bg) const {
+        if (fullColour_) return bg * 16 + fg + 1;
+        int pair = (bg & 7) * 8 + (fg & 7);
+        return pair == 7 ? 0 : pair == 0 ? 7 : pair;
+    }
+
+    void attributesOf(uint8_t attr, attr_t& attrs, short& pair) const {
+        int fg = attr & 0x0F, bg = attr >> 4;
+        attrs = A_NORMAL;
+        pair = 0;
+        if (!colour_) {
+            if (bg != 0) attrs |= A_REVERSE;
+            if (fg & 8) attrs |= A_BOLD;
+            return;
+        }
+        if (!fullColour_ && (fg & 8)) attrs |= A_BOLD;
+        pair = short(pairOf(fg, bg));
+    }
+
+    void enterModes() {
+        reset_prog_mode();
+        refresh();
+        writeAll(modesOn);
+        shownShape_ = CursorShape::hidden;
+        clearok(curscr, TRUE);
+    }
+
+    void leaveModes() {
+        writeAll(modesOff);
+        curs_set(1);
+        endwin();
+        tcsetattr(STDIN_FILENO, TCSANOW, &sigState.original);
+    }
+
+    void resizeToTerminal() {
+        winsize ws{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) resizeterm(ws.ws_row, ws.ws_col);
+        Event e;
+        e.what = evResize;
+        e.mouse.where = size();
+        queue_.push_back(e);
+    }
+
+    bool takeSignalEvents() {
+        bool any = false;
+        if (sigState.continued) {
+            sigState.continued = 0;
+            reset_prog_mode();
+            writeAll(sigState.enter);
+            // The stop showed the cursor and reset its shape behind curses' back.
+            curs_set(1);
+            shownShape_ = CursorShape::hidden;
+            clearok(curscr, TRUE);
+            resizeToTerminal();
+            any = true;
+        }
+        if (sigState.resized) {
+            sigState.resized = 0;
+            resizeToTerminal();
+            any = true;
+        }
+        return any;
+    }
+
+    void readInput() {
+        char buf[4096];
+        ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+            // The terminal went away: the same as a hang-up signal.
+            closed_ = true;
+            if (!sigState.termination) sigState.termination = SIGHUP;
+            return;
+        }
+        if (n < 0) return;
+        lastInputMs_ = nowMs();
+        std::vector<Event> out;
+        decoder_.feed(std::string_view(buf, size_t(n)), out);
+        for (Event& e : out)
+            if (!(e.what == evKeyDown && e.key.keyCode == kbNoKey)) queue_.push_back(std::move(e));
+    }
+
+    SCREEN* screen_;
+    bool unicode_;
+    bool colour_ = false, fullColour_ = false;
+    int wakeRead_ = -1;
+    bool closed_ = false;
+    KeyDecoder decoder_;
+    uint64_t lastInputMs_ = 0;
+    std::deque<Event> queue_;
+    std::vector<cchar_t> row_;
+    Point cursor_;
+    CursorShape shape_ = CursorShape::hidden, shownShape_ = CursorShape::hidden;
+};
+
+}  // namespace
+
+std::unique_ptr<Terminal> openConsoleTerminal(std::string& error) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        error = "standard input and output must be a terminal";
+        return nullptr;
+    }
+    std::setlocale(LC_ALL, "");
+    bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    tcgetattr(STDIN_FILENO, &sigState.original);
+    const char* termName = std::getenv("TERM");
+    std::string term = termName ? termName : "(none)";
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (!screen) {
+        error = "cannot use the terminal type " + term;
+        return nullptr;
+    }
+    set_term(screen);
+    // A terminal that cannot place the cursor (TERM=dumb) would show only garbage.
+    char* placeCursor = tigetstr(const_cast<char*>("cup"));
+    if (!placeCursor || placeCursor == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(screen);
+        tcsetattr(STDIN_FILENO, TCSANOW, &sigState.original);
+        error = "the terminal type " + term + " cannot place the cursor";
+        return nullptr;
+    }
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);
+    // curses must not cut a refresh short when input waits: that input may
+    // change nothing on the screen, and the rest of the frame would stay unshown.
+    typeahead(-1);
+    sigState.leave[0] = sigState.enter[0] = 0;
+    std::strncat(sigState.leave, modesOff, sizeof sigState.leave - 1);
+    appendCap(sigState.leave, sizeof sigState.leave, "rmcup", "\x1B[?1049l");
+    appendCap(sigState.leave, sizeof sigState.leave, "cnorm", "\x1B[?25h");
+    appendCap(sigState.enter, sizeof sigState.enter, "smcup", "\x1B[?1049h");
+    std::strncat(sigState.enter, modesOn, sizeof sigState.enter - std::strlen(sigState.enter) - 1);
+    def_prog_mode();
+    return std::make_unique<ConsoleTerminal>(screen, unicode);
+}
+
+}  // namespace tui
