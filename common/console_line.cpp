@@ -1,5 +1,7 @@
 #include "common/console_line.h"
 
+namespace common {
+
 bool readConsoleLine(std::FILE* in, std::string& line) {
   line.clear();
   int c;
@@ -12,3 +14,5 @@ bool readConsoleLine(std::FILE* in, std::string& line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return readAny;
 }
+
+}  // namespace common

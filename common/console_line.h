@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <string>
 
+namespace common {
+
 // Reads up to the next LF; drops the LF and a CR before it. Returns false
 // only at end of input with nothing read (callers treat that as an empty line).
 bool readConsoleLine(std::FILE* in, std::string& line);
+
+}  // namespace common

@@ -11,6 +11,8 @@
 
 #include "common/mazowia.h"
 
+namespace common {
+
 namespace {
 
 bool exists(const std::string& path) {
@@ -140,3 +142,5 @@ std::string resolveCreatePath(const std::string& name) {
   auto resolvedDir = resolveExistingPath(dir);
   return (resolvedDir ? *resolvedDir : dir) + "/" + last;
 }
+
+}  // namespace common

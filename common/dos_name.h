@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace common {
+
 // The host path of an existing file or directory the name refers to, or
 // nothing when no such entry exists (or the name holds a NUL byte).
 std::optional<std::string> resolveExistingPath(const std::string& name);
@@ -15,3 +17,5 @@ std::string resolveCreatePath(const std::string& name);
 
 // True when a and b are equal ignoring the case of ASCII and Mazowia letters.
 bool namesEqualIgnoringCase(const std::string& a, const std::string& b);
+
+}  // namespace common

@@ -1,5 +1,7 @@
 #include "common/mazowia.h"
 
+namespace common {
+
 namespace mazowia {
 
 bool isPolishLetter(uint8_t c) {
@@ -14,3 +16,5 @@ std::string polishUpCase(std::string text) {
   for (char& c : text) c = static_cast<char>(polishUpCase(static_cast<uint8_t>(c)));
   return text;
 }
+
+}  // namespace common

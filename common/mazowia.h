@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace common {
+
 namespace mazowia {
 
 // Same order in both rows: A-ogonek, C-acute, E-ogonek, L-stroke, N-acute,
@@ -31,3 +33,5 @@ inline constexpr std::array<uint8_t, 256> upCaseTable = [] {
 // unchanged. Inline: the compiler's reader calls it for every character.
 inline uint8_t polishUpCase(uint8_t c) { return mazowia::upCaseTable[c]; }
 std::string polishUpCase(std::string text);
+
+}  // namespace common

@@ -1,5 +1,7 @@
 #include "common/numbers.h"
 
+namespace common {
+
 namespace {
 
 int digitValue(char c, int base) {
@@ -35,3 +37,5 @@ std::optional<int32_t> convertNumber(std::string_view text) {
   if (negative) bits = 0u - bits;
   return static_cast<int32_t>(bits);
 }
+
+}  // namespace common

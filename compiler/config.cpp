@@ -17,7 +17,7 @@ void readConfig() {
   auto config = openSourceByName("KC.CFG", status);
   if (!config) return;  // the file is optional; a directory counts as absent
   if (config->next() != '/') raiseError(errConfigFile);
-  if (polishUpCase(config->next()) != 'I') return;
+  if (common::polishUpCase(config->next()) != 'I') return;
   for (int c = config->peek(); c >= 0 && c != '\r' && c != '\n'; c = config->peek())
     appendCapped(s.includeDirectory, config->next());
   const char last = s.includeDirectory.empty() ? '\0' : s.includeDirectory.back();

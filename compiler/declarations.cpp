@@ -48,7 +48,7 @@ std::string littleEndian(uint16_t value, size_t bytes) {
 
 // The value of a numeric constant: its number, or 0 for any other text.
 uint16_t constantValue(const std::string& text) {
-  auto value = convertNumber(text);
+  auto value = common::convertNumber(text);
   return value ? static_cast<uint16_t>(*value) : 0;
 }
 
@@ -82,7 +82,7 @@ void declareConstant() {
   while (!atEndOfLine()) {
     uint8_t c = readChar();
     if (c == '=') break;
-    appendCapped(s.currentWord, polishUpCase(c));
+    appendCapped(s.currentWord, common::polishUpCase(c));
   }
   const std::string value = readRestOfLine();
   const char sigil = typeSigil();

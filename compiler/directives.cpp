@@ -23,7 +23,7 @@ void readDirectiveName() {
   s.currentWord.clear();
   while (s.currentChar != ' ' && s.currentChar != ',' && !atEndOfLine()) {
     uint8_t c = readChar();
-    if (c != ' ' && c != ',') appendCapped(s.currentWord, polishUpCase(c));
+    if (c != ' ' && c != ',') appendCapped(s.currentWord, common::polishUpCase(c));
   }
 }
 

@@ -139,7 +139,7 @@ void readStatementWord() {
   while (!atEndOfLine()) {
     if (s.currentChar == '#' || s.currentChar == '*' || s.currentChar == '=') break;
     uint8_t c = readChar();
-    if (!isBlank(c) && c != '=') appendCapped(s.currentWord, polishUpCase(c));
+    if (!isBlank(c) && c != '=') appendCapped(s.currentWord, common::polishUpCase(c));
     if (isBlank(c) && !s.currentWord.empty()) break;
   }
 }

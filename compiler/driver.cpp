@@ -39,7 +39,7 @@ std::string obtainSourceName(const std::vector<std::string>& args, std::FILE* in
   } else {
     std::fputs("Podaj nazwe pliku do kompilacji: ", state().console);
     std::fflush(state().console);
-    readConsoleLine(in, name);
+    common::readConsoleLine(in, name);
     clearScreen();
   }
   if (name.size() > longestText) name.resize(longestText);

@@ -24,8 +24,8 @@ FileNameParts splitShownFileName(const std::string& name) {
 OutputName makeOutputName(const std::string& sourceName) {
   FileNameParts shown = splitShownFileName(sourceName);
   FileNameParts whole = splitFileName(sourceName);
-  return {polishUpCase(shown.directory) + polishUpCase(shown.base) + ".COM",
-          resolveCreatePath(whole.directory + polishUpCase(whole.base) + ".COM")};
+  return {common::polishUpCase(shown.directory) + common::polishUpCase(shown.base) + ".COM",
+          common::resolveCreatePath(whole.directory + common::polishUpCase(whole.base) + ".COM")};
 }
 
 }  // namespace kc

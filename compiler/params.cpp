@@ -23,7 +23,7 @@ void readOperand(std::string& target, bool upperCase) {
   target.clear();
   while (!atEndOfLine() && s.currentChar != ',') {
     uint8_t c = readChar();
-    if (c != ',') appendCapped(target, upperCase ? polishUpCase(c) : c);
+    if (c != ',') appendCapped(target, upperCase ? common::polishUpCase(c) : c);
   }
 }
 
@@ -47,7 +47,7 @@ bool readWordParam() {
   readOperand(s.numberText, true);
   if (s.numberText.size() > longestNumberOperand) raiseError(errNotWord);
   if (s.numberText.empty()) s.numberText.push_back('0');
-  auto value = convertNumber(s.numberText);
+  auto value = common::convertNumber(s.numberText);
   s.wordValue = value ? static_cast<uint16_t>(*value) : 0;
   return value.has_value();
 }
@@ -58,13 +58,13 @@ bool readByteParam() {
   s.wordValue = 0;
   readWordParam();
   s.currentChar = 0;
-  auto value = convertNumber(s.numberText.substr(0, byteDigitsRead));
+  auto value = common::convertNumber(s.numberText.substr(0, byteDigitsRead));
   s.byteValue = value ? static_cast<uint8_t>(*value) : 0;
   return value && *value <= 255;
 }
 
 uint16_t requireWordNumber(const std::string& text) {
-  const std::optional<int32_t> number = convertNumber(text);
+  const std::optional<int32_t> number = common::convertNumber(text);
   if (!number) {
     state().numberText = text;
     raiseError(errNotWord);

@@ -11,6 +11,6 @@ std::string readRestOfLine() {
   return text;
 }
 
-std::string readRestOfLineUpperCase() { return polishUpCase(readRestOfLine()); }
+std::string readRestOfLineUpperCase() { return common::polishUpCase(readRestOfLine()); }
 
 }  // namespace kc

@@ -7,7 +7,7 @@
 namespace kc {
 
 std::unique_ptr<SourceReader> openSourceByName(const std::string& name, SourceReader::OpenStatus& status) {
-  auto hostPath = resolveExistingPath(name);
+  auto hostPath = common::resolveExistingPath(name);
   if (!hostPath) {
     status = SourceReader::OpenStatus::Missing;
     return nullptr;

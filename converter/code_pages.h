@@ -15,8 +15,8 @@ inline constexpr LetterTable plainLetters     = {'a',  'c',  'e',  'l',  'n',  '
 // The letters kc upper-cases, kept in one place.
 inline constexpr LetterTable mazowiaLetters   = [] {
   LetterTable letters{};
-  std::copy(mazowia::lowerLetters.begin(), mazowia::lowerLetters.end(), letters.begin());
-  std::copy(mazowia::upperLetters.begin(), mazowia::upperLetters.end(), letters.begin() + mazowia::lowerLetters.size());
+  std::copy(common::mazowia::lowerLetters.begin(), common::mazowia::lowerLetters.end(), letters.begin());
+  std::copy(common::mazowia::upperLetters.begin(), common::mazowia::upperLetters.end(), letters.begin() + common::mazowia::lowerLetters.size());
   return letters;
 }();
 inline constexpr LetterTable latin2Letters    = {0xA5, 0x86, 0xA9, 0x88, 0xE4, 0xA2, 0x98, 0xAB, 0xBE,

@@ -110,7 +110,7 @@ std::string Run::getName(size_t index, std::string_view prompt) const {
   print(prompt);
   std::fflush(stdout);
   std::string line;
-  readConsoleLine(stdin, line);
+  common::readConsoleLine(stdin, line);
   if (line.size() > maxNameLength) line.resize(maxNameLength);
   return line;
 }
@@ -134,7 +134,7 @@ bool Run::getPage(size_t index, std::string_view question, const std::string& fi
 }
 
 bool Run::openInput() {
-  auto path = resolveExistingPath(inputFileName_);
+  auto path = common::resolveExistingPath(inputFileName_);
   if (!path) return false;
   input_.fd = open(path->c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st;

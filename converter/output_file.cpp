@@ -56,7 +56,7 @@ bool OutputFile::open(const std::string& name) {
     return true;
   }
   if (name.find('\0') != std::string::npos) return false;  // cut there it would name another file
-  auto target = followLinks(resolveCreatePath(name));
+  auto target = followLinks(common::resolveCreatePath(name));
   if (!target) return false;
   struct stat st;
   if (stat(target->c_str(), &st) != 0)

@@ -12,7 +12,7 @@ constexpr size_t maxAnswerLength = 32;
 }  // namespace
 
 std::optional<int16_t> convertPageNumber(std::string_view text) {
-  const std::optional<int32_t> number = convertNumber(text);
+  const std::optional<int32_t> number = common::convertNumber(text);
   if (!number) return std::nullopt;
   return static_cast<int16_t>(static_cast<uint16_t>(*number));
 }
@@ -20,7 +20,7 @@ std::optional<int16_t> convertPageNumber(std::string_view text) {
 std::optional<int16_t> readConsoleNumber(std::FILE* in) {
   std::string line;
   for (;;) {
-    if (!readConsoleLine(in, line)) return std::nullopt;
+    if (!common::readConsoleLine(in, line)) return std::nullopt;
     size_t start = line.find_first_not_of(" \t\r");
     if (start == std::string::npos) continue;  // an empty line: the answer is still to come
     size_t end = start;

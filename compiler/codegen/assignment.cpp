@@ -86,7 +86,7 @@ bool namesSourceRegister(const std::string& upperSource) {
 // %VAR=source | &VAR=source  ->  [B8 iw | B0 ib] A3 lo hi | A2 lo hi
 void storeAccumulator(const std::string& destination, const std::string& upperSource) {
   bool word = destination[0] == '%';
-  if (std::optional<int32_t> number = convertNumber(upperSource)) {
+  if (std::optional<int32_t> number = common::convertNumber(upperSource)) {
     uint16_t value = static_cast<uint16_t>(*number);
     if (word) {
       emit({0xB8});
@@ -124,7 +124,7 @@ void copyLiteral(const std::string& text, uint16_t destination) {
 // VAR=source: the source is the whole rest of the line, commas included.
 void assignVariable(const std::string& destination) {
   const std::string text = readRestOfLine();
-  const std::string upperSource = polishUpCase(text);
+  const std::string upperSource = common::polishUpCase(text);
   if (isWordOrByteName(destination) && namesSourceRegister(upperSource))
     emitRegisterMove(destination[0] == '%' ? "AX" : "AL", upperSource);
   uint16_t target = requireVariableAddress(destination);

@@ -66,7 +66,7 @@ void emitLineEnd() { emit({0xB4, 0x02, 0xB2, 0x0D, 0xCD, 0x21, 0xB4, 0x02, 0xB2,
 
 // PISZ text | name  ->  8C C8 8E D8 BA lo hi B4 09 CD 21
 void writeToScreen(const std::string& text, const std::string& terminator) {
-  uint16_t address = lookupDataAddress(polishUpCase(text));
+  uint16_t address = lookupDataAddress(common::polishUpCase(text));
   if (address == 0) address = placeData(cutLiteral(text, terminator));
   callDosOnData(dosPrintString, address);
 }
@@ -79,7 +79,7 @@ void writeToFile(const std::string& text, const std::string& terminator) {
   uint16_t handle = requireWordNumber(text.substr(1, comma - 1));
   const std::string body = text.substr(comma + 1);
   uint16_t length = nameWriteLength;
-  uint16_t address = lookupDataAddress(polishUpCase(body));
+  uint16_t address = lookupDataAddress(common::polishUpCase(body));
   if (address == 0) {
     const std::string literal = cutLiteral(body, terminator);
     length = static_cast<uint16_t>(literal.size());

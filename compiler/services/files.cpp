@@ -34,7 +34,7 @@ uint16_t placeName(const std::string& upperName, const std::string& literal) {
 //       line, a literal keeping its case.
 void compileNameStatement(DosFunction function) {
   std::string text = readRestOfLine();
-  callDosOnData(function, placeName(polishUpCase(text), text));
+  callDosOnData(function, placeName(common::polishUpCase(text), text));
 }
 
 // The handle n of "#n"; error 4 without the "#", error 3 when n is no number.

@@ -54,7 +54,7 @@ struct Operand {
 // name; a name that is none is error 7 in the emitting pass (the sizing pass
 // counts the load from address 0).
 uint16_t nameAddress(const std::string& name) {
-  if (convertNumber(name)) {
+  if (common::convertNumber(name)) {
     state().numberText = name;
     raiseError(errNotByte);
   }

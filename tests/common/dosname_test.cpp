@@ -23,32 +23,32 @@ class DosNameTest : public ::testing::Test {
 };
 
 TEST_F(DosNameTest, ExactNameWins) {
-  EXPECT_EQ(resolveExistingPath(root + "/src/prog.kci"), root + "/src/prog.kci");
+  EXPECT_EQ(common::resolveExistingPath(root + "/src/prog.kci"), root + "/src/prog.kci");
 }
 
 TEST_F(DosNameTest, ComponentsMatchIgnoringCaseWithBackslashes) {
-  EXPECT_EQ(resolveExistingPath(root + "/SRC/PROG.KCI"), root + "/src/prog.kci");
-  EXPECT_EQ(resolveExistingPath(root + "/src\\INC\\Lib.Kci"), root + "/src/inc/lib.kci");
-  EXPECT_EQ(resolveExistingPath(root + "/src/\x9C\x41.KCI"), root + "/src/\x92\x61.kci");
+  EXPECT_EQ(common::resolveExistingPath(root + "/SRC/PROG.KCI"), root + "/src/prog.kci");
+  EXPECT_EQ(common::resolveExistingPath(root + "/src\\INC\\Lib.Kci"), root + "/src/inc/lib.kci");
+  EXPECT_EQ(common::resolveExistingPath(root + "/src/\x9C\x41.KCI"), root + "/src/\x92\x61.kci");
 }
 
 TEST_F(DosNameTest, MissingNamesResolveToNothing) {
-  EXPECT_FALSE(resolveExistingPath(root + "/src/other.kci"));
-  EXPECT_FALSE(resolveExistingPath(root + "/nodir/prog.kci"));
-  EXPECT_FALSE(resolveExistingPath(""));
-  EXPECT_FALSE(resolveExistingPath(root + "/src/prog.kci" + std::string(1, '\0') + "x"));
+  EXPECT_FALSE(common::resolveExistingPath(root + "/src/other.kci"));
+  EXPECT_FALSE(common::resolveExistingPath(root + "/nodir/prog.kci"));
+  EXPECT_FALSE(common::resolveExistingPath(""));
+  EXPECT_FALSE(common::resolveExistingPath(root + "/src/prog.kci" + std::string(1, '\0') + "x"));
 }
 
 TEST_F(DosNameTest, RelativeNamesResolveFromTheCurrentDirectory) {
   std::string old = fs::current_path();
   fs::current_path(root);
-  EXPECT_EQ(resolveExistingPath("SRC\\Prog.kci"), "src/prog.kci");
+  EXPECT_EQ(common::resolveExistingPath("SRC\\Prog.kci"), "src/prog.kci");
   fs::current_path(old);
 }
 
 TEST_F(DosNameTest, CreatePathResolvesOnlyTheDirectory) {
-  EXPECT_EQ(resolveCreatePath(root + "/SRC/INC/NEW.COM"), root + "/src/inc/NEW.COM");
-  EXPECT_EQ(resolveCreatePath("PROG.COM"), "PROG.COM");
+  EXPECT_EQ(common::resolveCreatePath(root + "/SRC/INC/NEW.COM"), root + "/src/inc/NEW.COM");
+  EXPECT_EQ(common::resolveCreatePath("PROG.COM"), "PROG.COM");
 }
 
 // Directory listings are kept between look-ups; entries made or removed
@@ -56,10 +56,10 @@ TEST_F(DosNameTest, CreatePathResolvesOnlyTheDirectory) {
 TEST_F(DosNameTest, LookUpsSeeEntriesMadeAndRemovedLater) {
   for (bool settled : {false, true}) {
     if (settled) usleep(100'000);
-    EXPECT_EQ(resolveExistingPath(root + "/SRC/PROG.KCI"), root + "/src/prog.kci");
+    EXPECT_EQ(common::resolveExistingPath(root + "/SRC/PROG.KCI"), root + "/src/prog.kci");
     std::ofstream(root + "/src/new.kci") << "n";
-    EXPECT_EQ(resolveExistingPath(root + "/src/NEW.KCI"), root + "/src/new.kci");
+    EXPECT_EQ(common::resolveExistingPath(root + "/src/NEW.KCI"), root + "/src/new.kci");
     fs::remove(root + "/src/new.kci");
-    EXPECT_FALSE(resolveExistingPath(root + "/src/NEW.KCI"));
+    EXPECT_FALSE(common::resolveExistingPath(root + "/src/NEW.KCI"));
   }
 }

@@ -10,13 +10,13 @@ TEST(PolishUpCase, MapsAsciiAndMazowiaLowerCaseOnly) {
       {0xA2, 0xA3}, {0x9E, 0x98}, {0xA6, 0xA0}, {0xA7, 0xA1},
       {0x8F, 0x8F}, {0x9D, 0x9D},  // upper case stays; CP852's L-stroke is no Mazowia letter
   };
-  for (const Case& c : cases) EXPECT_EQ(polishUpCase(c.in), c.out) << std::hex << int(c.in);
+  for (const Case& c : cases) EXPECT_EQ(common::polishUpCase(c.in), c.out) << std::hex << int(c.in);
 }
 
 TEST(PolishUpCase, ChangesNothingElse) {
   int changed = 0;
   for (int c = 0; c < 256; ++c)
-    if (polishUpCase(static_cast<uint8_t>(c)) != c) ++changed;
+    if (common::polishUpCase(static_cast<uint8_t>(c)) != c) ++changed;
   EXPECT_EQ(changed, 26 + 9);
-  EXPECT_EQ(polishUpCase(std::string("sta\x92\x61")), std::string("STA\x9C\x41"));
+  EXPECT_EQ(common::polishUpCase(std::string("sta\x92\x61")), std::string("STA\x9C\x41"));
 }

@@ -22,7 +22,7 @@ TEST(NumberConversion, Table) {
       {"", std::nullopt}, {"-", std::nullopt}, {"$", std::nullopt},  {"+$", std::nullopt},
       {"1A", std::nullopt}, {"$G", std::nullopt}, {"- 1", std::nullopt}, {"ABC", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(convertNumber(c.text), c.value) << '"' << c.text << '"';
+  for (const auto& c : cases) EXPECT_EQ(common::convertNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ ReadResult readNumberFrom(const std::string& typed) {
   std::rewind(in);
   ReadResult result;
   result.value = readConsoleNumber(in);
-  readConsoleLine(in, result.nextLine);
+  common::readConsoleLine(in, result.nextLine);
   std::fclose(in);
   return result;
 }

@@ -45,8 +45,8 @@ std::optional<std::vector<unsigned char>> convertWithIconv(const char* to, const
 std::optional<int> decodeLetter(int page, uint8_t b) {
   if (page == 1) {
     for (int i = 0; i < 9; ++i) {
-      if (mazowia::lowerLetters[i] == b) return i;
-      if (mazowia::upperLetters[i] == b) return i + 9;
+      if (common::mazowia::lowerLetters[i] == b) return i;
+      if (common::mazowia::upperLetters[i] == b) return i + 9;
     }
     return std::nullopt;
   }
@@ -58,7 +58,7 @@ std::optional<int> decodeLetter(int page, uint8_t b) {
 
 uint8_t encodeLetter(int page, int letter) {
   if (page == 0) return static_cast<uint8_t>(plainForms[letter]);
-  if (page == 1) return letter < 9 ? mazowia::lowerLetters[letter] : mazowia::upperLetters[letter - 9];
+  if (page == 1) return letter < 9 ? common::mazowia::lowerLetters[letter] : common::mazowia::upperLetters[letter - 9];
   char32_t c = polishLetters[letter];
   auto bytes = convertWithIconv(iconvNames[page], "UTF-32LE",
                                 {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8), 0, 0});

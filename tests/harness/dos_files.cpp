@@ -81,7 +81,7 @@ std::string DosFiles::resolveExisting(const HostName& name) const {
   if (!name.valid) return {};
   std::string path = root_.string();
   for (const auto& part : name.parts) path += "/" + part;
-  return resolveExistingPath(path).value_or(std::string());
+  return common::resolveExistingPath(path).value_or(std::string());
 }
 
 std::string DosFiles::resolveNew(const HostName& name) const {
@@ -90,7 +90,7 @@ std::string DosFiles::resolveNew(const HostName& name) const {
   directory.parts.pop_back();
   std::string path = resolveExisting(directory);
   if (path.empty() || !isDirectory(path)) return {};
-  return path + "/" + polishUpCase(name.parts.back());
+  return path + "/" + common::polishUpCase(name.parts.back());
 }
 
 std::filesystem::path DosFiles::currentDirectory() const {

@@ -46,7 +46,7 @@ std::optional<std::string> findOnPath(const std::string& program) {
 
 // A file DOSBox wrote, whatever case it gave the name.
 std::string dosFile(const fs::path& directory, const std::string& name) {
-  auto path = resolveExistingPath(directory.string() + "/" + name);
+  auto path = common::resolveExistingPath(directory.string() + "/" + name);
   return path ? kolcantest::readWholeFile(*path) : std::string();
 }
 

@@ -22,10 +22,10 @@ TEST(Charset, MazowiaLettersStandAtTheirPlaces) {
     const char32_t lower[] = {U'ą', U'ć', U'ę', U'ł', U'ń', U'ó', U'ś', U'ź', U'ż'};
     const char32_t upper[] = {U'Ą', U'Ć', U'Ę', U'Ł', U'Ń', U'Ó', U'Ś', U'Ź', U'Ż'};
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(glyphOf(mazowia::lowerLetters[i]), lower[i]);
-        EXPECT_EQ(glyphOf(mazowia::upperLetters[i]), upper[i]);
-        EXPECT_EQ(codeOfGlyph(lower[i]), mazowia::lowerLetters[i]);
-        EXPECT_EQ(codeOfGlyph(upper[i]), mazowia::upperLetters[i]);
+        EXPECT_EQ(glyphOf(common::mazowia::lowerLetters[i]), lower[i]);
+        EXPECT_EQ(glyphOf(common::mazowia::upperLetters[i]), upper[i]);
+        EXPECT_EQ(codeOfGlyph(lower[i]), common::mazowia::lowerLetters[i]);
+        EXPECT_EQ(codeOfGlyph(upper[i]), common::mazowia::upperLetters[i]);
     }
 }
 

@@ -21,7 +21,7 @@ FileEditor::FileEditor(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vSc
 
 bool FileEditor::load(const std::string& name) {
     // a name as DOS would find it, else as written
-    std::string full = fullPathOf(resolveExistingPath(name).value_or(name));
+    std::string full = fullPathOf(common::resolveExistingPath(name).value_or(name));
     if (full.empty()) {
         editorDialog(edReadError, name);
         return false;

@@ -161,7 +161,7 @@ void ChDirDialog::handleEvent(Event& event) {
 bool ChDirDialog::valid(uint16_t command) {
     if (command != cmOK) return Dialog::valid(command);
     std::string typed = input_->text();
-    auto resolved = resolveExistingPath(typed.empty() ? "." : typed);
+    auto resolved = common::resolveExistingPath(typed.empty() ? "." : typed);
     if (!resolved || ::chdir(resolved->c_str()) != 0) {
         messageBox(chDirDialogTexts().invalidDirectory, mfError | mfOKButton);
         return false;

@@ -15,7 +15,7 @@ namespace tui {
 namespace {
 
 bool byNameIgnoringCase(const DirEntry& a, const DirEntry& b) {
-    std::string ua = polishUpCase(a.name), ub = polishUpCase(b.name);
+    std::string ua = common::polishUpCase(a.name), ub = common::polishUpCase(b.name);
     return ua != ub ? ua < ub : a.name < b.name;
 }
 

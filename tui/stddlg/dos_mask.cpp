@@ -7,7 +7,7 @@ namespace tui {
 namespace {
 
 bool sameLetter(char a, char b) {
-    return polishUpCase(static_cast<uint8_t>(a)) == polishUpCase(static_cast<uint8_t>(b));
+    return common::polishUpCase(static_cast<uint8_t>(a)) == common::polishUpCase(static_cast<uint8_t>(b));
 }
 
 // "?" matches one character or, at the end of its part, none; "*" any run.

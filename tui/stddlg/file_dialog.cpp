@@ -224,7 +224,7 @@ bool FileDialog::acceptTypedName() {
     if (typed.empty()) return false;
     std::string path = joinPath(directory_, typed);
     std::string name = baseNameOf(path);
-    auto dir = resolveExistingPath(directoryOf(path));
+    auto dir = common::resolveExistingPath(directoryOf(path));
     if (!dir || !isDirectory(*dir)) {
         showError(t.invalidDirectory);
         return false;
@@ -234,7 +234,7 @@ bool FileDialog::acceptTypedName() {
         changeDirectory(*dir);
         return false;
     }
-    auto existing = resolveExistingPath(path);
+    auto existing = common::resolveExistingPath(path);
     if (name.empty() || (existing && isDirectory(*existing))) {
         changeDirectory(existing ? *existing : *dir);
         return false;
@@ -248,7 +248,7 @@ bool FileDialog::acceptTypedName() {
     if (!existing && name.find('.') == std::string::npos && !extension.empty()) {
         // a bare name gets the mask's extension, as the file is spelt if it exists
         std::string completed = joinPath(*dir, name + extension);
-        chosen = resolveExistingPath(completed).value_or(completed);
+        chosen = common::resolveExistingPath(completed).value_or(completed);
     }
     std::string full = fullPathOf(chosen);
     if (full.empty()) {

@@ -40,7 +40,7 @@ constexpr std::array<char16_t, 256> cp437 = {
     u'\u00B0', u'\u2219', u'\u00B7', u'\u221A', u'\u207F', u'\u00B2', u'\u25A0', u'\u00A0',
 };
 
-// Unicode of the Mazowia letters, in the order of mazowia::lowerLetters / upperLetters.
+// Unicode of the Mazowia letters, in the order of common::mazowia::lowerLetters / upperLetters.
 constexpr std::array<char16_t, 9> polishLower = {u'\u0105', u'\u0107', u'\u0119', u'\u0142', u'\u0144',
                                                  u'\u00F3', u'\u015B', u'\u017A', u'\u017C'};
 constexpr std::array<char16_t, 9> polishUpper = {u'\u0104', u'\u0106', u'\u0118', u'\u0141', u'\u0143',
@@ -49,8 +49,8 @@ constexpr std::array<char16_t, 9> polishUpper = {u'\u0104', u'\u0106', u'\u0118'
 constexpr std::array<char16_t, 256> buildScreenSet() {
     std::array<char16_t, 256> set = cp437;
     for (size_t i = 0; i < polishLower.size(); ++i) {
-        set[mazowia::lowerLetters[i]] = polishLower[i];
-        set[mazowia::upperLetters[i]] = polishUpper[i];
+        set[common::mazowia::lowerLetters[i]] = polishLower[i];
+        set[common::mazowia::upperLetters[i]] = polishUpper[i];
     }
     return set;
 }
