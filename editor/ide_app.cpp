@@ -28,6 +28,19 @@ namespace {
 // name of some other file either.
 std::string targetFor(const std::string& name) { return name.size() <= maxPathLength ? name : std::string(); }
 
+FileEditor* editorOf(Window* window) {
+    auto* editorWindow = dynamic_cast<EditorWindow*>(window);
+    return editorWindow ? editorWindow->editor() : nullptr;
+}
+
+// A window with a question to ask before it closes comes to the front first,
+// so the question stands over the text it is about.
+bool agreesToClose(Desktop* desktop, Window* window, uint16_t command) {
+    FileEditor* editor = editorOf(window);
+    if (editor && editor->modified()) desktop->selectWindow(window);
+    return window->valid(command);
+}
+
 }  // namespace
 
 IdeApp::IdeApp(std::unique_ptr<Terminal> terminal) : Program(std::move(terminal)) {
@@ -64,13 +77,37 @@ void IdeApp::handleEvent(Event& event) {
     switch (event.message.command) {
     case cmNew: newFile(); break;
     case cmOpen: openFile(); break;
+    case cmSaveAll: saveAll(); break;
     case cmChangeDir: changeDirectory(); break;
+    case cmCloseAll: closeAll(); break;
     case cmCompile: runCompiler(); break;
     case cmAbout: showAbout(); break;
     case cmAsciiChart: showAsciiChart(); break;
     default: return;
     }
     clearEvent(event);
+}
+
+bool IdeApp::valid(uint16_t command) {
+    if (command != cmQuit || !desktop()) return Program::valid(command);
+    for (Window* window : desktop()->windows())
+        if (!agreesToClose(desktop(), window, cmQuit)) return false;
+    return true;
+}
+
+void IdeApp::saveAll() {
+    for (Window* window : desktop()->windows()) {
+        FileEditor* editor = editorOf(window);
+        if (!editor || !editor->modified() || editor->fileName().empty()) continue;
+        if (!editor->save()) return;
+    }
+}
+
+void IdeApp::closeAll() {
+    for (Window* window : desktop()->windows()) {
+        if (!agreesToClose(desktop(), window, cmClose)) return;
+        desktop()->destroy(window);
+    }
 }
 
 void IdeApp::reportOutOfMemory() { messageBox(texts::outOfMemory, mfError | mfOKButton); }

@@ -24,6 +24,8 @@ public:
     ~IdeApp() override;
 
     void handleEvent(tui::Event& event) override;
+    // Quitting asks each window in turn, front to back, showing the one asked.
+    bool valid(uint16_t command) override;
     void reportOutOfMemory() override;
     virtual void runCompiler();
     virtual void showAsciiChart();
@@ -33,6 +35,12 @@ public:
     void newFile();
     void changeDirectory();
     void showAbout();
+    // Saves every modified editor window that has a name, front to back,
+    // up to the first that fails.
+    void saveAll();
+    // Closes every window on the desktop as closing one does, up to the
+    // first that stays (Anuluj, or a save that failed).
+    void closeAll();
 
 protected:
     tui::MenuBar* buildMenuBar(const tui::Rect& screen) override;

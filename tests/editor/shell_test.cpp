@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 
 #include "editor/ascii_chart.h"
 #include "editor/commands.h"
@@ -141,18 +142,99 @@ TEST_F(ShellTest, EscOpensTheMenuBarAndAltF4ClosesTheActiveWindow) {
     run();
 }
 
-TEST_F(ShellTest, SaveAllAndCloseAllDoNothing) {
-    writeFile("a.kci", "A\r\n");
+// Save all: every modified named window, front to back, up to the first
+// failure (its message shown); untitled and unmodified windows left alone.
+TEST_F(ShellTest, SaveAllSavesNamedWindowsUpToTheFirstFailure) {
+    std::filesystem::create_directory("sub");
+    for (const char* name : {"a.kci", "sub/b.kci", "c.kci", "d.kci"}) writeFile(name, "A\r\n");
     start();
-    app->openEditorWindow("a.kci", true);
-    term->pushText("X");
+    for (const char* name : {"a.kci", "sub/b.kci", "d.kci"}) app->openEditorWindow(name, true)->editor()->model().insertText("X");
+    app->openEditorWindow("c.kci", true);
+    app->openEditorWindow("", true)->editor()->model().insertText("X");
+    // front to back: untitled, c (unmodified), d, sub/b, a
+    std::filesystem::remove_all("sub");
     term->pushEvent(Event::command(cmSaveAll));
-    term->pushEvent(Event::command(cmCloseAll));
+    then([&] { EXPECT_NE(messageBoxText().find("Nie moge utworzyc pliku"), std::string::npos) << messageBoxText(); });
+    term->pushKey(kbEnter);
     then([&] {
-        ASSERT_EQ(windowCount(), 1u);
-        EXPECT_TRUE(active()->editor()->modified());
+        EXPECT_EQ(readFile("d.kci"), "XA\r\n");
+        EXPECT_EQ(readFile("a.kci"), "A\r\n");  // behind the failure: not reached
+        EXPECT_EQ(readFile("c.kci"), "A\r\n");
+        EXPECT_TRUE(active()->editor()->modified());  // the untitled one, never asked
         EXPECT_FALSE(shows("Zapisac"));
-        EXPECT_EQ(readFile("a.kci"), "A\r\n");
+    });
+    // with the failure gone, the rest is saved
+    term->pushAction([&] { std::filesystem::create_directory("sub"); });
+    term->pushEvent(Event::command(cmSaveAll));
+    then([&] {
+        EXPECT_EQ(readFile("sub/b.kci"), "XA\r\n");
+        EXPECT_EQ(readFile("a.kci"), "XA\r\n");
+        EXPECT_EQ(windowCount(), 5u);
+    });
+    run();
+}
+
+// Close all: every window, charts too, asking as closing does, front to
+// back; the first Anuluj stops it. Each window asked is in front while asked.
+TEST_F(ShellTest, CloseAllAsksForEachModifiedWindowInFront) {
+    struct Case {
+        uint16_t untitledAnswer, aAnswer;
+        std::size_t windowsLeft;
+        std::string aSaved;
+    };
+    const Case cases[] = {
+        {charKeyCode('n'), charKeyCode('t'), 0, "XA\r\n"},  // all closed, a saved
+        {charKeyCode('n'), kbEsc, 1, "A\r\n"},              // stops at a, the others closed
+        {kbEsc, kbNoKey, 4, "A\r\n"},                      // stops at once
+    };
+    for (const Case& c : cases) {
+        writeFile("a.kci", "A\r\n");
+        writeFile("b.kci", "B\r\n");
+        start();
+        app->openEditorWindow("a.kci", true)->editor()->model().insertText("X");
+        app->showAsciiChart();
+        app->openEditorWindow("b.kci", true);
+        app->openEditorWindow("", true)->editor()->model().insertText("X");
+        term->pushEvent(Event::command(cmCloseAll));
+        then([&] {
+            EXPECT_EQ(messageBoxText().find("Zapisac plik bez nazwy?"), 0u) << messageBoxText();
+            EXPECT_NE(row(1).find("Untitled"), std::string::npos) << row(1);
+        });
+        term->pushKey(c.untitledAnswer);
+        if (c.aAnswer != kbNoKey) {
+            then([&] {
+                EXPECT_NE(withoutBlanks(messageBoxText()).find("a.kcizostalzmieniony"), std::string::npos);
+                EXPECT_NE(row(1).find("a.kci"), std::string::npos) << row(1);
+            });
+            term->pushKey(c.aAnswer);
+        }
+        then([&] {
+            EXPECT_EQ(windowCount(), c.windowsLeft);
+            EXPECT_EQ(readFile("a.kci"), c.aSaved);
+            ASSERT_NE(kcedit::clipboardWindow, nullptr);  // never closed
+            EXPECT_EQ(kcedit::clipboardWindow->owner(), app->desktop());
+        });
+        run();
+        app.reset();
+    }
+}
+
+// Quitting shows each window it asks about (today's order: front to back).
+TEST_F(ShellTest, QuitBringsTheWindowAskedAboutToTheFront) {
+    for (const char* name : {"a.kci", "b.kci", "c.kci"}) writeFile(name, "A\r\n");
+    start();
+    app->openEditorWindow("a.kci", true)->editor()->model().insertText("X");
+    app->openEditorWindow("b.kci", true)->editor()->model().insertText("X");
+    app->openEditorWindow("c.kci", true);
+    app->openEditorWindow("", true);
+    term->pushKey(kbF10);
+    then([&] { EXPECT_NE(row(1).find("b.kci"), std::string::npos) << row(1); });
+    term->pushKey(charKeyCode('n'));
+    then([&] { EXPECT_NE(row(1).find("a.kci"), std::string::npos) << row(1); });
+    term->pushKey(kbEsc);
+    then([&] {
+        EXPECT_EQ(windowCount(), 4u);
+        EXPECT_EQ(active()->editor()->fileName(), path("a.kci"));
     });
     run();
 }
