@@ -47,7 +47,7 @@ struct StatementRecord {
   Pass pass;
   std::string word;
   uint16_t codeBefore = 0, codeAfter = 0;    // codeCounter around the handler
-  uint64_t bytesBefore = 0, bytesAfter = 0;  // bytes given to emitByte so far
+  uint64_t bytesBefore = 0, bytesAfter = 0;  // bytes the output was given so far
   std::optional<uint16_t> labelAddress;      // a label line: where its entry says it is
 };
 

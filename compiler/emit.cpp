@@ -7,9 +7,7 @@
 
 namespace kc {
 
-void emitByte(uint8_t byte) { state().output->put(byte); }
-
-void emit(std::initializer_list<uint8_t> bytes) {
+void emit(std::span<const uint8_t> bytes) {
   CompileState& s = state();
   for (uint8_t b : bytes) s.output->put(b);
   s.codeCounter = static_cast<uint16_t>(s.codeCounter + bytes.size());

@@ -2,18 +2,17 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 namespace kc {
 
-// Writes one byte to the output (the sink discards it in the sizing pass);
-// does not touch codeCounter.
-void emitByte(uint8_t byte);
-
-// The one emit path of handlers: writes the bytes and advances codeCounter by
-// their count, so both passes count alike by construction.
-void emit(std::initializer_list<uint8_t> bytes);
-void emitWord(uint16_t value);  // low byte, high byte; codeCounter += 2
+// The one way code is written: the bytes go to the output (which discards
+// them in the sizing pass) and codeCounter advances by their count, so both
+// passes count alike by construction.
+void emit(std::span<const uint8_t> bytes);
+inline void emit(std::initializer_list<uint8_t> bytes) { emit(std::span<const uint8_t>(bytes.begin(), bytes.size())); }
+void emitWord(uint16_t value);  // low byte, high byte
 
 // Places bytes in the data area: counts them in the sizing pass, copies them
 // at dataPointer in the emitting pass. Read dataPointer first for the address.

@@ -2,6 +2,7 @@
 
 #include "common/mazowia.h"
 #include "common/numbers.h"
+#include "compiler/codegen/registers.h"
 #include "compiler/compile_state.h"
 #include "compiler/errors.h"
 #include "compiler/reader.h"
@@ -73,9 +74,9 @@ uint16_t requireWordNumber(const std::string& text) {
 }
 
 bool isRegisterName(const std::string& text) {
-  if (text.size() < 2) return false;
-  const std::string first = "ABCDS", second = "LHXI";
-  return first.find(text[0]) != std::string::npos && second.find(text[1]) != std::string::npos;
+  // Loose on purpose: any first letter and any second letter of the register
+  // names, so SX and AI select a register form that then writes nothing.
+  return text.size() >= 2 && registerFirstLetters.contains(text[0]) && registerSecondLetters.contains(text[1]);
 }
 
 uint16_t lookupDataAddress(const std::string& name) {

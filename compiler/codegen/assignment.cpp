@@ -1,6 +1,5 @@
 // The assignment: a register loaded from a number, a register or a variable;
 // a word or byte variable stored from the accumulator; a string copied.
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,40 +20,20 @@ namespace kc {
 
 namespace {
 
-struct ImmediateLoad {
-  std::string_view name;
-  uint8_t opcode;  // mov register, immediate
-};
+constexpr const Register& wordAccumulator = registerNamed("AX");
+constexpr const Register& byteAccumulator = registerNamed("AL");
 
-constexpr std::array<ImmediateLoad, 14> immediateLoads = {{
-    {"AL", 0xB0},
-    {"CL", 0xB1},
-    {"DL", 0xB2},
-    {"BL", 0xB3},
-    {"AH", 0xB4},
-    {"CH", 0xB5},
-    {"DH", 0xB6},
-    {"BH", 0xB7},
-    {"AX", 0xB8},
-    {"CX", 0xB9},
-    {"DX", 0xBA},
-    {"BX", 0xBB},
-    {"SI", 0xBE},
-    {"DI", 0xBF},
-}};
+// The accumulator of a word ("%") or byte ("&") variable.
+const Register& accumulatorFor(const std::string& name) { return name[0] == '%' ? wordAccumulator : byteAccumulator; }
 
 // REG=number  ->  B0+r ib | B8+r iw
 void loadImmediate(std::string_view destination) {
   uint16_t value = state().wordValue;
-  bool byteRegister = namesByteRegister(destination);
-  if (byteRegister && value > 0xFF) raiseError(errNotByte);
-  const ImmediateLoad* load = findRegisterRow(immediateLoads, destination);
-  if (load == nullptr) return;
-  emit({load->opcode});
-  if (byteRegister)
-    emit({static_cast<uint8_t>(value)});
-  else
-    emitWord(value);
+  if (namesByteRegister(destination) && value > 0xFF) raiseError(errNotByte);
+  const Register* r = findRegister(destination);
+  if (r == nullptr) return;
+  emit(r->loadImmediate);
+  emitImmediate(*r, value);
 }
 
 // REG=%VAR | REG=&VAR  ->  A1 lo hi | A0 lo hi: always the accumulator, whatever REG
@@ -64,7 +43,7 @@ void loadAccumulator(const std::string& source) {
     state().currentWord = source;
     raiseError(errNoVariable);
   }
-  emit({static_cast<uint8_t>(source[0] == '%' ? 0xA1 : 0xA0)});
+  emit(accumulatorFor(source).loadMemory);
   emitWord(address);
 }
 
@@ -76,27 +55,23 @@ void assignRegister(std::string_view destination) {
   emitRegisterMove(destination, source);
 }
 
-// A register source of a word or byte variable goes through the accumulator.
-bool namesSourceRegister(const std::string& upperSource) {
-  if (upperSource.size() < 2 || upperSource == "AX") return false;
-  char second = upperSource[1];
-  return second == 'H' || second == 'I' || second == 'L' || second == 'X';
+// The accumulator test: a source other than AX whose second letter is a
+// register's (H, I, L, X) is moved into the accumulator before the store; a
+// register of the other width, or a name that is none, moves nothing.
+bool movesThroughAccumulator(const std::string& upperSource) {
+  return upperSource.size() >= 2 && upperSource != wordAccumulator.name &&
+         registerSecondLetters.contains(upperSource[1]);
 }
 
 // %VAR=source | &VAR=source  ->  [B8 iw | B0 ib] A3 lo hi | A2 lo hi
 void storeAccumulator(const std::string& destination, const std::string& upperSource) {
-  bool word = destination[0] == '%';
+  const Register& accumulator = accumulatorFor(destination);
   if (std::optional<int32_t> number = common::convertNumber(upperSource)) {
-    uint16_t value = static_cast<uint16_t>(*number);
-    if (word) {
-      emit({0xB8});
-      emitWord(value);
-    } else {
-      emit({0xB0, static_cast<uint8_t>(value)});
-    }
+    emit(accumulator.loadImmediate);
+    emitImmediate(accumulator, static_cast<uint16_t>(*number));
   }
   // The store goes where every read of the name goes.
-  emit({static_cast<uint8_t>(word ? 0xA3 : 0xA2)});
+  emit({static_cast<uint8_t>(accumulator.bits == 16 ? 0xA3 : 0xA2)});  // mov [a],ax | mov [a],al
   emitWord(lookupDataAddress(destination));
 }
 
@@ -125,8 +100,8 @@ void copyLiteral(const std::string& text, uint16_t destination) {
 void assignVariable(const std::string& destination) {
   const std::string text = readRestOfLine();
   const std::string upperSource = common::polishUpCase(text);
-  if (isWordOrByteName(destination) && namesSourceRegister(upperSource))
-    emitRegisterMove(destination[0] == '%' ? "AX" : "AL", upperSource);
+  if (isWordOrByteName(destination) && movesThroughAccumulator(upperSource))
+    emitRegisterMove(accumulatorFor(destination).name, upperSource);
   uint16_t target = requireVariableAddress(destination);
   if (isWordOrByteName(destination)) return storeAccumulator(destination, upperSource);
   if (sigilOf(destination) != '$') return;

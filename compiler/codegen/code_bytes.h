@@ -1,5 +1,5 @@
-// Fixed byte sequences of the code tables, kept as constexpr data and
-// written through emit(), so they count into codeCounter like any other code.
+// A fixed byte sequence of a code table (an opcode with its ModRM byte, say),
+// kept as constexpr data and written through emit().
 #pragma once
 #include <array>
 #include <cstdint>
@@ -8,21 +8,19 @@
 
 namespace kc {
 
-// A short sequence: an opcode with its ModRM byte, say.
 class CodeBytes {
  public:
   constexpr CodeBytes() = default;
   constexpr CodeBytes(std::initializer_list<uint8_t> bytes) {
     for (uint8_t byte : bytes) bytes_[size_++] = byte;
   }
-  constexpr std::span<const uint8_t> span() const { return {bytes_.data(), size_}; }
+  constexpr operator std::span<const uint8_t>() const { return {bytes_.data(), size_}; }
+  constexpr size_t size() const { return size_; }
+  constexpr bool operator==(const CodeBytes&) const = default;
 
  private:
   std::array<uint8_t, 4> bytes_{};
   uint8_t size_ = 0;
 };
-
-void emitBytes(std::span<const uint8_t> bytes);
-inline void emitBytes(const CodeBytes& bytes) { emitBytes(bytes.span()); }
 
 }  // namespace kc

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/mazowia.h"
-#include "compiler/codegen/code_bytes.h"
 #include "compiler/codegen/registers.h"
 #include "compiler/compile_state.h"
 #include "compiler/emit.h"
@@ -17,6 +16,8 @@
 namespace kc {
 
 namespace {
+
+constexpr const Register& AL = registerNamed("AL");
 
 // What a statement adds to a literal: DOS function 09h prints up to "$",
 // function 40h writes a counted block and needs no terminator.
@@ -105,10 +106,10 @@ void compileText(const LiteralEnds& ends) {
 void loadAlFromOperand() {
   readParam(ParamMode::UpperCase);
   const std::string operand = state().paramText;
-  if (isRegisterName(operand)) return emitRegisterMove("AL", operand);
+  if (isRegisterName(operand)) return emitRegisterMove(AL.name, operand);
   uint16_t address = lookupDataAddress(operand);
   if (state().emitting() && address == 0) raiseError(errBadParameter);
-  emit({0xA0});
+  emit(AL.loadMemory);
   emitWord(address);
 }
 
@@ -127,7 +128,7 @@ void compilePiszl() { compileText(piszlEnds); }
 // PISZ8 [REG | name]  ->  the load, then the 55-byte routine printing AL
 void compilePisz8() {
   if (!atEndOfLine()) loadAlFromOperand();
-  emitBytes(printAlDigits);
+  emit(printAlDigits);
 }
 
 }  // namespace kc

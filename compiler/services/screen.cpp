@@ -5,7 +5,6 @@
 #include <string>
 
 #include "common/numbers.h"
-#include "compiler/codegen/code_bytes.h"
 #include "compiler/codegen/registers.h"
 #include "compiler/compile_state.h"
 #include "compiler/emit.h"
@@ -18,26 +17,15 @@ namespace kc {
 
 namespace {
 
-// A register an operand is loaded into, with its two load encodings.
-struct LoadTarget {
-  const char* name;
-  bool word;                 // read with readWordParam, else readByteParam
-  uint8_t immediateOpcode;   // mov reg,value
-  CodeBytes memoryLoad;      // mov reg,[address], the address following
-};
-
-enum Target { targetAL, targetBL, targetBH, targetDL, targetDH, targetCX, targetDX };
-
-constexpr LoadTarget loadTargets[] = {
-    // register  word   value   [address]
-    {"AL",       false, 0xB0,   {0xA0}},
-    {"BL",       false, 0xB3,   {0x8A, 0x1E}},
-    {"BH",       false, 0xB7,   {0x8A, 0x3E}},
-    {"DL",       false, 0xB2,   {0x8A, 0x16}},
-    {"DH",       false, 0xB6,   {0x8A, 0x36}},
-    {"CX",       true,  0xB9,   {0x8B, 0x0E}},
-    {"DX",       true,  0xBA,   {0x8B, 0x16}},
-};
+// The registers the BIOS takes its operands in; each operand is read with
+// the reader of its register's width.
+constexpr const Register& AL = registerNamed("AL");
+constexpr const Register& BL = registerNamed("BL");
+constexpr const Register& BH = registerNamed("BH");
+constexpr const Register& DL = registerNamed("DL");
+constexpr const Register& DH = registerNamed("DH");
+constexpr const Register& CX = registerNamed("CX");
+constexpr const Register& DX = registerNamed("DX");
 
 constexpr uint8_t defaultAttribute = 7;  // light grey on black
 
@@ -68,35 +56,31 @@ uint16_t nameAddress(const std::string& name) {
 
 // Reads one operand with the reader of the target's width and tells its
 // form: a number, a register name, else the name of a variable or constant.
-Operand readOperand(Target target) {
-  const LoadTarget& t = loadTargets[target];
-  bool isNumber = t.word ? readWordParam() : readByteParam();
+Operand readOperand(const Register& target) {
+  const bool word = target.bits == 16;
+  bool isNumber = word ? readWordParam() : readByteParam();
   CompileState& s = state();
   std::string text = s.numberText;
-  if (isNumber) return {OperandKind::Number, t.word ? s.wordValue : uint16_t{s.byteValue}, text};
+  if (isNumber) return {OperandKind::Number, word ? s.wordValue : uint16_t{s.byteValue}, text};
   if (isRegisterName(text)) return {OperandKind::Register, 0, text};
   return {OperandKind::Name, nameAddress(text), text};
 }
 
 // mov reg,[address]
-void emitMemoryLoad(Target target, uint16_t address) {
-  emitBytes(loadTargets[target].memoryLoad);
+void emitMemoryLoad(const Register& target, uint16_t address) {
+  emit(target.loadMemory);
   emitWord(address);
 }
 
 // mov reg,value
-void emitImmediateLoad(Target target, uint16_t value) {
-  const LoadTarget& t = loadTargets[target];
-  emit({t.immediateOpcode});
-  if (t.word)
-    emitWord(value);
-  else
-    emit({static_cast<uint8_t>(value)});
+void emitImmediateLoad(const Register& target, uint16_t value) {
+  emit(target.loadImmediate);
+  emitImmediate(target, value);
 }
 
-void emitRegisterLoad(Target target, const std::string& text) { emitRegisterMove(loadTargets[target].name, text); }
+void emitRegisterLoad(const Register& target, const std::string& text) { emitRegisterMove(target.name, text); }
 
-void emitLoad(Target target, const Operand& operand) {
+void emitLoad(const Register& target, const Operand& operand) {
   switch (operand.kind) {
     case OperandKind::Number: emitImmediateLoad(target, operand.value); break;
     case OperandKind::Register: emitRegisterLoad(target, operand.text); break;
@@ -104,7 +88,7 @@ void emitLoad(Target target, const Operand& operand) {
   }
 }
 
-void loadOperand(Target target) { emitLoad(target, readOperand(target)); }
+void loadOperand(const Register& target) { emitLoad(target, readOperand(target)); }
 
 // mov ax,0600h; [mov bh,attribute;] mov cx,0; mov dx,184Fh; int 10h (clear
 // rows 0-24, columns 0-79); mov ah,2; mov bh,0; mov dx,0; int 10h (home)
@@ -128,10 +112,10 @@ void compileCzysc() {
   bool isNumber = readByteParam();
   const std::string text = state().numberText;
   if (!isNumber && isRegisterName(text)) {
-    emitRegisterLoad(targetBH, text);
+    emitRegisterLoad(BH, text);
     emitClearAndHome(std::nullopt);
   } else if (!isNumber && !text.empty() && text[0] == '&') {
-    emitMemoryLoad(targetBH, nameAddress(text));
+    emitMemoryLoad(BH, nameAddress(text));
     emitClearAndHome(std::nullopt);
   } else {
     emitClearAndHome(state().byteValue);
@@ -142,47 +126,47 @@ void compileCzysc() {
 // Register and name operands load at once, in order; numbers follow as one
 // BA column row, or B2 column, or B6 row.
 void compilePozycja() {
-  Operand column = readOperand(targetDL);
-  if (column.kind != OperandKind::Number) emitLoad(targetDL, column);
-  Operand row = readOperand(targetDH);
-  if (row.kind != OperandKind::Number) emitLoad(targetDH, row);
+  Operand column = readOperand(DL);
+  if (column.kind != OperandKind::Number) emitLoad(DL, column);
+  Operand row = readOperand(DH);
+  if (row.kind != OperandKind::Number) emitLoad(DH, row);
   bool columnNumber = column.kind == OperandKind::Number, rowNumber = row.kind == OperandKind::Number;
   if (columnNumber && rowNumber)
-    emitImmediateLoad(targetDX, static_cast<uint16_t>(row.value << 8 | column.value));
+    emitImmediateLoad(DX, static_cast<uint16_t>(row.value << 8 | column.value));
   else if (columnNumber)
-    emitLoad(targetDL, column);
+    emitLoad(DL, column);
   else if (rowNumber)
-    emitLoad(targetDH, row);
+    emitLoad(DH, row);
   emit({0xB4, 0x02, 0xB7, 0x00, 0xCD, 0x10});
 }
 
 // TRYB mode  ->  load of AL, then B4 00 CD 10
 void compileTryb() {
-  loadOperand(targetAL);
+  loadOperand(AL);
   emit({0xB4, 0x00, 0xCD, 0x10});
 }
 
 // PUNKT x, y, colour  ->  loads of CX, DX and AL, then B4 0C CD 10 (BH, the
 // page, as the program left it)
 void compilePunkt() {
-  loadOperand(targetCX);
-  loadOperand(targetDX);
-  loadOperand(targetAL);
+  loadOperand(CX);
+  loadOperand(DX);
+  loadOperand(AL);
   emit({0xB4, 0x0C, 0xCD, 0x10});
 }
 
 // PISZZNAK character[, attribute[, count]]  ->  loads of AL, BL (B3 07 when
 // absent) and CX (B9 01 00 when absent), then B4 09 CD 10
 void compilePiszZnak() {
-  loadOperand(targetAL);
+  loadOperand(AL);
   if (atEndOfLine())
-    emitImmediateLoad(targetBL, defaultAttribute);
+    emitImmediateLoad(BL, defaultAttribute);
   else
-    loadOperand(targetBL);
+    loadOperand(BL);
   if (atEndOfLine())
-    emitImmediateLoad(targetCX, 1);
+    emitImmediateLoad(CX, 1);
   else
-    loadOperand(targetCX);
+    loadOperand(CX);
   emit({0xB4, 0x09, 0xCD, 0x10});
 }
 
