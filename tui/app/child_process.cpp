@@ -7,8 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-
-#include "tui/app/program.h"
+#include <ctime>
 
 extern char** environ;
 
@@ -58,19 +57,40 @@ int spawn(pid_t& pid, const std::string& program, const std::vector<std::string>
     return error;
 }
 
-// Told to end while the child runs: the child gets the same signal, and the
-// program saves the edits and ends as it would in its event loop.
-void endIfTerminationRequested(pid_t child) {
-    Program* app = Program::application();
-    int signal = app ? app->terminal().takeTerminationSignal() : 0;
-    if (!signal) return;
+constexpr int endChildWaitMs = 200;
+constexpr int endChildPollMs = 10;
+
+// The signal goes to the child and to its group when it leads one of its own
+// (never to ours).
+void signalChild(pid_t child, pid_t group, int signal) {
     ::kill(child, signal);
-    app->terminationRequested(signal);
+    if (group > 0 && group != ::getpgrp()) ::killpg(group, signal);
+}
+
+// Ended, but not yet reaped: its id (and so its group's) cannot be reused yet.
+bool hasEnded(pid_t child) {
+    siginfo_t info{};
+    if (::waitid(P_PID, id_t(child), &info, WEXITED | WNOHANG | WNOWAIT) < 0) return errno == ECHILD;
+    return info.si_pid == child;
 }
 
 }  // namespace
 
-ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments) {
+void endChild(pid_t child) {
+    pid_t group = ::getpgid(child);
+    signalChild(child, group, SIGHUP);
+    signalChild(child, group, SIGCONT);  // a stopped job hears the hang-up too
+    for (int waited = 0; waited < endChildWaitMs && !hasEnded(child); waited += endChildPollMs) {
+        timespec pause{0, endChildPollMs * 1000000L};
+        ::nanosleep(&pause, nullptr);
+    }
+    signalChild(child, group, SIGKILL);  // what ignored the hang-up, and the group's other jobs
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
+                     const ChildWaitInterrupted& interrupted) {
     ChildResult result;
     IgnoreInterrupts quiet;
     pid_t pid = 0;
@@ -83,7 +103,7 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return result;
-        endIfTerminationRequested(pid);
+        if (interrupted) interrupted(pid);
     }
     if (WIFEXITED(status)) {
         result.kind = ChildResult::Kind::exited;

@@ -2,6 +2,9 @@
 // between, the child with default signal handling, this process ignoring
 // Ctrl-C and Ctrl-\ while it waits.
 #pragma once
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,9 +17,17 @@ struct ChildResult {
     bool succeeded() const { return kind == Kind::exited && code == 0; }
 };
 
+// Called with the child's id each time a signal interrupts the wait.
+using ChildWaitInterrupted = std::function<void(pid_t child)>;
+
 // `program` is looked up in PATH when it holds no slash. A start that fails
 // is told apart from a child that fails.
-ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments);
+ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
+                     const ChildWaitInterrupted& interrupted = {});
+
+// Ends a running child and what it started in its own process group (an
+// interactive shell's jobs): hang-up first, then, after a short wait, a kill.
+void endChild(pid_t child);
 
 // The shell of COMSPEC, else SHELL, else /bin/sh.
 std::string shellProgram();

@@ -6,12 +6,9 @@
 #include <cstring>
 #include <new>
 
-#include "tui/controls/dialog.h"
-#include "tui/editor/emergency_copies.h"
-#include "tui/controls/history.h"
 #include "tui/controls/message_box.h"
-#include "tui/views/palettes.h"
 #include "tui/controls/window.h"
+#include "tui/views/palettes.h"
 
 namespace tui {
 
@@ -62,7 +59,6 @@ Program::Program(std::unique_ptr<Terminal> terminal) : Group(Rect({0, 0}, termin
     application_ = this;
     refillReserve();
     View::enableAllCommands();
-    historyClear();
     state_ |= sfSelected | sfFocused | sfActive;
     screenSize_ = size_;
 }
@@ -111,6 +107,11 @@ uint16_t Program::run() {
 
 bool Program::inputGone() const { return pending_.empty() && terminal_->inputClosed(); }
 
+Group* Program::modalArea() {
+    init();
+    return desktop_;
+}
+
 // ---- windows and dialogs -------------------------------------------------------------
 
 View* Program::validView(View* view) {
@@ -145,7 +146,7 @@ Window* Program::insertWindow(Window* window) {
     return window;
 }
 
-uint16_t Program::executeDialog(Dialog* dialog, DialogData* data) {
+uint16_t Program::executeDialog(Group* dialog, DialogData* data) {
     init();
     if (!validView(dialog)) return cmCancel;
     fitOntoDesktop(dialog);
@@ -184,18 +185,26 @@ ChildResult Program::runSuspended(const std::string& program, const std::vector<
         std::fputs("\n", stdout);
         std::fflush(stdout);
     }
-    ChildResult result = runChild(program, arguments);
+    ChildResult result = runChild(program, arguments, [this](pid_t child) {
+        // Told to end while the child runs: it goes first, then the program ends.
+        if (int signal = terminal_->takeTerminationSignal()) {
+            endChild(child);
+            terminationRequested(signal);
+        }
+    });
     resume();
     return result;
 }
 
 void Program::dosShell() { runSuspended(shellProgram(), {}, shellMessage); }
 
-// Told to end (hang-up, SIGTERM): unsaved edits are copied beside their
-// files first, so nothing is lost.
+// Told to end (hang-up, SIGTERM): the hooks run first (unsaved edits are
+// copied beside their files), and say what they did once the screen is back.
 void Program::terminationRequested(int signal) {
-    writeEmergencyCopies();
+    std::vector<std::string> report;
+    for (const TerminationHook& hook : terminationHooks_) hook(report);
     terminal_->suspend();
+    for (const std::string& line : report) std::fprintf(stderr, "%s\n", line.c_str());
     std::exit(128 + signal);
 }
 

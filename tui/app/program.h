@@ -1,23 +1,29 @@
 // The program: terminal, screen, desktop, menu bar and status line, the event
-// loop and the command set. One exists at a time (Program::application()).
+// loop and the command set. One exists at a time (Program::application()); it
+// is the views' host.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tui/app/child_process.h"
 #include "tui/app/desktop.h"
-#include "tui/views/group.h"
 #include "tui/app/menu.h"
 #include "tui/app/status_line.h"
-#include "tui/app/child_process.h"
 #include "tui/terminal/terminal.h"
+#include "tui/views/group.h"
+#include "tui/views/host.h"
 
 namespace tui {
 
-class Dialog;
 class Window;
 
-class Program : public Group {
+// Run when the program is told to end, before the terminal is restored; the
+// lines a hook adds to `report` are printed on standard error after it.
+using TerminationHook = std::function<void(std::vector<std::string>& report)>;
+
+class Program : public Group, public Host {
 public:
     // Takes the terminal; the views come with init().
     explicit Program(std::unique_ptr<Terminal> terminal);
@@ -31,16 +37,15 @@ public:
 
     // Runs the event loop until the quit command; returns the end command.
     uint16_t run();
-    // No event waits and none will ever come (script over, terminal gone).
-    bool inputGone() const;
+    bool inputGone() const override;
+    const View* rootView() const override { return this; }
+    Group* modalArea() override;
 
     // Window and dialog creation through validation: low memory runs
     // reportOutOfMemory and destroys the view; a view that is not valid is
     // destroyed silently. Returns the view (inserted) or null.
     Window* insertWindow(Window* window);
-    // Runs the dialog modally on the desktop with data (when given) set
-    // before and read back after a non-cancel end; destroys it. cmCancel when refused.
-    uint16_t executeDialog(Dialog* dialog, DialogData* data = nullptr);
+    uint16_t executeDialog(Group* dialog, DialogData* data = nullptr) override;
     // Validation alone: the view back, or null after reporting/destroying it.
     View* validView(View* view);
 
@@ -62,8 +67,10 @@ public:
     std::string shellMessage = "Type EXIT to return...";
 
     // Hang-up (or the terminal gone) or a termination signal, seen from the
-    // event loop: the default restores the terminal and exits with 128 + signal.
+    // event loop or the wait for a child: the default runs the termination
+    // hooks, restores the terminal, prints their report and exits with 128 + signal.
     virtual void terminationRequested(int signal);
+    void addTerminationHook(TerminationHook hook) { terminationHooks_.push_back(std::move(hook)); }
 
     void handleEvent(Event& event) override;
     void getEvent(Event& event) override;
@@ -73,12 +80,10 @@ public:
     virtual void idle();
     // Draws everything now (the loop does it before it waits).
     void refreshScreen();
-    void requestRedraw() { redrawWanted_ = true; }
-    // The command set changed: views hear cmCommandSetChanged at the next idle.
-    void noteCommandSetChanged() { commandSetChanged_ = redrawWanted_ = true; }
+    void requestRedraw() override { redrawWanted_ = true; }
+    void noteCommandSetChanged() override { commandSetChanged_ = redrawWanted_ = true; }
     std::span<const uint8_t> getPalette() const override;
-    // A view that was destroyed while a handler could still be running.
-    void retire(View* view);
+    void retire(View* view) override;
 
 protected:
     // Call first in the derived constructor (virtual calls need the derived
@@ -103,6 +108,7 @@ private:
     StatusLine* statusLine_ = nullptr;
     std::vector<Event> pending_;
     std::vector<View*> retired_;
+    std::vector<TerminationHook> terminationHooks_;
     std::vector<Cell> frame_, shown_;
     Point screenSize_;
     bool redrawWanted_ = true;

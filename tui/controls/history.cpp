@@ -5,8 +5,8 @@
 
 #include "tui/controls/input_line.h"
 #include "tui/controls/list_viewer.h"
+#include "tui/views/host.h"
 #include "tui/views/palettes.h"
-#include "tui/app/program.h"
 #include "tui/controls/scroll_bar.h"
 #include "tui/controls/window.h"
 
@@ -16,8 +16,15 @@ namespace {
 
 constexpr size_t maxEntries = 20;
 
+// The lists live for one program's run: a new program starts them empty.
 std::map<uint8_t, std::vector<std::string>>& store() {
     static std::map<uint8_t, std::vector<std::string>> lists;
+    static uint64_t filledUnder = 0;
+    uint64_t running = Host::current() ? Host::current()->serial() : 0;
+    if (running != filledUnder) {
+        lists.clear();
+        filledUnder = running;
+    }
     return lists;
 }
 
@@ -92,12 +99,12 @@ void History::draw() {
 }
 
 void History::openList() {
-    Program* app = Program::application();
-    if (!app || !link_) return;
+    Host* host = Host::current();
+    if (!host || !link_) return;
     historyAdd(historyId_, link_->text());
     const std::vector<std::string>& entries = historyEntries(historyId_);
     if (entries.empty()) return;
-    Desktop* desktop = app->desktop();
+    Group* desktop = host->modalArea();
     Point area = desktop->size();
     Point topLeft = desktop->makeLocal(link_->makeGlobal({-1, 1}));
     // Below the line, pushed back onto the desktop (a small screen, a line at its edge).
@@ -111,7 +118,7 @@ void History::openList() {
         link_->setText(entries[window->chosen()]);
         link_->selectAll(true);
     }
-    app->retire(window);
+    host->retire(window);
     link_->focus();
 }
 

@@ -5,7 +5,7 @@
 
 #include "tui/controls/button.h"
 #include "tui/controls/dialog.h"
-#include "tui/app/program.h"
+#include "tui/views/host.h"
 #include "tui/controls/static_text.h"
 
 namespace tui {
@@ -29,8 +29,8 @@ MessageBoxTexts& messageBoxTexts() {
 }
 
 uint16_t messageBoxRect(const Rect& bounds, std::string_view text, uint16_t options) {
-    Program* app = Program::application();
-    if (!app) return cmCancel;
+    Host* host = Host::current();
+    if (!host) return cmCancel;
     const MessageBoxTexts& texts = messageBoxTexts();
     auto* box = new Dialog(bounds, texts.titles[options & 3]);
     int w = box->size().x, h = box->size().y;
@@ -49,13 +49,13 @@ uint16_t messageBoxRect(const Rect& bounds, std::string_view text, uint16_t opti
         x += buttonWidth + buttonGap;
     }
     box->selectNext(false);
-    return app->executeDialog(box, nullptr);
+    return host->executeDialog(box, nullptr);
 }
 
 uint16_t messageBox(std::string_view text, uint16_t options) {
-    Program* app = Program::application();
-    if (!app) return cmCancel;
-    Point area = app->desktop() ? app->desktop()->size() : app->size();
+    Host* host = Host::current();
+    if (!host) return cmCancel;
+    Point area = host->modalArea()->size();
     int w = std::min(40, area.x), h = std::min(9, area.y);
     Rect r((area.x - w) / 2, (area.y - h) / 2, (area.x - w) / 2 + w, (area.y - h) / 2 + h);
     return messageBoxRect(r, text, options);

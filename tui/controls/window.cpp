@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "tui/views/palettes.h"
-#include "tui/app/program.h"
 #include "tui/controls/scroll_bar.h"
 
 namespace tui {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tui/app/program.h"
 #include "tui/editor/file_save.h"
 
 namespace tui {
@@ -11,6 +12,7 @@ namespace {
 struct Registry {
     std::vector<EmergencySaveSource*> sources;
     std::vector<EmergencySaveSource*> written;  // one copy each, however often asked
+    uint64_t hookedHost = 0;                     // the program whose hooks hold ours
 };
 
 Registry& registry() {
@@ -22,9 +24,26 @@ void forget(std::vector<EmergencySaveSource*>& list, EmergencySaveSource* source
     list.erase(std::remove(list.begin(), list.end(), source), list.end());
 }
 
+// The running program saves every source when told to end, whatever the application.
+void hookIntoProgram(Registry& r) {
+    Program* app = Program::application();
+    if (!app || r.hookedHost == app->serial()) return;
+    r.hookedHost = app->serial();
+    app->addTerminationHook(writeEmergencyCopies);
+}
+
+std::string withName(const std::string& text, const std::string& name) {
+    std::string line = text;
+    if (auto at = line.find("%s"); at != std::string::npos) line.replace(at, 2, name);
+    return line;
+}
+
 }  // namespace
 
-EmergencySaveSource::EmergencySaveSource() { registry().sources.push_back(this); }
+EmergencySaveSource::EmergencySaveSource() {
+    registry().sources.push_back(this);
+    hookIntoProgram(registry());
+}
 
 EmergencySaveSource::~EmergencySaveSource() {
     forget(registry().sources, this);
@@ -36,18 +55,26 @@ std::string& untitledSaveName() {
     return name;
 }
 
-std::vector<std::string> writeEmergencyCopies() {
+EmergencyCopyTexts& emergencyCopyTexts() {
+    static EmergencyCopyTexts texts;
+    return texts;
+}
+
+void writeEmergencyCopies(std::vector<std::string>& report) {
     Registry& r = registry();
-    std::vector<std::string> names;
+    const EmergencyCopyTexts& texts = emergencyCopyTexts();
     for (EmergencySaveSource* source : r.sources) {
         if (!source->needsEmergencySave()) continue;
         if (std::find(r.written.begin(), r.written.end(), source) != r.written.end()) continue;
-        std::string name = writeEmergencyCopy(source->emergencyFileName(), source->emergencyText(), untitledSaveName());
-        if (name.empty()) continue;
+        std::string fileName = source->emergencyFileName();
+        std::string name = writeEmergencyCopy(fileName, source->emergencyText(), untitledSaveName());
+        if (name.empty()) {
+            report.push_back(withName(texts.failed, fileName.empty() ? untitledSaveName() : fileName + ".save"));
+            continue;
+        }
         r.written.push_back(source);
-        names.push_back(name);
+        report.push_back(withName(texts.written, name));
     }
-    return names;
 }
 
 }  // namespace tui

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tui/app/program.h"
+#include "tui/views/host.h"
 
 namespace tui {
 
@@ -49,8 +49,8 @@ void Group::remove(View* view) {
 
 void Group::destroy(View* view) {
     remove(view);
-    if (Program* app = Program::application())
-        app->retire(view);
+    if (Host* host = Host::current())
+        host->retire(view);
     else
         delete view;
 }
@@ -162,15 +162,15 @@ void Group::routeToAll(Event& event) {
 }
 
 uint16_t Group::execute() {
-    Program* app = Program::application();
+    Host* host = Host::current();
     for (;;) {
         endState_ = 0;
         while (endState_ == 0) {
             Event e;
             getEvent(e);
-            if (e.what == evNothing && (!app || app->inputGone())) {
+            if (e.what == evNothing && (!host || host->inputGone())) {
                 // Nothing can end this loop any more: give up as cancelled.
-                return this == app ? cmQuit : cmCancel;
+                return host && this == host->rootView() ? cmQuit : cmCancel;
             }
             handleEvent(e);
         }

@@ -4,7 +4,7 @@
 #include <bitset>
 
 #include "tui/views/group.h"
-#include "tui/app/program.h"
+#include "tui/views/host.h"
 
 namespace tui {
 
@@ -115,7 +115,7 @@ void View::draw() {
 }
 
 void View::drawView() {
-    if (Program* app = Program::application()) app->requestRedraw();
+    if (Host* host = Host::current()) host->requestRedraw();
 }
 
 void View::writeBuf(int x, int y, int w, int h, const Cell* cells) {
@@ -178,10 +178,10 @@ void View::putEvent(const Event& event) {
 }
 
 bool View::mouseEvent(Event& event, uint16_t mask) {
-    Program* app = Program::application();
+    Host* host = Host::current();
     for (;;) {
         getEvent(event);
-        if (event.what == evNothing && (!app || app->inputGone())) return false;
+        if (event.what == evNothing && (!host || host->inputGone())) return false;
         if (event.what == evMouseUp) return false;
         if (event.what & mask) return true;
     }
@@ -251,12 +251,12 @@ void View::dragByMouse(Event& event, uint8_t mode, Rect limits, Point minSize, P
 
 bool View::dragByKeys(uint8_t mode, Rect limits, Point minSize, Point maxSize) {
     Rect saved = bounds();
-    Program* app = Program::application();
+    Host* host = Host::current();
     for (;;) {
         Event e;
         getEvent(e);
         if (e.what == evNothing) {
-            if (!app || app->inputGone()) return false;
+            if (!host || host->inputGone()) return false;
             continue;
         }
         if (e.what != evKeyDown) continue;
@@ -287,7 +287,7 @@ bool View::commandEnabled(uint16_t command) { return !disabledCommands().test(co
 void View::setCommandEnabled(uint16_t command, bool enable) {
     if (disabledCommands().test(command) != !enable) {
         disabledCommands().set(command, !enable);
-        if (Program* app = Program::application()) app->noteCommandSetChanged();
+        if (Host* host = Host::current()) host->noteCommandSetChanged();
     }
 }
 
