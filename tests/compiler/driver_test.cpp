@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/dos_name.h"
+
 #include "tests/compiler/support/compile_run.h"
 
 namespace {
@@ -61,12 +63,21 @@ struct NamingCase {
 
 class OutputNaming : public testing::TestWithParam<NamingCase> {};
 
+// The name printed is the file written: the written file is the only new
+// one, its name is the printed one exactly, and its directory is the printed
+// one as DOS would match it.
 TEST_P(OutputNaming, ShowsAndWrites) {
   const auto& c = GetParam();
   auto result = compileInDir({{c.file, source({"NIC"})}}, {c.argument}, "", c.written);
   ASSERT_EQ(result.exitCode, 0) << result.printed;
   EXPECT_EQ(result.lines.at(2), "Kompilacja pliku " + c.shown);
   EXPECT_EQ(result.com, hexBytes("90"));
+  EXPECT_EQ(result.filesAfter.size(), 2u);
+  std::string printed = c.shown.substr(c.shown.rfind(" do pliku ") + 10);
+  std::replace(printed.begin(), printed.end(), '\\', '/');
+  const size_t printedBase = printed.rfind('/') + 1, writtenBase = c.written.rfind('/') + 1;
+  EXPECT_EQ(printed.substr(printedBase), c.written.substr(writtenBase));
+  EXPECT_TRUE(common::namesEqualIgnoringCase(printed.substr(0, printedBase), c.written.substr(0, writtenBase)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,12 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "a:\\src\\prog.kci do pliku A:\\SRC\\PROG.COM", "a:/src/PROG.COM"},
         NamingCase{"slash directory", "examples/hello.kci", "examples/hello.kci",
                    "examples/hello.kci do pliku EXAMPLES/HELLO.COM", "examples/HELLO.COM"},
-        NamingCase{"base name cut to 8 when shown", "dluganazwa.kci", "dluganazwa",
-                   "dluganazwa.KCI do pliku DLUGANAZ.COM", "DLUGANAZWA.COM"},
-        NamingCase{"long path keeps its extension", std::string(80, 'd') + "/prog.kci", std::string(80, 'd') + "/prog.kci",
-                   std::string(80, 'd') + "/prog.kci do pliku DDDDDDDD.COM", std::string(80, 'd') + "/PROG.COM"},
+        NamingCase{"base name cut to 8", "longername.kci", "longername", "longername.KCI do pliku LONGERNA.COM",
+                   "LONGERNA.COM"},
+        NamingCase{"extension cut to 4", "prog.kcix", "prog.kcix", "prog.kcix do pliku PROG.COM", "PROG.COM"},
+        NamingCase{"long path is not cut", std::string(80, 'd') + "/prog.kci", std::string(80, 'd') + "/prog.kci",
+                   std::string(80, 'd') + "/prog.kci do pliku " + std::string(80, 'D') + "/PROG.COM",
+                   std::string(80, 'd') + "/PROG.COM"},
         NamingCase{"long path gets the extension", std::string(80, 'd') + "/prog.kci", std::string(80, 'd') + "/prog",
-                   std::string(80, 'd') + "/prog.KCI do pliku DDDDDDDD.COM", std::string(80, 'd') + "/PROG.COM"}),
+                   std::string(80, 'd') + "/prog.KCI do pliku " + std::string(80, 'D') + "/PROG.COM",
+                   std::string(80, 'd') + "/PROG.COM"}),
     [](const auto& info) { return kctest::caseName(info.param.what); });
 
 TEST(Driver, MissingSource) {
