@@ -97,6 +97,30 @@ TEST_F(EditorView, MouseClickDragDoubleClickAndWheel) {
     EXPECT_EQ(e->model().selectedText(), "gamma");   // the wheel and the bar only scroll
 }
 
+TEST_F(EditorView, AResizeKeepsAWheelScrolledTopLineAndAShownCursorInSight) {
+    EditorWindow* w = open("");
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "line\r\n";
+    w->editor()->setText(text);
+    Editor* e = w->editor();
+    term->pushWheel({10, 10}, 1);
+    term->pushWheel({10, 10}, 1);
+    term->pushResize(60, 15);
+    term->pushAction([&] { EXPECT_EQ(e->delta().y, 6); });
+    term->pushResize(80, 25);
+    term->pushAction([&] {
+        EXPECT_EQ(e->delta().y, 6);
+        // back at the cursor: a shrink keeps it on the screen
+        e->model().moveLines(18, false);
+    });
+    term->pushKey(kbDown);
+    term->pushResize(80, 12);
+    run();
+    int line = static_cast<int>(e->model().cursorLine());
+    EXPECT_GE(line, e->delta().y);
+    EXPECT_LT(line, e->delta().y + e->size().y);
+}
+
 TEST_F(EditorView, ClipboardBetweenTwoEditorsAndCommandsFollowTheFocus) {
     openClipboard();
     EditorWindow* first = open("");

@@ -1,6 +1,7 @@
 #include "tui/editor/editor_view.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "tui/editor/search.h"
@@ -85,8 +86,11 @@ void Editor::setState(uint16_t flag, bool enable) {
 }
 
 void Editor::changeBounds(const Rect& bounds) {
+    // A text scrolled away from its cursor (the wheel, the scroll bar) keeps
+    // its top line; otherwise the cursor stays in sight.
+    bool cursorShown = extent().contains(cursor_);
     View::changeBounds(bounds);
-    trackCursor();
+    if (cursorShown) trackCursor();
     afterChange();
 }
 
@@ -215,53 +219,83 @@ bool Editor::handleCommand(uint16_t command) {
     }
 }
 
+namespace {
+
+using Move = EditorModel::Move;
+
+struct KeyMove {
+    uint16_t key;
+    Move move;
+};
+
+constexpr KeyMove keyMoves[] = {
+    {kbLeft,      Move::left},
+    {kbRight,     Move::right},
+    {kbUp,        Move::up},
+    {kbDown,      Move::down},
+    {kbCtrlLeft,  Move::wordLeft},
+    {kbCtrlRight, Move::wordRight},
+    {kbHome,      Move::lineStart},
+    {kbEnd,       Move::lineEnd},
+    {kbCtrlPgUp,  Move::textStart},
+    {kbCtrlHome,  Move::textStart},
+    {kbCtrlPgDn,  Move::textEnd},
+    {kbCtrlEnd,   Move::textEnd},
+};
+
+}  // namespace
+
 bool Editor::handleKey(Event& event) {
-    using Move = EditorModel::Move;
     bool select = event.key.shiftState & kbShift;
-    bool changed = true;
-    auto move = [&](Move how) { model_.move(how, select); };
-    auto page = [&](int direction) {
-        int lines = std::max(1, size_.y - 1) * direction;
-        model_.moveLines(lines, select);
-        int lastTop = std::max(0, static_cast<int>(model_.text().lineCount()) - size_.y);
-        delta_.y = std::clamp(delta_.y + lines, 0, lastTop);
-    };
-    bool handled = true;
-    switch (event.key.keyCode) {
-    case kbLeft: move(Move::left); break;
-    case kbRight: move(Move::right); break;
-    case kbUp: move(Move::up); break;
-    case kbDown: move(Move::down); break;
-    case kbCtrlLeft: move(Move::wordLeft); break;
-    case kbCtrlRight: move(Move::wordRight); break;
-    case kbHome: move(Move::lineStart); break;
-    case kbEnd: move(Move::lineEnd); break;
-    case kbCtrlPgUp: case kbCtrlHome: move(Move::textStart); break;
-    case kbCtrlPgDn: case kbCtrlEnd: move(Move::textEnd); break;
-    case kbPgUp: page(-1); break;
-    case kbPgDn: page(1); break;
-    case kbIns: model_.toggleOverwrite(); break;
-    case kbEnter: changed = model_.newLine(); break;
-    case kbBack: changed = model_.backspace(); break;
-    case kbDel: changed = model_.deleteForward(); break;
-    case kbTab: changed = model_.type('\t'); break;
-    case kbCtrlY: changed = model_.deleteLine(); break;
-    case kbCtrlIns: copy(); break;
-    case kbShiftIns: paste(); break;
-    case kbShiftDel: cut(); break;
-    case kbCtrlDel: clear(); break;
-    case kbAltBack: undo(); break;
-    default: {
-        uint8_t ch = event.key.charCode();
-        handled = ch >= 0x20 && ch != 0x7F && !(event.key.shiftState & (kbCtrlShift | kbAltShift));
-        if (handled) changed = model_.type(ch);
-    }
-    }
-    if (!handled) return false;
-    if (!changed) reportNoMemory();
+    std::optional<bool> changed = moveByKey(event.key.keyCode, select);
+    if (!changed) changed = editByKey(event.key);
+    if (!changed) return false;
+    if (!*changed) reportNoMemory();
     trackCursor();
     afterChange();
     return true;
+}
+
+// Cursor keys (Shift selects), pages and Ins; nothing when the key is none of them.
+std::optional<bool> Editor::moveByKey(uint16_t key, bool select) {
+    for (const KeyMove& k : keyMoves)
+        if (k.key == key) {
+            model_.move(k.move, select);
+            return true;
+        }
+    if (key == kbPgUp || key == kbPgDn) {
+        int lines = std::max(1, size_.y - 1) * (key == kbPgUp ? -1 : 1);
+        model_.moveLines(lines, select);
+        int lastTop = std::max(0, static_cast<int>(model_.text().lineCount()) - size_.y);
+        delta_.y = std::clamp(delta_.y + lines, 0, lastTop);
+        return true;
+    }
+    if (key == kbIns) {
+        model_.toggleOverwrite();
+        return true;
+    }
+    return std::nullopt;
+}
+
+// Changes of the text: false when refused for its size, nothing when the key
+// is not an editing key.
+std::optional<bool> Editor::editByKey(const KeyEvent& key) {
+    switch (key.keyCode) {
+    case kbEnter: return model_.newLine();
+    case kbBack: return model_.backspace();
+    case kbDel: return model_.deleteForward();
+    case kbTab: return model_.type('\t');
+    case kbCtrlY: return model_.deleteLine();
+    case kbCtrlIns: copy(); return true;
+    case kbShiftIns: paste(); return true;
+    case kbShiftDel: cut(); return true;
+    case kbCtrlDel: clear(); return true;
+    case kbAltBack: undo(); return true;
+    default: break;
+    }
+    uint8_t ch = key.charCode();
+    if (ch < 0x20 || ch == 0x7F || (key.shiftState & (kbCtrlShift | kbAltShift))) return std::nullopt;
+    return model_.type(ch);
 }
 
 std::size_t Editor::positionAt(Point local) const {

@@ -2,6 +2,7 @@
 // commands into its operations, keeps the scroll bars and the line:column
 // indicator up to date and enables the editing commands while it has the focus.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "tui/editor/editor_requests.h"
@@ -55,6 +56,8 @@ protected:
 
 private:
     bool handleKey(Event& event);
+    std::optional<bool> moveByKey(uint16_t key, bool select);
+    std::optional<bool> editByKey(const KeyEvent& key);
     bool handleCommand(uint16_t command);
     void handleMouse(Event& event);
     std::size_t positionAt(Point local) const;
