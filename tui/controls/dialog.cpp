@@ -48,6 +48,10 @@ void Dialog::handleEvent(Event& event) {
 
 bool Dialog::valid(uint16_t command) { return command == cmCancel || Window::valid(command); }
 
+Rect Dialog::subviewArea(const View& view) const {
+    return &view == frame() ? extent() : extent().grown(-1, -1);
+}
+
 std::span<const uint8_t> Dialog::getPalette() const { return palettes::dialog; }
 
 }  // namespace tui

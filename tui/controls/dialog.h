@@ -21,6 +21,9 @@ public:
     // Any end but cancel asks the controls (and records history).
     bool valid(uint16_t command) override;
     std::span<const uint8_t> getPalette() const override;
+    // Every control stays inside the frame: one that does not fit a small
+    // screen is cut by the frame, never drawn over it.
+    Rect subviewArea(const View& view) const override;
 };
 
 }  // namespace tui

@@ -16,6 +16,7 @@
 #include "tui/controls/message_box.h"
 #include "tui/controls/scroll_bar.h"
 #include "tui/controls/static_text.h"
+#include "tui/stddlg/dir_list.h"
 
 namespace tui {
 
@@ -42,11 +43,19 @@ std::vector<std::string> subdirectoriesOf(const std::string& directory) {
         if (::stat(joinPath(directory, name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) names.push_back(name);
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end());
+    std::sort(names.begin(), names.end(), comesBeforeInListing);
     return names;
 }
 
-constexpr uint8_t treeCorner = 0xC0, treeLine = 0xC4;
+constexpr uint8_t treeCorner = 0xC0, treeTee = 0xC3, treeLine = 0xC4;  // └ ├ ─
+
+// Whether another entry of the same level follows under the same parent.
+bool hasLaterSibling(const std::vector<DirectoryTreeEntry>& entries, std::size_t index) {
+    int level = entries[index].level;
+    for (std::size_t i = index + 1; i < entries.size() && entries[i].level >= level; ++i)
+        if (entries[i].level == level) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -83,7 +92,7 @@ public:
         std::string text;
         if (e.level > 0) {
             text.append(static_cast<std::size_t>(e.level - 1) * 2, ' ');
-            text += static_cast<char>(treeCorner);
+            text += static_cast<char>(hasLaterSibling(entries, static_cast<std::size_t>(item)) ? treeTee : treeCorner);
             text += static_cast<char>(treeLine);
         }
         text += e.name;

@@ -14,10 +14,7 @@ namespace tui {
 
 namespace {
 
-bool byNameIgnoringCase(const DirEntry& a, const DirEntry& b) {
-    std::string ua = common::polishUpCase(a.name), ub = common::polishUpCase(b.name);
-    return ua != ub ? ua < ub : a.name < b.name;
-}
+bool byNameIgnoringCase(const DirEntry& a, const DirEntry& b) { return comesBeforeInListing(a.name, b.name); }
 
 DirEntry describe(const std::string& directory, const std::string& name) {
     DirEntry entry;
@@ -32,6 +29,11 @@ DirEntry describe(const std::string& directory, const std::string& name) {
 }
 
 }  // namespace
+
+bool comesBeforeInListing(const std::string& a, const std::string& b) {
+    std::string ua = common::polishUpCase(a), ub = common::polishUpCase(b);
+    return ua != ub ? ua < ub : a < b;
+}
 
 DirListing listDirectory(const std::string& directory, const std::string& mask) {
     DirListing listing;

@@ -26,6 +26,10 @@ inline constexpr std::size_t maxListedEntries = 16384;
 
 DirListing listDirectory(const std::string& directory, const std::string& mask);
 
+// The order of names in every listing: case ignored (the Mazowia letters'
+// too), then as spelt.
+bool comesBeforeInListing(const std::string& a, const std::string& b);
+
 struct FileInfoTexts {
     std::array<std::string, 12> months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 
@@ -45,6 +46,9 @@ std::string currentDirectory() {
 
 // Dialog palette entry of the information pane.
 constexpr uint8_t infoPanePalette[] = {33};
+
+constexpr int listTop = 6;
+constexpr int infoPaneRows = 2;
 
 // The input line tells the dialog of the name it was given as data.
 class FileInputLine : public InputLine {
@@ -128,23 +132,36 @@ FileDialog::FileDialog(const std::string& wildcard, const std::string& title, co
     insert(input_);
     insert(new Label(Rect(2, 2, 3 + hotTextWidth(inputLabel), 3), inputLabel, input_));
     insert(new History(Rect(35, 3, 38, 4), input_, historyId));
-    // On a short screen the list gives up rows, so the pane stays inside the frame.
-    auto* bar = new ScrollBar(Rect(35, 6, 36, 15));
-    bar->growMode = gfGrowHiY;
-    list_ = new FileList(Rect(3, 6, 35, 15), bar, *this);
-    list_->growMode = gfGrowHiY;
+    bar_ = new ScrollBar(Rect(35, listTop, 36, 15));
+    list_ = new FileList(Rect(3, listTop, 35, 15), bar_, *this);
     insert(list_);
-    insert(bar);
+    insert(bar_);
     insert(new Label(Rect(2, 5, 3 + hotTextWidth(t.filesLabel), 6), t.filesLabel, list_));
     bool open = options & fdOpenButton;
     insert(new Button(Rect(39, 3, 50, 5), open ? t.openButton : t.okButton, cmOK, bfDefault));
     insert(new Button(Rect(39, 6, 50, 8), t.cancelButton, cmCancel));
-    info_ = new FileInfoPane(Rect(1, 16, 51, 18));
-    info_->growMode = gfGrowLoY | gfGrowHiY;
+    info_ = new FileInfoPane(Rect(1, 16, 51, 16 + infoPaneRows));
     insert(info_);
     selectNext(false);
     setInput(mask_);
     readDirectory();
+}
+
+void FileDialog::changeBounds(const Rect& bounds) {
+    Dialog::changeBounds(bounds);
+    placeListAndPane();
+}
+
+// A short screen takes the row between list and pane first, then list rows
+// down to one; the pane follows the list and is cut by the frame when even
+// that leaves no room.
+void FileDialog::placeListAndPane() {
+    int frameRow = size_.y - 1;
+    int listEnd = std::max(listTop + 1, frameRow - infoPaneRows - 1);
+    int paneTop = std::max(listEnd, frameRow - infoPaneRows);
+    list_->changeBounds(Rect(3, listTop, 35, listEnd));
+    bar_->changeBounds(Rect(35, listTop, 36, listEnd));
+    info_->changeBounds(Rect(1, paneTop, 51, paneTop + infoPaneRows));
 }
 
 std::string FileDialog::fileName() const { return input_->text(); }

@@ -14,6 +14,7 @@ namespace tui {
 class InputLine;
 class FileList;
 class FileInfoPane;
+class ScrollBar;
 
 struct FileDialogTexts {
     std::string filesLabel = "~F~iles";
@@ -43,6 +44,7 @@ public:
     const DirListing& listing() const { return listing_; }
 
     bool valid(uint16_t command) override;
+    void changeBounds(const Rect& bounds) override;
 
 private:
     friend class FileList;
@@ -54,12 +56,14 @@ private:
     bool acceptTypedName();
     void showError(const std::string& text);
     void setInput(const std::string& text);
+    void placeListAndPane();
 
     std::string directory_;
     std::string mask_;
     DirListing listing_;
     InputLine* input_;
     FileList* list_;
+    ScrollBar* bar_;
     FileInfoPane* info_;
 };
 

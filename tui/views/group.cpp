@@ -81,7 +81,9 @@ void Group::selectNext(bool backwards) {
     for (int step = 1; step <= n; ++step) {
         int i = backwards ? (start - step + n) % n : (start + step) % n;
         View* v = subviews_[i];
-        if ((v->options & ofSelectable) && v->getState(sfVisible) && !v->getState(sfDisabled)) {
+        // a control cut off entirely (a small screen) is not reached either
+        bool inSight = !subviewArea(*v).intersection(v->bounds()).empty();
+        if ((v->options & ofSelectable) && v->getState(sfVisible) && !v->getState(sfDisabled) && inSight) {
             v->select();
             return;
         }
