@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <memory>
+
+#include "common/posix_files.h"
+
+namespace kodmik {
 
 namespace {
 
@@ -19,11 +22,12 @@ struct alignas(4096) Block {
 CopyResult copyTranslated(int inputFd, const TranslationTable& table, OutputFile& output) {
   auto block = std::make_unique<Block>();
   for (;;) {
-    ssize_t got = read(inputFd, block->bytes, blockSize);
-    if (got < 0 && errno == EINTR) continue;
+    ssize_t got = common::readSome(inputFd, block->bytes, blockSize);
     if (got < 0) return CopyResult::readFailed;
     if (got == 0) return CopyResult::done;
     translateBytes(table, block->bytes, static_cast<size_t>(got));
     if (!output.write(block->bytes, static_cast<size_t>(got))) return CopyResult::writeFailed;
   }
 }
+
+}  // namespace kodmik

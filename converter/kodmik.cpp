@@ -14,9 +14,11 @@
 
 #include "common/console_line.h"
 #include "common/dos_name.h"
+#include "common/replace_cleanup.h"
 #include "converter/copy.h"
 #include "converter/page_numbers.h"
-#include "converter/temp_cleanup.h"
+
+namespace kodmik {
 
 namespace {
 
@@ -96,6 +98,7 @@ class Run {
   bool getPage(size_t index, std::string_view question, const std::string& fileName,
                std::span<const std::string_view> menu, int16_t& page) const;
   bool openInput();
+  Stop openOutput();
 
   std::vector<std::string> args_;
   std::string inputFileName_;
@@ -141,6 +144,16 @@ bool Run::openInput() {
   return input_.fd >= 0 && fstat(input_.fd, &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+// Also makes the copy of an output that is rewritten in place, which can fail as a write.
+Stop Run::openOutput() {
+  switch (output_.open(outputFileName_)) {
+    case common::ReplaceStatus::cannotCreate: return Stop::outputNotCreatable;
+    case common::ReplaceStatus::writeFailed: return Stop::writeFailed;
+    case common::ReplaceStatus::done: break;
+  }
+  return Stop::done;
+}
+
 Stop Run::execute() {
   printLine(banner);
   inputFileName_ = getName(0, inputNamePrompt);
@@ -152,16 +165,16 @@ Stop Run::execute() {
   if (!getPage(1, inputPageQuestion, inputFileName_, inputPageMenu, inputPage))
     return Stop::pageNotNumber;
   outputFileName_ = getName(2, outputNamePrompt);
-  if (!output_.open(outputFileName_)) return Stop::outputNotCreatable;
+  if (Stop stop = openOutput(); stop != Stop::done) return stop;
   if (!getPage(3, outputPageQuestion, outputFileName_, outputPageMenu, outputPage))
     return Stop::pageNotNumber;
-  const LetterTable* from = inputPageLetters(inputPage);
+  const PageLetters* from = inputPageLetters(inputPage);
   if (!from) return Stop::inputPageOutOfRange;
-  const LetterTable* to = outputPageLetters(outputPage);
+  const PageLetters* to = outputPageLetters(outputPage);
   if (!to) return Stop::outputPageOutOfRange;
 
   std::fflush(stdout);  // the dialogue comes before the converted bytes on standard output
-  switch (copyTranslated(input_.fd, buildTranslationTable(*from, *to), output_)) {
+  switch (copyTranslated(output_.inputReader(input_.fd), buildTranslationTable(*from, *to), output_)) {
     case CopyResult::readFailed: return Stop::readFailed;
     case CopyResult::writeFailed: return Stop::writeFailed;
     case CopyResult::done: break;
@@ -178,15 +191,18 @@ int Run::finish(Stop stop) const {
                                                : std::string_view());
   }
   std::fflush(stdout);
+  if (!output_.keptCopy().empty()) common::tellKeptCopy(output_.keptCopy().c_str());
   return row.exitCode;
 }
 
 }  // namespace
 
 int runKodmik(int argc, char** argv) {
-  installTempFileCleanup();
+  common::installReplaceCleanup();
   // A closed pipe on the output is a write error like any other, not a silent death.
   signal(SIGPIPE, SIG_IGN);
   Run run(argc, argv);
   return run.finish(run.execute());
 }
+
+}  // namespace kodmik

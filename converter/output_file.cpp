@@ -4,118 +4,46 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <optional>
-
 #include "common/dos_name.h"
-#include "converter/temp_cleanup.h"
+#include "common/posix_files.h"
 
-namespace {
-
-constexpr int maxLinkHops = 40;
-
-std::string directoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// The file a chain of symbolic links ends at (which may not exist yet), so
-// that replacing it keeps the links; nothing for a loop.
-std::optional<std::string> followLinks(std::string path) {
-  for (int hop = 0; hop < maxLinkHops; ++hop) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    std::string link(static_cast<size_t>(st.st_size) + 1, '\0');
-    ssize_t length = readlink(path.c_str(), link.data(), link.size());
-    if (length <= 0 || static_cast<size_t>(length) >= link.size()) return std::nullopt;
-    link.resize(static_cast<size_t>(length));
-    path = link[0] == '/' ? link : directoryOf(path) + "/" + link;
-  }
-  return std::nullopt;
-}
-
-mode_t modeForNewFile() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-}  // namespace
+namespace kodmik {
 
 OutputFile::~OutputFile() {
-  if (ownsFd_) close(fd_);
-  removeTemporary();
+  if (ownsFd_) close(directFd_);
 }
 
-bool OutputFile::open(const std::string& name) {
+common::ReplaceStatus OutputFile::open(const std::string& name) {
+  using common::ReplaceStatus;
   if (name.empty()) {
-    fd_ = STDOUT_FILENO;
-    return true;
+    directFd_ = STDOUT_FILENO;
+    return ReplaceStatus::done;
   }
-  if (name.find('\0') != std::string::npos) return false;  // cut there it would name another file
-  auto target = followLinks(common::resolveCreatePath(name));
-  if (!target) return false;
+  if (name.find('\0') != std::string::npos) return ReplaceStatus::cannotCreate;  // cut there it would name another file
+  auto target = common::linkTarget(common::resolveCreatePath(name));
+  if (!target) return ReplaceStatus::cannotCreate;
   struct stat st;
-  if (stat(target->c_str(), &st) != 0)
-    return errno == ENOENT && openTemporary(*target, modeForNewFile());
-  if (S_ISDIR(st.st_mode)) return false;
-  if (!S_ISREG(st.st_mode)) return openDirect(*target);
-  // The rename would replace a file we may not write; refuse as a create would.
-  if (access(target->c_str(), W_OK) != 0) return false;
-  return openTemporary(*target, st.st_mode & 07777);
+  if (stat(target->c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return S_ISDIR(st.st_mode) ? ReplaceStatus::cannotCreate : openDirect(*target);
+  replacing_ = true;
+  return replacement_.open(*target);
 }
 
-bool OutputFile::openDirect(const std::string& path) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  ownsFd_ = fd_ >= 0;
-  return ownsFd_;
-}
-
-bool OutputFile::openTemporary(const std::string& target, mode_t mode) {
-  std::string pattern = directoryOf(target) + "/.kodmik-XXXXXX";
-  {
-    SignalBlock block;
-    int fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    fd_ = fd;
-    ownsFd_ = true;
-    tempPath_ = std::move(pattern);
-    registerTempFile(tempPath_.c_str());
-  }
-  targetPath_ = target;
-  return fchmod(fd_, mode) == 0;
-}
-
-void OutputFile::removeTemporary() {
-  if (tempPath_.empty()) return;
-  SignalBlock block;
-  unlink(tempPath_.c_str());
-  registerTempFile(nullptr);
-  tempPath_.clear();
+common::ReplaceStatus OutputFile::openDirect(const std::string& path) {
+  directFd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  ownsFd_ = directFd_ >= 0;
+  return ownsFd_ ? common::ReplaceStatus::done : common::ReplaceStatus::cannotCreate;
 }
 
 bool OutputFile::write(const uint8_t* data, size_t n) {
-  while (n > 0) {
-    ssize_t written = ::write(fd_, data, n);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    n -= static_cast<size_t>(written);
-  }
-  return true;
+  return replacing_ ? replacement_.write(data, n) : common::writeAll(directFd_, data, n);
 }
 
 bool OutputFile::commit() {
+  if (replacing_) return replacement_.commit() == common::ReplaceStatus::done;
   if (!ownsFd_) return true;
-  bool closed = close(fd_) == 0;
   ownsFd_ = false;
-  if (tempPath_.empty() || !closed) return closed;
-  SignalBlock block;
-  if (rename(tempPath_.c_str(), targetPath_.c_str()) != 0) return false;  // the destructor removes it
-  registerTempFile(nullptr);
-  tempPath_.clear();
-  return true;
+  return close(directFd_) == 0;
 }
+
+}  // namespace kodmik

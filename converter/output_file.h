@@ -1,14 +1,16 @@
-// Where the converted bytes go. A regular file, new or existing, is written
-// as a temporary file in its directory that takes the name only when the
-// copy is complete, so a failed run never empties it and the input may be
-// the output. Standard output and other files that are not regular
-// (terminals, pipes, devices) are written directly.
+// Where the converted bytes go. A regular file, new or existing, is replaced
+// through the one replacement helper (common/file_replace.h): a failed run
+// leaves it as it was, it keeps its mode, owner, group and links, and the
+// input may be the output. Standard output and other files that are not
+// regular (terminals, pipes, devices) are written directly.
 #pragma once
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "common/file_replace.h"
+
+namespace kodmik {
 
 class OutputFile {
  public:
@@ -17,9 +19,13 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Prepares the output for `name` (empty: standard output). False when it
-  // cannot be created there: a directory, a missing directory, no access.
-  bool open(const std::string& name);
+  // Prepares the output for `name` (empty: standard output): cannotCreate
+  // for a directory, a missing directory, a file the user may not write;
+  // writeFailed when the copy of the old content could not be written.
+  common::ReplaceStatus open(const std::string& name);
+
+  // What to read the input through when inputFd may be this very file.
+  int inputReader(int inputFd) const { return replacing_ ? replacement_.readerFor(inputFd) : inputFd; }
 
   // Writes all n bytes; false on a write error.
   bool write(const uint8_t* data, size_t n);
@@ -27,13 +33,16 @@ class OutputFile {
   // Finishes the output and puts it in place of the named file; false on error.
   bool commit();
 
- private:
-  bool openDirect(const std::string& path);
-  bool openTemporary(const std::string& target, mode_t mode);
-  void removeTemporary();
+  // Set when a failed write could not be undone: the copy with the old text.
+  const std::string& keptCopy() const { return replacement_.keptCopy(); }
 
-  int fd_ = -1;
+ private:
+  common::ReplaceStatus openDirect(const std::string& path);
+
+  int directFd_ = -1;
   bool ownsFd_ = false;
-  std::string tempPath_;  // registered for removal on a signal while not empty
-  std::string targetPath_;
+  bool replacing_ = false;
+  common::FileReplacement replacement_;
 };
+
+}  // namespace kodmik

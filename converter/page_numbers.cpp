@@ -5,6 +5,8 @@
 #include "common/console_line.h"
 #include "common/numbers.h"
 
+namespace kodmik {
+
 namespace {
 
 constexpr size_t maxAnswerLength = 32;
@@ -28,3 +30,5 @@ std::optional<int16_t> readConsoleNumber(std::FILE* in) {
     return convertPageNumber(std::string_view(line).substr(start, end - start)).value_or(0);
   }
 }
+
+}  // namespace kodmik

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace kodmik {
+
 namespace {
 
 // 32 bytes handled at once; the compiler maps the operations onto SIMD
@@ -35,7 +37,7 @@ void translateWithVectors(const TranslationTable& table, uint8_t* bytes, size_t 
 
 }  // namespace
 
-TranslationTable buildTranslationTable(const LetterTable& from, const LetterTable& to) {
+TranslationTable buildTranslationTable(const PageLetters& from, const PageLetters& to) {
   TranslationTable table;
   for (int b = 0; b < 256; ++b) table[b] = static_cast<uint8_t>(b);
   // Walk backwards so that the earliest occurrence is written last and wins.
@@ -46,3 +48,5 @@ TranslationTable buildTranslationTable(const LetterTable& from, const LetterTabl
 void translateBytes(const TranslationTable& table, uint8_t* bytes, size_t n) {
   translateWithVectors(table, bytes, n);
 }
+
+}  // namespace kodmik

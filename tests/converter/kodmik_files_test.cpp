@@ -14,11 +14,12 @@
 #include "converter/translation.h"
 #include "kodmik_run.h"
 
+namespace kodmik {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string lettersOf(const LetterTable& table) { return std::string(table.begin(), table.end()); }
+std::string lettersOf(const PageLetters& table) { return std::string(table.begin(), table.end()); }
 
 std::string allBytes() {
   std::string bytes;
@@ -177,3 +178,4 @@ TEST(KodmikFiles, SignalRemovesTheTemporaryFile) {
 }
 
 }  // namespace
+}  // namespace kodmik

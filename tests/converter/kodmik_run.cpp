@@ -40,7 +40,6 @@ pid_t KodmikDir::spawn(const std::vector<std::string>& args, int inputFd, int ou
   if (options.fileSizeLimit) {
     rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit), static_cast<rlim_t>(*options.fileSizeLimit)};
     setrlimit(RLIMIT_FSIZE, &limit);
-    signal(SIGXFSZ, SIG_IGN);
   }
   dup2(inputFd, STDIN_FILENO);
   dup2(outputFd, STDOUT_FILENO);

@@ -6,6 +6,7 @@
 #include "common/console_line.h"
 #include "converter/page_numbers.h"
 
+namespace kodmik {
 namespace {
 
 struct NumberCase {
@@ -103,3 +104,4 @@ TEST(ReadConsoleNumber, EndOfInputGivesNothing) {
 }
 
 }  // namespace
+}  // namespace kodmik

@@ -11,6 +11,7 @@
 #include "converter/code_pages.h"
 #include "converter/translation.h"
 
+namespace kodmik {
 namespace {
 
 // The 18 letters as Unicode, in the same order, with their plain forms.
@@ -124,3 +125,4 @@ TEST(TranslateBytes, AgreesWithTheTableAtAnyLengthAndOffset) {
 }
 
 }  // namespace
+}  // namespace kodmik

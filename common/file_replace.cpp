@@ -1,0 +1,269 @@
+#include "common/file_replace.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "common/posix_files.h"
+
+namespace common {
+
+namespace {
+
+constexpr int maxLinkHops = 40;
+// A temporary file is named after its file: a dot, the name, six random
+// characters. A long name is cut so the result still fits a directory entry.
+constexpr size_t maxNameInTemporary = 240;
+
+// Creates a fresh file beside `path`, named after it, and returns its
+// descriptor; -1 (and `created` empty) when the directory takes no new file.
+int createBeside(const std::string& path, std::string& created) {
+  created = directoryOf(path) + "/." + baseNameOf(path).substr(0, maxNameInTemporary) + ".XXXXXX";
+  int fd = ::mkostemp(created.data(), O_CLOEXEC);
+  if (fd < 0) created.clear();
+  return fd;
+}
+
+bool copyBytes(int from, int to) {
+  char block[1 << 16];
+  for (;;) {
+    ssize_t got = readSome(from, block, sizeof block);
+    if (got <= 0) return got == 0;
+    if (!writeAll(to, block, static_cast<size_t>(got))) return false;
+  }
+}
+
+bool copyFileInto(const std::string& from, int to) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  bool ok = copyBytes(in, to);
+  ::close(in);
+  return ok;
+}
+
+// The temporary file gets the old file's owner and group where they differ
+// from its own; false when that is not allowed.
+bool giveOwner(int fd, const struct stat& old) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  return (st.st_uid == old.st_uid && st.st_gid == old.st_gid) || ::fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> linkTarget(std::string path) {
+  for (int hop = 0; hop < maxLinkHops; ++hop) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(static_cast<size_t>(st.st_size) + 1, '\0');
+    ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+    if (length <= 0 || static_cast<size_t>(length) >= link.size()) return std::nullopt;
+    link.resize(static_cast<size_t>(length));
+    path = link[0] == '/' ? link : directoryOf(path) + "/" + link;
+  }
+  return std::nullopt;
+}
+
+FileReplacement::~FileReplacement() { abandon(); }
+
+ReplaceStatus FileReplacement::open(const std::string& path, const ReplaceOptions& options) {
+  auto target = linkTarget(path);
+  if (!target) return ReplaceStatus::cannotCreate;
+  target_ = *target;
+  sync_ = options.sync;
+  struct stat st;
+  if (::stat(target_.c_str(), &st) != 0)
+    return errno == ENOENT && startTemporary(newFileMode()) == Start::ready ? ReplaceStatus::done
+                                                                             : ReplaceStatus::cannotCreate;
+  // What the user may not write is not replaced either.
+  if (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+    return ReplaceStatus::cannotCreate;
+  old_ = st;
+  if (options.backupPath != target_) backupPath_ = options.backupPath;
+  if (st.st_nlink == 1) {
+    Start start = startTemporary(st.st_mode & 07777);
+    if (start != Start::ownerNotKept) return start == Start::ready ? ReplaceStatus::done : ReplaceStatus::cannotCreate;
+  }
+  return startInPlace();
+}
+
+FileReplacement::Start FileReplacement::startTemporary(mode_t mode) {
+  SignalBlock block;
+  fd_ = createBeside(target_, temporary_);
+  if (fd_ < 0) return Start::failed;
+  pending_.temporary = temporary_.c_str();
+  registerPendingReplacement(&pending_);
+  if (old_ && !giveOwner(fd_, *old_)) {
+    abandon();
+    return Start::ownerNotKept;
+  }
+  // After the owner: a change of owner clears the set-user and set-group bits.
+  if (::fchmod(fd_, mode) == 0) return Start::ready;
+  abandon();
+  return Start::failed;
+}
+
+// The file keeps its inode, so its owner, group and other names; the copy
+// is complete before the first byte of the file changes.
+ReplaceStatus FileReplacement::startInPlace() {
+  inPlace_ = true;
+  fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd_ < 0) return ReplaceStatus::cannotCreate;
+  {
+    SignalBlock block;
+    pending_.copyFd = createBeside(backupPath_.empty() ? target_ : backupPath_, temporary_);
+    if (pending_.copyFd < 0) {
+      abandon();
+      return ReplaceStatus::cannotCreate;
+    }
+    pending_.temporary = temporary_.c_str();  // until the copy is whole, undoing removes it
+    registerPendingReplacement(&pending_);
+  }
+  if (ReplaceStatus copied = copyOldContent(); copied != ReplaceStatus::done) {
+    abandon();
+    return copied;
+  }
+  SignalBlock block;
+  pending_.fileFd = fd_;
+  if (!backupPath_.empty()) pending_.keepCopyAs = backupPath_.c_str();
+  return ReplaceStatus::done;
+}
+
+// On this path the copy is the only whole old text: it goes to the disk
+// before the file is touched. A file that cannot be read cannot be copied,
+// and is refused.
+ReplaceStatus FileReplacement::copyOldContent() {
+  int in = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return ReplaceStatus::cannotCreate;
+  struct stat st;
+  bool ok = copyBytes(in, pending_.copyFd) && ::fchmod(pending_.copyFd, old_->st_mode & 0777) == 0 &&
+            ::fsync(pending_.copyFd) == 0 && ::fstat(pending_.copyFd, &st) == 0;
+  ::close(in);
+  if (ok) copyReader_ = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!ok || copyReader_ < 0) return ReplaceStatus::writeFailed;
+  pending_.oldSize = st.st_size;
+  return ReplaceStatus::done;
+}
+
+int FileReplacement::readerFor(int fd) const {
+  struct stat st;
+  if (!inPlace_ || copyReader_ < 0 || ::fstat(fd, &st) != 0) return fd;
+  return st.st_dev == old_->st_dev && st.st_ino == old_->st_ino ? copyReader_ : fd;
+}
+
+bool FileReplacement::write(const void* data, size_t n) {
+  if (fd_ < 0) return false;
+  return inPlace_ ? writeInPlace(static_cast<const char*>(data), n) : writeAll(fd_, data, n);
+}
+
+bool FileReplacement::writeInPlace(const char* data, size_t n) {
+  while (n > 0) {
+    // Marked before the write, so a signal handler restores at least what it changed.
+    pending_.dirtyEnd.store(std::max(pending_.dirtyEnd.load(), offset_ + static_cast<off_t>(n)));
+    ssize_t written = ::write(fd_, data, n);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      pending_.dirtyEnd.store(offset_);  // exactly what changed, for a restore under a size limit
+      return false;
+    }
+    offset_ += written;
+    data += written;
+    n -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+ReplaceStatus FileReplacement::commit() {
+  if (fd_ < 0) return ReplaceStatus::writeFailed;
+  ReplaceStatus status = inPlace_ ? commitInPlace() : commitTemporary();
+  if (status != ReplaceStatus::done) abandon();
+  return status;
+}
+
+ReplaceStatus FileReplacement::commitTemporary() {
+  bool ok = (!sync_ || ::fsync(fd_) == 0) && ::fstat(fd_, &written_) == 0;
+  ok = ::close(fd_) == 0 && ok;
+  fd_ = -1;
+  if (!ok) return ReplaceStatus::writeFailed;
+  SignalBlock block;
+  std::string backupTemporary;
+  if (!keepOldAsBackup(backupTemporary)) return ReplaceStatus::writeFailed;
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (!backupTemporary.empty()) ::unlink(backupTemporary.c_str());
+    return ReplaceStatus::writeFailed;
+  }
+  temporary_.clear();
+  abandon();  // nothing left to undo; clears the registration
+  // The old backup goes only now that the new file is in place.
+  if (!backupTemporary.empty() && ::rename(backupTemporary.c_str(), backupPath_.c_str()) != 0)
+    ::unlink(backupTemporary.c_str());
+  return ReplaceStatus::done;
+}
+
+// The old file, about to lose its name, under a fresh name beside the
+// backup: a second name for it where the file system allows, else a copy.
+bool FileReplacement::keepOldAsBackup(std::string& backupTemporary) const {
+  if (!old_ || backupPath_.empty()) return true;
+  int reserved = createBeside(backupPath_, backupTemporary);
+  if (reserved < 0) return false;
+  ::unlink(backupTemporary.c_str());  // the random name was all we wanted
+  ::close(reserved);
+  if (::link(target_.c_str(), backupTemporary.c_str()) == 0) return true;
+  int copy = ::open(backupTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old_->st_mode & 0777);
+  bool ok = copy >= 0 && copyFileInto(target_, copy);
+  if (copy >= 0) ok = ::close(copy) == 0 && ok;
+  if (!ok) {
+    if (copy >= 0) ::unlink(backupTemporary.c_str());
+    backupTemporary.clear();
+  }
+  return ok;
+}
+
+ReplaceStatus FileReplacement::commitInPlace() {
+  // Cutting the file changes every byte past the new end.
+  pending_.dirtyEnd.store(std::max(offset_, pending_.oldSize));
+  if (::ftruncate(fd_, offset_) != 0 || ::fsync(fd_) != 0 || ::fstat(fd_, &written_) != 0)
+    return ReplaceStatus::writeFailed;
+  SignalBlock block;
+  // The copy becomes the backup, or goes.
+  if (backupPath_.empty() || ::rename(temporary_.c_str(), backupPath_.c_str()) != 0) ::unlink(temporary_.c_str());
+  temporary_.clear();
+  abandon();
+  return ReplaceStatus::done;
+}
+
+// Undoes whatever is still pending (nothing after a commit) and closes every descriptor.
+void FileReplacement::abandon() {
+  SignalBlock block;
+  if (!temporary_.empty() && !undoPendingReplacement(pending_))
+    keptCopy_ = pending_.keepCopyAs ? backupPath_ : temporary_;
+  registerPendingReplacement(nullptr);
+  closeAll();
+  temporary_.clear();
+  pending_.temporary = nullptr;
+  pending_.fileFd = -1;
+  pending_.keepCopyAs = nullptr;
+  pending_.dirtyEnd.store(0);
+}
+
+void FileReplacement::closeAll() {
+  for (int* fd : {&fd_, &pending_.copyFd, &copyReader_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+}
+
+ReplaceStatus replaceFile(const std::string& path, std::string_view content, const ReplaceOptions& options,
+                          struct stat* written) {
+  FileReplacement replacement;
+  ReplaceStatus status = replacement.open(path, options);
+  if (status != ReplaceStatus::done) return status;
+  if (!replacement.write(content.data(), content.size())) return ReplaceStatus::writeFailed;
+  status = replacement.commit();
+  if (status == ReplaceStatus::done && written) *written = replacement.written();
+  return status;
+}
+
+}  // namespace common

@@ -1,0 +1,97 @@
+// Replacing a regular file by new content so that a failure at any point,
+// a signal included, leaves the old text whole, and the file stays what it
+// was: its mode, owner, group and every one of its names.
+//
+// The usual way is a temporary file in the same directory that gets the old
+// file's mode, owner and group and is then renamed over the name. Where the
+// owner or group cannot be given to it, or the file has more than one name,
+// the new content is written into the file itself, but only after a full
+// copy of the old content exists beside it; a failure restores the file
+// from that copy, which is removed after success (or becomes the backup).
+// A file the user may not write is refused, and so is one in a directory
+// where neither a temporary file nor a copy can be made.
+#pragma once
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/replace_cleanup.h"
+
+namespace common {
+
+enum class ReplaceStatus { done, cannotCreate, writeFailed };
+
+struct ReplaceOptions {
+  // Where the previous version is kept ("" for nowhere). It is replaced only
+  // once the new content is in place; when the new content goes into the
+  // file itself, it is a real copy, never a second name of the file.
+  std::string backupPath;
+  bool sync = false;  // the new content reaches the disk before it takes the name
+};
+
+// The file a chain of symbolic links ends at (the path itself when it is no
+// link; it need not exist), so that replacing it keeps the links. Nothing
+// for a loop or a link that cannot be read.
+std::optional<std::string> linkTarget(std::string path);
+
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  ~FileReplacement();  // without a commit, the file is as it was and nothing is left beside it
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // Prepares the replacement of the regular file at path (or the target of
+  // its links), or its creation when it does not exist.
+  ReplaceStatus open(const std::string& path, const ReplaceOptions& options = {});
+
+  // What to read the old content through when fd is open on the file being
+  // replaced: the copy, when the new content goes into the file itself;
+  // otherwise fd itself.
+  int readerFor(int fd) const;
+
+  bool write(const void* data, size_t n);
+
+  // Puts the new content in place; on failure the file is as it was.
+  ReplaceStatus commit();
+
+  // After a commit: the file as it is now on disk.
+  const struct stat& written() const { return written_; }
+  // Set when a failure could not be undone: the copy holding the old text.
+  const std::string& keptCopy() const { return keptCopy_; }
+
+ private:
+  enum class Start { ready, failed, ownerNotKept };
+  Start startTemporary(mode_t mode);
+  ReplaceStatus startInPlace();
+  ReplaceStatus copyOldContent();
+  bool writeInPlace(const char* data, size_t n);
+  ReplaceStatus commitTemporary();
+  ReplaceStatus commitInPlace();
+  bool keepOldAsBackup(std::string& backupTemporary) const;
+  void abandon();
+  void closeAll();
+
+  std::string target_;
+  std::string backupPath_;
+  bool sync_ = false;
+  std::optional<struct stat> old_;
+  bool inPlace_ = false;
+  int fd_ = -1;          // where the new content goes
+  int copyReader_ = -1;  // in place: the copy, for a caller that reads the file
+  off_t offset_ = 0;     // in place: bytes written so far
+  std::string temporary_;  // the new content, or in place the copy
+  PendingReplacement pending_;
+  struct stat written_ {};
+  std::string keptCopy_;
+};
+
+// Replaces (or creates) the file with the whole content at once; `written`,
+// when given, receives the file as it is on disk afterwards.
+ReplaceStatus replaceFile(const std::string& path, std::string_view content, const ReplaceOptions& options,
+                          struct stat* written = nullptr);
+
+}  // namespace common
