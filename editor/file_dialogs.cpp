@@ -2,10 +2,10 @@
 
 #include "editor/created.h"
 #include "editor/texts.h"
-#include "tui/terminal/keys.h"
 #include "tui/app/program.h"
 #include "tui/stddlg/chdir_dialog.h"
 #include "tui/stddlg/file_dialog.h"
+#include "tui/terminal/keys.h"
 
 namespace kcedit {
 
@@ -13,27 +13,15 @@ namespace {
 
 using namespace tui;
 
+// Save as (101), find (10) and replace (11) are the standard requests' own.
 constexpr uint8_t openHistory = 100;
-constexpr uint8_t saveAsHistory = 101;
 constexpr uint8_t changeDirHistory = 0;
-
-// A dialog that cannot be made counts as cancelled.
-uint16_t runFileDialog(std::string_view title, uint8_t button, uint8_t history, std::string& name) {
-    auto* dialog = createdOrReported<FileDialog>(std::string(texts::allFiles), std::string(title),
-                                       std::string(texts::nameLabel), button, history);
-    if (!dialog) return cmCancel;
-    DialogData data{name};
-    uint16_t command = Program::application()->executeDialog(dialog, &data);
-    if (command != cmCancel) name = std::get<std::string>(data[0]);
-    return command;
-}
 
 }  // namespace
 
-uint16_t runOpenDialog(std::string& name) { return runFileDialog(texts::openTitle, fdOpenButton, openHistory, name); }
-
-uint16_t runSaveAsDialog(std::string& name) {
-    return runFileDialog(texts::saveAsTitle, fdOKButton, saveAsHistory, name);
+uint16_t runOpenDialog(std::string& name) {
+    return runFileDialog(std::string(texts::allFiles), std::string(texts::openTitle), std::string(texts::nameLabel),
+                         fdOpenButton, openHistory, name);
 }
 
 uint16_t runChangeDirDialog() {

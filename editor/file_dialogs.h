@@ -7,8 +7,6 @@ namespace kcedit {
 
 // The open dialog on "*.KCI"; name receives the chosen file's full name.
 uint16_t runOpenDialog(std::string& name);
-// The save-as dialog; name in (the editor's file name) and out.
-uint16_t runSaveAsDialog(std::string& name);
 uint16_t runChangeDirDialog();
 
 }  // namespace kcedit

@@ -4,7 +4,6 @@
 #include "editor/commands.h"
 #include "editor/compiler_run.h"
 #include "editor/created.h"
-#include "editor/request_answers.h"
 #include "editor/file_dialogs.h"
 #include "editor/letters.h"
 #include "editor/menus.h"
@@ -13,6 +12,7 @@
 #include "tui/editor/editor_window.h"
 #include "tui/editor/file_text.h"
 #include "tui/controls/message_box.h"
+#include "tui/stddlg/standard_requests.h"
 
 namespace kcedit {
 
@@ -49,7 +49,7 @@ IdeApp::IdeApp(std::unique_ptr<Terminal> terminal) : Program(std::move(terminal)
     init();
     shellMessage = texts::shellMessage;
     disableCommands({cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace, cmSearchAgain});
-    setEditorDialog(kcedit::editorDialog);
+    setEditorDialog(standardEditorDialog);
     clipboardWindow = openEditorWindow("", false);
     if (clipboardWindow) {
         setClipboard(clipboardWindow->editor());

@@ -5,6 +5,7 @@
 #include "tui/controls/message_box.h"
 #include "tui/stddlg/chdir_dialog.h"
 #include "tui/stddlg/file_dialog.h"
+#include "tui/stddlg/standard_requests.h"
 
 namespace kcedit {
 
@@ -34,6 +35,25 @@ void installPolishTexts() {
         "Drives",
     };
     tui::editorWindowTexts() = {"Untitled", "Clipboard"};
+    // by request code; the dialogs (6, 7, 9) have no message
+    tui::editorMessageTexts() = {
+        {
+            "Brak pamieci do wykonania tej operacji.",
+            "Blad w czytaniu pliku %s.",
+            "Blad w zapisie do pliku %s.",
+            "Nie moge utworzyc pliku %s.",
+            "%s zostal zmieniony. Zapisac?",
+            "Zapisac plik bez nazwy?",
+            "",
+            "",
+            "Nie znalazlem szukanego tekstu.",
+            "",
+            "Zamienic to?",
+        },
+        std::string(texts::saveAsTitle),
+        std::string(texts::nameLabel),
+        std::string(texts::allFiles),
+    };
 }
 
 }  // namespace kcedit

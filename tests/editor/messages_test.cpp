@@ -2,7 +2,6 @@
 
 #include <ctime>
 
-#include "editor/request_answers.h"
 #include "ide_fixture.h"
 #include "tests/support/scoped_env.h"
 #include "tui/controls/button.h"
@@ -141,7 +140,7 @@ TEST_F(MessagesTest, RequestsShowTheirPolishTextsKindsAndButtons) {
         then([&] {
             EditorRequestInfo info;
             info.fileName = c.text.find("%n") != std::string::npos ? "%s%n%d" : "P.KCI";
-            answer = kcedit::editorDialog(c.request, info);
+            answer = editorDialog(c.request, info);
         });
         then([&] {
             EXPECT_EQ(messageBoxText(), c.text);
@@ -160,7 +159,7 @@ TEST_F(MessagesTest, ALongPathIsShownByItsEndSoTheQuestionStaysWhole) {
     then([&] {
         EditorRequestInfo info;
         info.fileName = name;
-        kcedit::editorDialog(edSaveModify, info);
+        editorDialog(edSaveModify, info);
     });
     then([&] {
         std::string shown = withoutBlanks(messageBoxText());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <new>
 
 #include "common/dos_name.h"
 #include "tui/controls/button.h"
@@ -16,6 +17,7 @@
 #include "tui/controls/message_box.h"
 #include "tui/controls/scroll_bar.h"
 #include "tui/controls/static_text.h"
+#include "tui/app/program.h"
 #include "tui/stddlg/dos_mask.h"
 
 namespace tui {
@@ -279,6 +281,23 @@ bool FileDialog::acceptTypedName() {
 bool FileDialog::valid(uint16_t command) {
     if (command == cmValid || command == cmCancel) return Dialog::valid(command);
     return acceptTypedName() && Dialog::valid(command);
+}
+
+uint16_t runFileDialog(const std::string& wildcard, const std::string& title, const std::string& inputLabel,
+                       uint8_t options, uint8_t historyId, std::string& name) {
+    Program* app = Program::application();
+    if (!app) return cmCancel;
+    FileDialog* dialog;
+    try {
+        dialog = new FileDialog(wildcard, title, inputLabel, options, historyId);
+    } catch (const std::bad_alloc&) {
+        app->reportOutOfMemory();
+        return cmCancel;
+    }
+    DialogData data{name};
+    uint16_t command = app->executeDialog(dialog, &data);
+    if (command != cmCancel) name = std::get<std::string>(data[0]);
+    return command;
 }
 
 }  // namespace tui

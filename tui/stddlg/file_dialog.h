@@ -67,4 +67,10 @@ private:
     FileInfoPane* info_;
 };
 
+// Runs a file dialog modally with `name` as its data; after any end but
+// cancel, name holds the chosen file's full name. A dialog there is no
+// memory for is reported and counts as cancelled.
+uint16_t runFileDialog(const std::string& wildcard, const std::string& title, const std::string& inputLabel,
+                       uint8_t options, uint8_t historyId, std::string& name);
+
 }  // namespace tui

@@ -1,10 +1,10 @@
 #include "tui/stddlg/standard_requests.h"
 
+#include "tui/app/program.h"
+#include "tui/controls/message_box.h"
+#include "tui/stddlg/file_dialog.h"
 #include "tui/stddlg/find_dialogs.h"
 #include "tui/terminal/keys.h"
-#include "tui/controls/message_box.h"
-#include "tui/app/program.h"
-#include "tui/stddlg/file_dialog.h"
 
 namespace tui {
 
@@ -12,6 +12,41 @@ EditorMessageTexts& editorMessageTexts() {
     static EditorMessageTexts texts;
     return texts;
 }
+
+namespace {
+
+// The requests answered by a message box, with its kind and buttons; the
+// texts are the application's (editorMessageTexts).
+constexpr struct {
+    int request;
+    uint16_t options;
+} messageRequests[] = {
+    {edOutOfMemory,   mfError | mfOKButton},
+    {edReadError,     mfError | mfOKButton},
+    {edWriteError,    mfError | mfOKButton},
+    {edCreateError,   mfError | mfOKButton},
+    {edSaveModify,    mfInformation | mfYesNoCancel},
+    {edSaveUntitled,  mfInformation | mfYesNoCancel},
+    {edSearchFailed,  mfError | mfOKButton},
+    {edReplacePrompt, mfInformation | mfYesNoCancel},
+};
+
+// The replace question stands where it leaves the occurrence in sight.
+uint16_t showRequestMessage(int request, uint16_t options, const EditorRequestInfo& info) {
+    std::string text = editorMessage(request, info.fileName);
+    if (request != edReplacePrompt) return messageBox(text, options);
+    Program* app = Program::application();
+    if (!app || !app->desktop()) return cmCancel;
+    Rect desktop = app->desktop()->bounds();
+    return messageBoxRect(replacePromptBounds(desktop, {info.cursorX, info.cursorY}), text, options);
+}
+
+uint16_t runSaveAs(EditorRequestInfo& info) {
+    const EditorMessageTexts& t = editorMessageTexts();
+    return runFileDialog(t.saveAsMask, t.saveAsTitle, t.saveAsLabel, fdOKButton, saveAsHistory, info.fileName);
+}
+
+}  // namespace
 
 std::string withFileName(std::string_view text, const std::string& fileName, std::size_t longest) {
     std::string out(text);
@@ -34,49 +69,14 @@ Rect replacePromptBounds(const Rect& desktop, Point occurrence) {
     return {left, top, left + width, top + height};
 }
 
-namespace {
-
-uint16_t runSaveAs(EditorRequestInfo& info) {
-    Program* app = Program::application();
-    if (!app) return cmCancel;
-    const EditorMessageTexts& t = editorMessageTexts();
-    auto* dialog = new FileDialog(t.saveAsMask, t.saveAsTitle, t.saveAsLabel, fdOKButton, saveAsHistory);
-    DialogData data;
-    data.emplace_back(info.fileName.empty() ? t.saveAsMask : info.fileName);
-    uint16_t result = app->executeDialog(dialog, &data);
-    if (result != cmCancel) info.fileName = std::get<std::string>(data[0]);
-    return result;
-}
-
-}  // namespace
-
 uint16_t standardEditorDialog(int request, EditorRequestInfo& info) {
-    std::string text = editorMessage(request, info.fileName);
+    for (const auto& m : messageRequests)
+        if (m.request == request) return showRequestMessage(request, m.options, info);
     switch (request) {
-    case edOutOfMemory:
-    case edReadError:
-    case edWriteError:
-    case edCreateError:
-    case edSearchFailed:
-        return messageBox(text, mfError | mfOKButton);
-    case edSaveModify:
-    case edSaveUntitled:
-        return messageBox(text, mfInformation | mfYesNoCancel);
-    case edSaveAs:
-        return runSaveAs(info);
-    case edFind:
-        return info.search ? runFindDialog(*info.search) : cmCancel;
-    case edReplace:
-        return info.search ? runReplaceDialog(*info.search) : cmCancel;
-    case edReplacePrompt: {
-        Program* app = Program::application();
-        if (!app || !app->desktop()) return cmCancel;
-        Rect desktop = app->desktop()->bounds();
-        return messageBoxRect(replacePromptBounds(desktop, {info.cursorX, info.cursorY}), text,
-                              mfInformation | mfYesNoCancel);
-    }
-    default:
-        return cmCancel;
+    case edSaveAs: return runSaveAs(info);
+    case edFind: return info.search ? runFindDialog(*info.search) : cmCancel;
+    case edReplace: return info.search ? runReplaceDialog(*info.search) : cmCancel;
+    default: return cmCancel;
     }
 }
 

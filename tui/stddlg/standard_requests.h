@@ -35,8 +35,8 @@ struct EditorMessageTexts {
 EditorMessageTexts& editorMessageTexts();
 
 inline constexpr uint8_t saveAsHistory = 101;
-// Longer names in messages keep their end.
-inline constexpr std::size_t messageNameLength = 60;
+// Longer names in messages keep their end, so a message still fits its box.
+inline constexpr std::size_t messageNameLength = 100;
 
 // text with its "%s" replaced by the file name; a name longer than
 // `longest` keeps its end, so the message still fits its box.
