@@ -68,14 +68,14 @@ TEST(Step, RegisterForms) {
 
 TEST(Step, VariableForms) {
   expectCodes({
-      {"ZWIEKSZ %N", "B8 01 00 01 06 @N"},
-      {"ZWIEKSZ %N,", "B8 01 00 01 06 @N"},
-      {"ZMNIEJSZ %N, 10", "B8 0A 00 29 06 @N"},
-      {"ZWIEKSZ %N, BX", "B8 00 00 01 06 @N"},  // not a number: 0
-      {"ZWIEKSZ &B, 5", "B0 05 00 06 @B"},
-      {"ZWIEKSZ &B, 300", "B0 2C 00 06 @B"},
-      {"ZMNIEJSZ &B", "B0 01 28 06 @B"},
-      {"zmniejsz &b, $FF", "B0 FF 28 06 @B"},
+      {"ZWIEKSZ %N", "B8 01 00 01 06 [%N]"},
+      {"ZWIEKSZ %N,", "B8 01 00 01 06 [%N]"},
+      {"ZMNIEJSZ %N, 10", "B8 0A 00 29 06 [%N]"},
+      {"ZWIEKSZ %N, BX", "B8 00 00 01 06 [%N]"},  // not a number: 0
+      {"ZWIEKSZ &B, 5", "B0 05 00 06 [&B]"},
+      {"ZWIEKSZ &B, 300", "B0 2C 00 06 [&B]"},
+      {"ZMNIEJSZ &B", "B0 01 28 06 [&B]"},
+      {"zmniejsz &b, $FF", "B0 FF 28 06 [&B]"},
   });
 }
 
@@ -126,10 +126,10 @@ TEST(Compare, RegisterForms) {
 
 TEST(Compare, VariableForms) {
   expectCodes({
-      {"POROWNAJ %N, 5", "B8 05 00 39 06 @N"},
-      {"POR\xA3WNAJ &B, 5", "B0 05 38 06 @B"},
-      {"POROWNAJ &B, 300", "B0 2C 38 06 @B"},
-      {"porownaj %n, $FFFF", "B8 FF FF 39 06 @N"},
+      {"POROWNAJ %N, 5", "B8 05 00 39 06 [%N]"},
+      {"POR\xA3WNAJ &B, 5", "B0 05 38 06 [&B]"},
+      {"POROWNAJ &B, 300", "B0 2C 38 06 [&B]"},
+      {"porownaj %n, $FFFF", "B8 FF FF 39 06 [%N]"},
   });
 }
 

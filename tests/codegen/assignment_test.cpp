@@ -90,12 +90,12 @@ TEST(Assignment, EveryRegisterPairFollowsTheMoveEncoding) {
 
 TEST(Assignment, VariableSourceAlwaysLoadsTheAccumulator) {
   expectCodes({
-      {"AX=%N", "A1 @N"},
-      {"BX=%N", "A1 @N"},  // BX stays untouched
-      {"AL=%N", "A1 @N"},
-      {"AX=&B", "A0 @B"},  // AH stays untouched
-      {"CX=%K", "A1 @K"},  // constants are read alike
-      {"ax=%n", "A1 @N"},
+      {"AX=%N", "A1 [%N]"},
+      {"BX=%N", "A1 [%N]"},  // BX stays untouched
+      {"AL=%N", "A1 [%N]"},
+      {"AX=&B", "A0 [&B]"},  // AH stays untouched
+      {"CX=%K", "A1 [%K]"},  // constants are read alike
+      {"ax=%n", "A1 [%N]"},
   });
 }
 
@@ -112,19 +112,19 @@ TEST(Assignment, RegisterDestinationErrors) {
 
 TEST(Assignment, WordAndByteVariablesReceiveTheAccumulator) {
   expectCodes({
-      {"%N=5", "B8 05 00 A3 @N"},
-      {"%N= $10", "B8 10 00 A3 @N"},
-      {"%N=BX", "8B C3 A3 @N"},
-      {"%N=si", "8B C6 A3 @N"},
-      {"%N=AX", "A3 @N"},
-      {"%N=AL", "A3 @N"},  // no word pair for AL
-      {"%N=%M", "A3 @N"},  // another variable is not read
-      {"%N=Ala", "A3 @N"},
-      {"&B=300", "B0 2C A2 @B"},  // no range test
-      {"&B=DH", "8A C6 A2 @B"},
-      {"&B=AX", "A2 @B"},
-      {"&B=AL", "A2 @B"},
-      {"&b=-1", "B0 FF A2 @B"},
+      {"%N=5", "B8 05 00 A3 [%N]"},
+      {"%N= $10", "B8 10 00 A3 [%N]"},
+      {"%N=BX", "8B C3 A3 [%N]"},
+      {"%N=si", "8B C6 A3 [%N]"},
+      {"%N=AX", "A3 [%N]"},
+      {"%N=AL", "A3 [%N]"},  // no word pair for AL
+      {"%N=%M", "A3 [%N]"},  // another variable is not read
+      {"%N=Ala", "A3 [%N]"},
+      {"&B=300", "B0 2C A2 [&B]"},  // no range test
+      {"&B=DH", "8A C6 A2 [&B]"},
+      {"&B=AX", "A2 [&B]"},
+      {"&B=AL", "A2 [&B]"},
+      {"&b=-1", "B0 FF A2 [&B]"},
   });
 }
 
@@ -138,23 +138,23 @@ TEST(Assignment, VariableDestinationMustBeADeclaredVariable) {
 
 TEST(Assignment, StringFromALiteral) {
   expectCodes({
-      {"$S=A,B", "B9 05 00 BE @L BF @S FC F3 A4 90", std::string("A,B\0$", 5)},
-      {"$S=Ala Ma Kota", "B9 0D 00 BE @L BF @S FC F3 A4 90", std::string("Ala Ma Kota\0$", 13)},
-      {"$S=", "B9 02 00 BE @L BF @S FC F3 A4 90", std::string("\0$", 2)},
-      {"$S= x", "B9 04 00 BE @L BF @S FC F3 A4 90", std::string(" x\0$", 4)},
+      {"$S=A,B", "B9 05 00 BE [lit] BF [$S] FC F3 A4 90", std::string("A,B\0$", 5)},
+      {"$S=Ala Ma Kota", "B9 0D 00 BE [lit] BF [$S] FC F3 A4 90", std::string("Ala Ma Kota\0$", 13)},
+      {"$S=", "B9 02 00 BE [lit] BF [$S] FC F3 A4 90", std::string("\0$", 2)},
+      {"$S= x", "B9 04 00 BE [lit] BF [$S] FC F3 A4 90", std::string(" x\0$", 4)},
   });
 }
 
 TEST(Assignment, LongStringLiteralKeepsItsTerminators) {
   const std::string text(300, 'x');
-  expectCodes({{"$S=" + text, "B9 FF 00 BE @L BF @S FC F3 A4 90", std::string(253, 'x') + std::string("\0$", 2)}});
+  expectCodes({{"$S=" + text, "B9 FF 00 BE [lit] BF [$S] FC F3 A4 90", std::string(253, 'x') + std::string("\0$", 2)}});
 }
 
 TEST(Assignment, StringFromAnotherStringOrConstant) {
   expectCodes({
       // The sizing pass finds no name and counts the literal form's data.
-      {"$S=$T", "BE @T BF @S FC 80 3C 24 A4 75 F9", "", 4},
-      {"$S=$q", "BE @Q BF @S FC 80 3C 24 A4 75 F9", "", 4},
+      {"$S=$T", "BE [$T] BF [$S] FC 80 3C 24 A4 75 F9", "", 4},
+      {"$S=$q", "BE [$Q] BF [$S] FC 80 3C 24 A4 75 F9", "", 4},
   });
 }
 

@@ -2,66 +2,100 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <map>
+#include <cstdio>
+#include <cstdlib>
 
 #include "tests/compiler/support/code_pattern.h"
 
 namespace golden {
 
-namespace {
-
-// Declared before every case; their data opens the data area, in this order.
-const std::string declarations =
+const char* const prelude =
     "ZMIENNA %N\r\n"
     "ZMIENNA &B\r\n"
     "ZMIENNA $S\r\n"
     "ZMIENNA $T\r\n"
+    "ZMIENNA %W\r\n"
     "STALA %K=7\r\n"
-    "STALA $Q=Ala\r\n";
+    "STALA &K=9\r\n"
+    "STALA $Q=Ala\r\n"
+    "STALA $N=PLIK.TXT\r\n";
 
-// Offsets of the declared items in the data area; a literal placed by the
-// statement follows them.
-const std::map<std::string, uint16_t> dataOffsets = {
-    {"@N", 0},   {"@B", 2},   {"@S-2", 3}, {"@S-1", 4}, {"@S", 5},
-    {"@T", 262}, {"@K", 517}, {"@Q", 519}, {"@L", 524},
+namespace {
+
+struct PreludeSymbol {
+  const char* name;
+  uint16_t offset;  // from the start of the data area
 };
-constexpr size_t declaredDataSize = 524;
 
-uint16_t dataOffsetOf(const std::string& token) {
-  auto offset = dataOffsets.find(token);
-  if (offset != dataOffsets.end()) return offset->second;
-  ADD_FAILURE() << "unknown token " << token;
+// clang-format off
+constexpr PreludeSymbol preludeSymbols[] = {
+    {"%N",    0},  // 2 bytes
+    {"&B",    2},  // 1 byte
+    {"$S",    5},  // header at 3, 255 bytes of text
+    {"$T",  262},  // header at 260
+    {"%W",  517},  // 2 bytes
+    {"%K",  519},  // 2 bytes
+    {"&K",  521},  // 1 byte
+    {"$Q",  522},  // Ala, 00, "$"
+    {"$N",  527},  // PLIK.TXT, 00, "$"
+};
+// clang-format on
+constexpr uint16_t preludeDataSize = 537;
+
+// The data offset of a prelude name, or of "lit": the data after the prelude's.
+uint16_t baseOffset(const std::string& name) {
+  if (name == "lit") return preludeDataSize;
+  for (const PreludeSymbol& symbol : preludeSymbols)
+    if (name == symbol.name) return symbol.offset;
+  ADD_FAILURE() << "unknown name in pattern: " << name;
   return 0;
 }
 
-std::string asText(const kctest::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+// The data offset [name], [name+N] or [name-N] stands for.
+uint16_t tokenOffset(const std::string& token) {
+  const std::string inside = token.substr(1, token.size() - 2);
+  const size_t sign = inside.find_first_of("+-", 1);
+  if (sign == std::string::npos) return baseOffset(inside);
+  const int distance = std::atoi(inside.c_str() + sign);
+  return static_cast<uint16_t>(baseOffset(inside.substr(0, sign)) + distance);
+}
+
+std::string hex(const kctest::Bytes& bytes) {
+  std::string text;
+  for (uint8_t b : bytes) {
+    char cell[4];
+    std::snprintf(cell, sizeof cell, "%02X ", b);
+    text += cell;
+  }
+  if (!text.empty()) text.pop_back();
+  return text;
+}
+
+std::string withPrelude(const std::string& source) { return std::string(prelude) + source + "\r\n"; }
 
 }  // namespace
 
-const std::string printAlRoutine =
-    "B3 00 B7 00 3C 64 72 07 2C 64 FE C3 E9 F5 FF "
-    "3C 0A 72 07 2C 0A FE C7 E9 F5 FF "
-    "8A C8 80 C3 30 80 C7 30 80 C1 30 "
-    "B4 02 8A D3 CD 21 B4 02 8A D7 CD 21 B4 02 8A D1 CD 21";
-
 void expectCode(const CodeCase& test) {
-  const std::string source = declarations + test.source + "\r\n";
-  const std::string code = asText(kctest::expandCodePattern(test.code, '@', dataOffsetOf));
-  kctest::CompileResult result = kctest::compileSource(source);
+  const std::string source = withPrelude(test.source);
+  const kctest::Bytes code = kctest::expandCodePattern(test.code, '[', tokenOffset);
+  const kctest::CompileResult result = kctest::compileSource(source);
   ASSERT_EQ(result.exitCode, 0) << result.printed;
-  const std::string image = asText(result.com);
-  EXPECT_EQ(image.substr(0, code.size()), code);
-  EXPECT_EQ(image.substr(code.size() + declaredDataSize, test.data.size()), test.data);
-  size_t sizingData = test.sizingData < 0 ? test.data.size() : static_cast<size_t>(test.sizingData);
-  EXPECT_EQ(image.size(), code.size() + declaredDataSize + sizingData);
+  const kctest::Bytes& image = result.com;
+  const size_t sizingData = test.sizingData < 0 ? test.data.size() : static_cast<size_t>(test.sizingData);
+  ASSERT_LE(test.data.size(), sizingData) << "the data image holds only what the sizing pass counted";
+  ASSERT_EQ(image.size(), code.size() + preludeDataSize + sizingData) << hex(image);
+  EXPECT_EQ(hex(kctest::Bytes(image.begin(), image.begin() + code.size())), hex(code));
+  const auto placed = image.begin() + static_cast<std::ptrdiff_t>(code.size() + preludeDataSize);
+  EXPECT_EQ(std::string(placed, placed + static_cast<std::ptrdiff_t>(test.data.size())), test.data);
   kctest::expectPassesAgree(source);
 }
 
 void expectError(const ErrorCase& test) {
-  kctest::CompileResult result = kctest::compileSource(declarations + test.source + "\r\n");
+  const kctest::CompileResult result = kctest::compileSource(withPrelude(test.source));
   EXPECT_EQ(result.exitCode, test.exitCode) << result.printed;
-  EXPECT_NE(result.printed.find("Blad: " + test.message + "\n"), std::string::npos) << result.printed;
+  EXPECT_EQ(result.lastLine(), "Blad: " + test.message);
+  const kc::Pass pass = test.pass.value_or(test.exitCode == 7 ? kc::Pass::Emitting : kc::Pass::Sizing);
+  EXPECT_EQ(result.comWritten, pass == kc::Pass::Emitting) << result.printed;
 }
 
 void expectCodes(const std::vector<CodeCase>& tests) {

@@ -1,20 +1,31 @@
-// Golden tests of generated code: a statement compiled after a fixed set of
-// declarations, its code bytes compared with a pattern, its literal with the
-// bytes expected in the data area, and both passes checked to agree.
+// Golden tests of the code one statement writes, for the codegen and the
+// services tests alike: the statement is compiled after a fixed prelude of
+// declarations whose data lies at known offsets, its code is compared byte
+// for byte with a pattern, its literal with the bytes expected in the data
+// area, the data the sizing pass counted with the .COM's size, and both
+// passes are checked to agree.
 //
-// A code pattern is hexadecimal bytes and address tokens, each token standing
-// for the two bytes (low, high) of a run-time address:
-//   @N @B @S @T @K @Q   the declared %N, &B, $S, $T and constants %K, $Q
-//   @S-2 @S-1           the input buffer header and count byte below $S
-//   @L                  the literal the statement places
+// A pattern is hexadecimal bytes and address tokens, each token standing for
+// the two bytes (low, high) of a run-time data address:
+//   [%N] [&B] [$S] ...   a name the prelude declares, as it is declared
+//   [$S-2] [$S-1]        bytes below one (a string's input header and count)
+//   [lit] [lit+6]        the data the statement places itself, and into it
+// So "8A 3E [&B] B4 00 CD 10" is mov bh,[&B] and so on.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "compiler/compile_state.h"
+
 namespace golden {
 
+// Declared before every case: %N, &B, $S, $T and %W are variables, %K, &K,
+// $Q and $N constants; $Q holds "Ala" and $N "PLIK.TXT".
+extern const char* const prelude;
+
 struct CodeCase {
-  std::string source;  // one statement line, without its CR LF
+  std::string source;  // one statement line without its CR LF; Mazowia bytes as \x escapes
   std::string code;    // the pattern
   std::string data{};  // the literal the statement places, as bytes
   // Data bytes the sizing pass counts for the statement, when they differ
@@ -26,10 +37,11 @@ struct ErrorCase {
   std::string source;
   int exitCode;
   std::string message;  // what follows "Blad: "
+  // The pass that stops, when not the usual one: an undeclared name (error
+  // 7) is missed only in the emitting pass, which leaves a partial .COM;
+  // every other error stops the sizing pass before a .COM is written.
+  std::optional<kc::Pass> pass{};
 };
-
-// The 55-byte routine that PISZ8 ends with, as a pattern.
-extern const std::string printAlRoutine;
 
 void expectCode(const CodeCase& test);
 void expectError(const ErrorCase& test);
