@@ -1,4 +1,4 @@
-#include "editor/ascii_chart.h"
+#include "editor/ascii_chart_window.h"
 
 #include "editor/commands.h"
 #include "editor/texts.h"

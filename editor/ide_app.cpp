@@ -1,6 +1,6 @@
 #include "editor/ide_app.h"
 
-#include "editor/ascii_chart.h"
+#include "editor/ascii_chart_window.h"
 #include "editor/commands.h"
 #include "editor/compiler_run.h"
 #include "editor/created.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "editor/ascii_chart.h"
+#include "editor/ascii_chart_window.h"
 #include "editor/commands.h"
 #include "editor/ide_app.h"
 #include "ide_fixture.h"

@@ -18,7 +18,6 @@ public:
     Button(const Rect& bounds, std::string title, uint16_t command, uint8_t flags = bfNormal);
     const std::string& title() const { return title_; }
     uint16_t command() const { return command_; }
-    bool isDefault() const { return flags_ & bfDefault; }
     // Sends the command (or the broadcast) as if clicked.
     virtual void press();
 

@@ -13,7 +13,6 @@ public:
     Cluster(const Rect& bounds, std::vector<std::string> items);
     uint32_t value() const { return value_; }
     void setValue(uint32_t value) { value_ = value; drawView(); }
-    int selectedItem() const { return sel_; }
     const std::vector<std::string>& items() const { return items_; }
 
     void handleEvent(Event& event) override;

@@ -12,7 +12,6 @@ public:
     const std::string& text() const { return text_; }
     void setText(std::string text);
     int maxLength() const { return maxLength_; }
-    int cursorPos() const { return curPos_; }
     int selectionStart() const { return selStart_; }
     int selectionEnd() const { return selEnd_; }
     void selectAll(bool enable);

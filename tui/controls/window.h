@@ -35,9 +35,8 @@ public:
 
     uint8_t flags = wfMove | wfGrow | wfClose | wfZoom;
     int number() const { return number_; }
-    const std::string& title() const { return title_; }
     // Titles are shown as they stand, tildes included.
-    void setTitle(std::string title) { title_ = std::move(title); drawView(); }
+    const std::string& title() const { return title_; }
     virtual std::string getTitle(int maxWidth) const;
     WindowPalette palette = WindowPalette::blue;
     Frame* frame() const { return frame_; }
