@@ -10,6 +10,7 @@ packages=(
   libunicorn-dev
   clang libclang-rt-14-dev
   dosbox tmux procps hyperfine nasm
+  man-db groff dpkg-dev
 )
 
 missing=()

@@ -1,0 +1,24 @@
+# Where `cmake --install` puts the programs, their manual pages, the
+# documentation with the examples, and the vim and nano files.
+include(GNUInstallDirs)
+
+install(TARGETS kc kcedit kodmik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET kcrun)
+  install(TARGETS kcrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# The pages carry the project version.
+set(kolcan_man_pages kc.1 kcedit.1 kodmik.1 kcrun.1 kolcan.7)
+foreach(page ${kolcan_man_pages})
+  configure_file(${CMAKE_SOURCE_DIR}/man/${page}.in ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
+  string(REGEX REPLACE ".*\\." "" section ${page})
+  install(FILES ${CMAKE_BINARY_DIR}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endforeach()
+
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/guide.md ${CMAKE_SOURCE_DIR}/cmake/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+        FILES_MATCHING PATTERN "*.kci" PATTERN "Makefile")
+
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/editors/vim/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles)
+install(FILES ${CMAKE_SOURCE_DIR}/editors/nano/kolcan.nanorc DESTINATION ${CMAKE_INSTALL_DATADIR}/nano)

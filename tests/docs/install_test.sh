@@ -1,0 +1,24 @@
+#!/bin/sh
+# cmake --install into a temporary prefix puts every file in its place, and
+# the installed kc builds the installed examples with their Makefile.
+#   install_test.sh BUILD_DIR
+set -eu
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$1" --prefix "$prefix" >/dev/null
+
+for file in bin/kc bin/kcedit bin/kodmik \
+    share/man/man1/kc.1 share/man/man1/kcedit.1 share/man/man1/kodmik.1 share/man/man1/kcrun.1 \
+    share/man/man7/kolcan.7 \
+    share/doc/kolcan/README.md share/doc/kolcan/guide.md share/doc/kolcan/copyright \
+    share/doc/kolcan/examples/Makefile share/doc/kolcan/examples/hello.kci \
+    share/vim/vimfiles/syntax/kolcan.vim share/vim/vimfiles/ftdetect/kolcan.vim \
+    share/nano/kolcan.nanorc; do
+  [ -f "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
+done
+
+cp -r "$prefix/share/doc/kolcan/examples" "$prefix/work"
+make -s -C "$prefix/work" KC="$prefix/bin/kc" >/dev/null
+for program in HELLO LICZ ZGADNIJ KOPIUJ EKRAN MYSZ; do
+  [ -s "$prefix/work/$program.COM" ] || { echo "not built: $program.COM"; exit 1; }
+done
