@@ -18,11 +18,13 @@ struct ElementSize {
   uint8_t store;          // stosb | stosw
 };
 
+// clang-format off
 constexpr std::array<ElementSize, 3> elementSizes = {{
     {"",      0xAC, 0xAA},
     {"BAJT",  0xAC, 0xAA},
     {"SLOWO", 0xAD, 0xAB},
 }};
+// clang-format on
 
 // The size word replaces the statement word, so error 1 quotes the bad size.
 const ElementSize& readElementSize() {

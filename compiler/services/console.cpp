@@ -34,6 +34,7 @@ constexpr uint16_t nameWriteLength = 0xFF;
 
 // Splits AL into hundreds (BL), tens (BH) and units (CL) by repeated
 // subtraction and prints them as three digits through DOS function 02h.
+// clang-format off
 constexpr std::array<uint8_t, 55> printAlDigits = {
     0xB3, 0x00,              // mov bl,0
     0xB7, 0x00,              // mov bh,0
@@ -61,6 +62,7 @@ constexpr std::array<uint8_t, 55> printAlDigits = {
     0x8A, 0xD1,              // mov dl,cl
     0xCD, 0x21,              // int 21h
 };
+// clang-format on
 
 // PISZ  ->  B4 02 B2 0D CD 21 B4 02 B2 0A CD 21
 void emitLineEnd() { emit({0xB4, 0x02, 0xB2, 0x0D, 0xCD, 0x21, 0xB4, 0x02, 0xB2, 0x0A, 0xCD, 0x21}); }
@@ -122,10 +124,12 @@ void compilePisz() {
   compileText(piszEnds);
 }
 
-// PISZL [text | name | #handle,text | #handle,name]  ->  as PISZ with text, CR LF ending its literals
+// PISZL [text | name | #handle,text | #handle,name]  ->  8C C8 8E D8 BA a a B4 09 CD 21 |
+//   BB h h B9 n n 8C C8 8E D8 BA a a B4 40 CD 21, as PISZ with a text; CR LF ends its literals
 void compilePiszl() { compileText(piszlEnds); }
 
-// PISZ8 [REG | name]  ->  the load, then the 55-byte routine printing AL
+// PISZ8 [REG | name]  ->  [8A C0+r | A0 lo hi] B3 00 B7 00 3C 64 ... CD 21: the load of AL,
+//   then the 55 bytes of printAlDigits
 void compilePisz8() {
   if (!atEndOfLine()) loadAlFromOperand();
   emit(printAlDigits);

@@ -88,16 +88,16 @@ void emitHandleStep(uint16_t handle) {
 
 }  // namespace
 
-// TWORZKATALOG name  ->  ... BA lo hi B4 39 CD 21
+// TWORZKATALOG name  ->  8C C8 8E D8 BA lo hi B4 39 CD 21
 void compileTworzKatalog() { compileNameStatement(dosMakeDirectory); }
 
-// USUNKATALOG name  ->  ... BA lo hi B4 3A CD 21
+// USUNKATALOG name  ->  8C C8 8E D8 BA lo hi B4 3A CD 21
 void compileUsunKatalog() { compileNameStatement(dosRemoveDirectory); }
 
-// ZMIENKATALOG name  ->  ... BA lo hi B4 3B CD 21
+// ZMIENKATALOG name  ->  8C C8 8E D8 BA lo hi B4 3B CD 21
 void compileZmienKatalog() { compileNameStatement(dosChangeDirectory); }
 
-// USUNPLIK name  ->  ... BA lo hi B4 41 CD 21
+// USUNPLIK name  ->  8C C8 8E D8 BA lo hi B4 41 CD 21
 void compileUsunPlik() { compileNameStatement(dosDeleteFile); }
 
 // ZMIENNAZWE old, new  ->  8C C8 8E D8 8E C0 BA lo hi BF lo hi B4 56 CD 21;

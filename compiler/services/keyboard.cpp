@@ -25,7 +25,9 @@ void readLineInto(uint16_t text) {
 
 }  // namespace
 
-// CZYTAJ  ->  B4 01 CD 21;   CZYTAJ $VAR (the whole rest of the line)  ->  see readLineInto
+// CZYTAJ  ->  B4 01 CD 21
+// CZYTAJ $VAR (the whole rest of the line)  ->  8C C8 8E D8 BA h h B4 0A CD 21
+//   B9 00 24 BB c c 8A 07 B4 00 43 03 D8 89 0F (readLineInto)
 void compileCzytaj() {
   if (atEndOfLine()) return callDos(dosReadKeyWithEcho);
   const std::string name = readRestOfLineUpperCase();

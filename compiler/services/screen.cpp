@@ -80,6 +80,10 @@ void emitImmediateLoad(const Register& target, uint16_t value) {
 
 void emitRegisterLoad(const Register& target, const std::string& text) { emitRegisterMove(target.name, text); }
 
+// The load of a register ("load of AL" below), by the operand's form:
+//   number    B0+r ib | B8+r iw          (mov reg,value)
+//   register  8A/8B modrm, or nothing    (the register move)
+//   name      A0/A1 lo hi | 8A/8B 06+8r lo hi   (mov reg,[address])
 void emitLoad(const Register& target, const Operand& operand) {
   switch (operand.kind) {
     case OperandKind::Number: emitImmediateLoad(target, operand.value); break;
