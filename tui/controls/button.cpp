@@ -64,57 +64,66 @@ void Button::press() {
 
 void Button::handleEvent(Event& event) {
     View::handleEvent(event);
-    Group* group = owner();
     switch (event.what) {
-    case evMouseDown: {
-        if (!commandEnabled(command_)) {
-            clearEvent(event);
-            break;
-        }
-        Rect face(0, 0, size_.x - 1, size_.y);
-        bool inside = true;
-        down_ = true;
-        drawView();
-        while (mouseEvent(event, evMouseMove | evMouseAuto)) {
-            inside = face.contains(makeLocal(event.mouse.where));
-            down_ = inside;
-            drawView();
-        }
-        if (event.what == evMouseUp) inside = face.contains(makeLocal(event.mouse.where));
-        down_ = false;
-        drawView();
-        clearEvent(event);
-        if (inside) press();
-        break;
+    case evMouseDown: trackMouse(event); break;
+    case evKeyDown: pressByKey(event); break;
+    case evBroadcast: answerBroadcast(event); break;
     }
-    case evKeyDown: {
-        char hot = hotLetter(title_);
-        uint16_t key = event.key.keyCode;
-        bool byAlt = hot && key == altCodeOf(hot);
-        bool byLetter = hot && group && (group->phase() == Phase::postProcess || getState(sfFocused)) &&
-                        std::toupper(event.key.charCode()) == hot && event.key.charCode() != 0;
-        bool bySpace = group && group->phase() == Phase::focused && getState(sfFocused) && event.key.charCode() == ' ';
-        if (byAlt || byLetter || bySpace) {
+}
+
+// Held down while the mouse stays on the face; pressed when released there.
+void Button::trackMouse(Event& event) {
+    if (!commandEnabled(command_)) {
+        clearEvent(event);
+        return;
+    }
+    Rect face(0, 0, size_.x - 1, size_.y);
+    bool inside = true;
+    down_ = true;
+    drawView();
+    while (mouseEvent(event, evMouseMove | evMouseAuto)) {
+        inside = face.contains(makeLocal(event.mouse.where));
+        down_ = inside;
+        drawView();
+    }
+    if (event.what == evMouseUp) inside = face.contains(makeLocal(event.mouse.where));
+    down_ = false;
+    drawView();
+    clearEvent(event);
+    if (inside) press();
+}
+
+// Alt+hot letter from anywhere; the letter alone once the focused control
+// declined it (or on the focused button); Space on the focused button.
+void Button::pressByKey(Event& event) {
+    Group* group = owner();
+    char hot = hotLetter(title_);
+    uint16_t key = event.key.keyCode;
+    bool byAlt = hot && key == altCodeOf(hot);
+    bool byLetter = hot && group && (group->phase() == Phase::postProcess || getState(sfFocused)) &&
+                    std::toupper(event.key.charCode()) == hot && event.key.charCode() != 0;
+    bool bySpace = group && group->phase() == Phase::focused && getState(sfFocused) && event.key.charCode() == ' ';
+    if (byAlt || byLetter || bySpace) {
+        clearEvent(event);
+        press();
+    }
+}
+
+// Enter's cmDefault presses the default button; a focused button takes the
+// default role from the one marked default and gives it back.
+void Button::answerBroadcast(Event& event) {
+    switch (event.message.command) {
+    case cmDefault:
+        if (amDefault_ && commandEnabled(command_)) {
             clearEvent(event);
             press();
         }
         break;
-    }
-    case evBroadcast:
-        switch (event.message.command) {
-        case cmDefault:
-            if (amDefault_ && commandEnabled(command_)) {
-                clearEvent(event);
-                press();
-            }
-            break;
-        case cmGrabDefault:
-        case cmReleaseDefault:
-            if (flags_ & bfDefault) {
-                amDefault_ = event.message.command == cmReleaseDefault;
-                drawView();
-            }
-            break;
+    case cmGrabDefault:
+    case cmReleaseDefault:
+        if (flags_ & bfDefault) {
+            amDefault_ = event.message.command == cmReleaseDefault;
+            drawView();
         }
         break;
     }

@@ -28,6 +28,9 @@ public:
 
 private:
     void drawState(bool down);
+    void trackMouse(Event& event);
+    void pressByKey(Event& event);
+    void answerBroadcast(Event& event);
     std::string title_;
     uint16_t command_;
     uint8_t flags_;

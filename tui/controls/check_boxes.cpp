@@ -72,57 +72,70 @@ void RadioButtons::draw() { drawBoxes("( )", 0x07); }
 
 void Cluster::handleEvent(Event& event) {
     View::handleEvent(event);
-    Group* group = owner();
-    int n = int(items_.size());
-    if (n == 0) return;
-    auto moveTo = [&](int item) {
-        sel_ = std::clamp(item, 0, n - 1);
-        movedTo(sel_);
-        drawView();
-    };
+    if (items_.empty()) return;
     if (event.what == evMouseDown) {
-        int i = itemAt(event.mouse.where);
-        while (mouseEvent(event, evMouseMove | evMouseAuto)) {
-        }
-        if (i >= 0 && itemAt(event.mouse.where) == i) {
+        trackMouse(event);
+        clearEvent(event);
+    } else if (event.what == evKeyDown) {
+        if (moveByKey(event.key) || pressByHotLetter(event.key)) clearEvent(event);
+    }
+}
+
+void Cluster::moveTo(int item) {
+    sel_ = std::clamp(item, 0, int(items_.size()) - 1);
+    movedTo(sel_);
+    drawView();
+}
+
+// An item is pressed when the button goes up on the item it went down on.
+void Cluster::trackMouse(Event& event) {
+    int i = itemAt(event.mouse.where);
+    while (mouseEvent(event, evMouseMove | evMouseAuto)) {
+    }
+    if (i >= 0 && itemAt(event.mouse.where) == i) {
+        moveTo(i);
+        press(i);
+        drawView();
+    }
+}
+
+// While focused: the arrows move (Up and Down wrap, Left and Right change
+// column), Space presses the item.
+bool Cluster::moveByKey(const KeyEvent& key) {
+    Group* group = owner();
+    if (!group || group->phase() != Phase::focused || !getState(sfFocused)) return false;
+    int n = int(items_.size()), rows = std::max(1, size_.y);
+    switch (key.keyCode) {
+    case kbUp: moveTo(sel_ > 0 ? sel_ - 1 : n - 1); return true;
+    case kbDown: moveTo(sel_ + 1 < n ? sel_ + 1 : 0); return true;
+    case kbLeft: moveTo(sel_ - rows >= 0 ? sel_ - rows : sel_); return true;
+    case kbRight: moveTo(sel_ + rows < n ? sel_ + rows : sel_); return true;
+    }
+    if (key.charCode() != ' ') return false;
+    press(sel_);
+    drawView();
+    return true;
+}
+
+// Alt+hot letter from anywhere, the letter alone once the focused control
+// declined it: focuses the cluster and presses the item.
+bool Cluster::pressByHotLetter(const KeyEvent& key) {
+    Group* group = owner();
+    for (int i = 0; i < int(items_.size()); ++i) {
+        char hot = hotLetter(items_[i]);
+        if (!hot) continue;
+        bool byAlt = key.keyCode == altCodeOf(hot);
+        bool byLetter = group && key.charCode() != 0 && std::toupper(key.charCode()) == hot &&
+                        (group->phase() == Phase::postProcess || getState(sfFocused));
+        if (byAlt || byLetter) {
+            focus();
             moveTo(i);
             press(i);
             drawView();
-        }
-        clearEvent(event);
-    } else if (event.what == evKeyDown) {
-        int rows = std::max(1, size_.y);
-        bool focusedPhase = group && group->phase() == Phase::focused && getState(sfFocused);
-        if (focusedPhase) {
-            switch (event.key.keyCode) {
-            case kbUp: moveTo(sel_ > 0 ? sel_ - 1 : n - 1); clearEvent(event); return;
-            case kbDown: moveTo(sel_ + 1 < n ? sel_ + 1 : 0); clearEvent(event); return;
-            case kbLeft: moveTo(sel_ - rows >= 0 ? sel_ - rows : sel_); clearEvent(event); return;
-            case kbRight: moveTo(sel_ + rows < n ? sel_ + rows : sel_); clearEvent(event); return;
-            }
-            if (event.key.charCode() == ' ') {
-                press(sel_);
-                drawView();
-                clearEvent(event);
-                return;
-            }
-        }
-        for (int i = 0; i < n; ++i) {
-            char hot = hotLetter(items_[i]);
-            if (!hot) continue;
-            bool byAlt = event.key.keyCode == altCodeOf(hot);
-            bool byLetter = group && event.key.charCode() != 0 && std::toupper(event.key.charCode()) == hot &&
-                            (group->phase() == Phase::postProcess || getState(sfFocused));
-            if (byAlt || byLetter) {
-                focus();
-                moveTo(i);
-                press(i);
-                drawView();
-                clearEvent(event);
-                return;
-            }
+            return true;
         }
     }
+    return false;
 }
 
 std::span<const uint8_t> Cluster::getPalette() const { return palettes::cluster; }

@@ -31,6 +31,10 @@ protected:
 private:
     int itemAt(Point global) const;
     int column(int item) const;
+    void moveTo(int item);
+    void trackMouse(Event& event);
+    bool moveByKey(const KeyEvent& key);
+    bool pressByHotLetter(const KeyEvent& key);
     std::vector<std::string> items_;
     int sel_ = 0;
 };

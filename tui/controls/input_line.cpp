@@ -124,59 +124,76 @@ int wordRight(const std::string& s, int pos) {
 void InputLine::handleEvent(Event& event) {
     View::handleEvent(event);
     if (!getState(sfSelected)) return;
-    if (event.what == evMouseDown) {
-        if (event.mouse.doubleClick) {
-            selectAll(true);
-        } else {
-            moveCursor(mouseToPos(event.mouse.where), false);
-            adjustScroll();
-            while (mouseEvent(event, evMouseMove | evMouseAuto)) {
-                moveCursor(mouseToPos(event.mouse.where), true);
-                adjustScroll();
-            }
-        }
-        clearEvent(event);
-    } else if (event.what == evPaste) {
-        insertText(event.text);
-        adjustScroll();
-        clearEvent(event);
-    } else if (event.what == evKeyDown) {
-        bool shift = event.key.shiftState & kbShift;
-        int n = int(text_.size());
-        switch (event.key.keyCode) {
-        case kbLeft: moveCursor(curPos_ - 1, shift); break;
-        case kbRight: moveCursor(curPos_ + 1, shift); break;
-        case kbHome: moveCursor(0, shift); break;
-        case kbEnd: moveCursor(n, shift); break;
-        case kbCtrlLeft: moveCursor(wordLeft(text_, curPos_), shift); break;
-        case kbCtrlRight: moveCursor(wordRight(text_, curPos_), shift); break;
-        case kbBack:
-            if (!deleteSelection() && curPos_ > 0) {
-                text_.erase(--curPos_, 1);
-                anchor_ = curPos_;
-            }
-            break;
-        case kbDel:
-            if (!deleteSelection() && curPos_ < n) text_.erase(curPos_, 1);
-            break;
-        case kbIns:
-            overwrite_ = !overwrite_;
-            setState(sfCursorIns, overwrite_);
-            break;
-        case kbCtrlY:
-            text_.clear();
-            moveCursor(0, false);
-            break;
-        default: {
-            uint8_t ch = event.key.charCode();
-            if (ch < ' ' || altCharOf(event.key.keyCode)) return;  // not ours
-            insertText(std::string(1, char(ch)));
-            break;
-        }
-        }
-        adjustScroll();
-        clearEvent(event);
+    bool handled = true;
+    switch (event.what) {
+    case evMouseDown: trackMouse(event); break;
+    case evPaste: insertText(event.text); break;
+    case evKeyDown: handled = moveByKey(event.key) || editByKey(event.key); break;
+    default: handled = false; break;
     }
+    if (!handled) return;
+    adjustScroll();
+    clearEvent(event);
+}
+
+// A double click selects all; a press places the cursor, a drag selects.
+void InputLine::trackMouse(Event& event) {
+    if (event.mouse.doubleClick) {
+        selectAll(true);
+        return;
+    }
+    moveCursor(mouseToPos(event.mouse.where), false);
+    adjustScroll();
+    while (mouseEvent(event, evMouseMove | evMouseAuto)) {
+        moveCursor(mouseToPos(event.mouse.where), true);
+        adjustScroll();
+    }
+}
+
+// The cursor keys; with Shift they extend the selection.
+bool InputLine::moveByKey(const KeyEvent& key) {
+    bool shift = key.shiftState & kbShift;
+    switch (key.keyCode) {
+    case kbLeft: moveCursor(curPos_ - 1, shift); break;
+    case kbRight: moveCursor(curPos_ + 1, shift); break;
+    case kbHome: moveCursor(0, shift); break;
+    case kbEnd: moveCursor(int(text_.size()), shift); break;
+    case kbCtrlLeft: moveCursor(wordLeft(text_, curPos_), shift); break;
+    case kbCtrlRight: moveCursor(wordRight(text_, curPos_), shift); break;
+    default: return false;
+    }
+    return true;
+}
+
+// Deleting, overwrite mode, clearing, and typed characters; false for a key
+// that is not the line's (controls, Alt+letter).
+bool InputLine::editByKey(const KeyEvent& key) {
+    switch (key.keyCode) {
+    case kbBack:
+        if (!deleteSelection() && curPos_ > 0) {
+            text_.erase(--curPos_, 1);
+            anchor_ = curPos_;
+        }
+        break;
+    case kbDel:
+        if (!deleteSelection() && curPos_ < int(text_.size())) text_.erase(curPos_, 1);
+        break;
+    case kbIns:
+        overwrite_ = !overwrite_;
+        setState(sfCursorIns, overwrite_);
+        break;
+    case kbCtrlY:
+        text_.clear();
+        moveCursor(0, false);
+        break;
+    default: {
+        uint8_t ch = key.charCode();
+        if (ch < ' ' || altCharOf(key.keyCode)) return false;
+        insertText(std::string(1, char(ch)));
+        break;
+    }
+    }
+    return true;
 }
 
 void InputLine::setState(uint16_t flag, bool enable) {

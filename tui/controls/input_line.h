@@ -30,6 +30,9 @@ private:
     void moveCursor(int pos, bool extend);
     void adjustScroll();
     int mouseToPos(Point global) const;
+    void trackMouse(Event& event);
+    bool moveByKey(const KeyEvent& key);
+    bool editByKey(const KeyEvent& key);
     std::string text_;
     int maxLength_;
     int curPos_ = 0, firstPos_ = 0, selStart_ = 0, selEnd_ = 0, anchor_ = 0;

@@ -77,53 +77,60 @@ int ListViewer::itemAtMouse(Point global) const {
 void ListViewer::handleEvent(Event& event) {
     View::handleEvent(event);
     if (event.what == evMouseDown) {
-        if (event.mouse.doubleClick) {
-            int item = itemAtMouse(event.mouse.where);
-            if (item < range_) {
-                focusItem(item);
-                selectItem(item);
-            }
-            clearEvent(event);
-            return;
-        }
-        int item = itemAtMouse(event.mouse.where);
-        if (item < range_) focusItem(item);
-        while (mouseEvent(event, evMouseMove | evMouseAuto)) {
-            Point p = makeLocal(event.mouse.where);
-            if (p.y < 0) item = focused_ - 1;
-            else if (p.y >= size_.y) item = focused_ + 1;
-            else item = itemAtMouse(event.mouse.where);
-            if (item >= 0 && item < range_) focusItem(item);
-        }
+        trackMouse(event);
         clearEvent(event);
     } else if (event.what == evMouseWheel) {
         focusItem(focused_ + event.mouse.wheel * 3);
         clearEvent(event);
     } else if (event.what == evKeyDown && getState(sfSelected)) {
-        int page = std::max(1, visibleCount());
-        switch (event.key.keyCode) {
-        case kbUp: focusItem(focused_ - 1); break;
-        case kbDown: focusItem(focused_ + 1); break;
-        case kbLeft: if (columns_ == 1) return; focusItem(focused_ - size_.y); break;
-        case kbRight: if (columns_ == 1) return; focusItem(focused_ + size_.y); break;
-        case kbPgUp: focusItem(focused_ - page); break;
-        case kbPgDn: focusItem(focused_ + page); break;
-        case kbHome: focusItem(topItem_); break;
-        case kbEnd: focusItem(std::min(range_ - 1, topItem_ + page - 1)); break;
-        case kbCtrlPgUp: focusItem(0); break;
-        case kbCtrlPgDn: focusItem(range_ - 1); break;
-        default:
-            if (event.key.charCode() == ' ' && focused_ < range_) {
-                selectItem(focused_);
-                break;
-            }
-            return;
-        }
-        clearEvent(event);
+        if (moveByKey(event.key)) clearEvent(event);
     } else if (event.what == evBroadcast && event.message.command == cmScrollBarChanged && vScrollBar_ &&
                event.message.infoPtr == vScrollBar_) {
         if (vScrollBar_->value() != focused_) focusItem(vScrollBar_->value());
     }
+}
+
+// A double click selects the item; a press focuses it, and dragging past
+// the top or bottom edge moves the focus on.
+void ListViewer::trackMouse(Event& event) {
+    int item = itemAtMouse(event.mouse.where);
+    if (event.mouse.doubleClick) {
+        if (item < range_) {
+            focusItem(item);
+            selectItem(item);
+        }
+        return;
+    }
+    if (item < range_) focusItem(item);
+    while (mouseEvent(event, evMouseMove | evMouseAuto)) {
+        Point p = makeLocal(event.mouse.where);
+        if (p.y < 0) item = focused_ - 1;
+        else if (p.y >= size_.y) item = focused_ + 1;
+        else item = itemAtMouse(event.mouse.where);
+        if (item >= 0 && item < range_) focusItem(item);
+    }
+}
+
+// The moving keys (Left and Right only across columns), and Space to select.
+bool ListViewer::moveByKey(const KeyEvent& key) {
+    int page = std::max(1, visibleCount());
+    switch (key.keyCode) {
+    case kbUp: focusItem(focused_ - 1); break;
+    case kbDown: focusItem(focused_ + 1); break;
+    case kbLeft: if (columns_ == 1) return false; focusItem(focused_ - size_.y); break;
+    case kbRight: if (columns_ == 1) return false; focusItem(focused_ + size_.y); break;
+    case kbPgUp: focusItem(focused_ - page); break;
+    case kbPgDn: focusItem(focused_ + page); break;
+    case kbHome: focusItem(topItem_); break;
+    case kbEnd: focusItem(std::min(range_ - 1, topItem_ + page - 1)); break;
+    case kbCtrlPgUp: focusItem(0); break;
+    case kbCtrlPgDn: focusItem(range_ - 1); break;
+    default:
+        if (key.charCode() != ' ' || focused_ >= range_) return false;
+        selectItem(focused_);
+        break;
+    }
+    return true;
 }
 
 void ListViewer::setState(uint16_t flag, bool enable) {

@@ -35,6 +35,8 @@ protected:
 
 private:
     int itemAtMouse(Point global) const;
+    void trackMouse(Event& event);
+    bool moveByKey(const KeyEvent& key);
     int visibleCount() const { return size_.y * columns_; }
     void updateScrollBars();
     int range_ = 0, focused_ = 0, topItem_ = 0;
