@@ -1,7 +1,7 @@
 #include "compiler/compile_state.h"
 
 #include "compiler/code_sink.h"
-#include "compiler/source_reader.h"
+#include "compiler/source_file.h"
 
 namespace kc {
 

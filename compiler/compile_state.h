@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "compiler/diagnostics.h"
+
 namespace kc {
 
 enum class Pass { Sizing, Emitting };
@@ -23,7 +25,7 @@ struct SymbolEntry {
   uint16_t length = 0;  // procedures only
 };
 
-class SourceReader;  // compiler/source_reader.h
+class SourceFile;    // compiler/source_file.h
 class CodeSink;      // compiler/code_sink.h
 
 // First entry (0-based) of each name in one symbol table, so look-ups stay
@@ -67,13 +69,15 @@ struct CompileState {
   uint16_t dataBase = 0;
   uint16_t dataPointer = 0;
   std::vector<uint8_t> dataImage;
-  bool topLevelRun = true;
-  SourceReader* source = nullptr;
+  SourceFile* source = nullptr;
   CodeSink* output = nullptr;
 
-  // Reader
+  // Reader. currentChar is the character read last, and what the word and
+  // operand readers test before they read on (see compiler/current_source.h).
   uint8_t currentChar = 0;
   std::string currentWord;
+  uint64_t statementStart = 0;    // offset of the statement word's first byte
+  uint8_t statementWarnings = 0;  // noted while the statement is compiled
 
   // Symbol tables, entries numbered from 1 (entry i is element i-1)
   std::vector<SymbolEntry> labelTable;
@@ -84,6 +88,8 @@ struct CompileState {
   // Fast look-up beside the tables; entries are added only through
   // compiler/symbols.h, which keeps both in step.
   SymbolIndex labelIndex, variableIndex, constantIndex, procedureIndex;
+  // Where each procedure was declared, for the error of one left open.
+  std::vector<SourcePoint> procedureDeclarations;
   // The entries the emitting pass will make for variables and constants,
   // counted in the sizing pass (which records none) so that a 256th is
   // refused before a .COM is written.
@@ -93,12 +99,15 @@ struct CompileState {
 
   // The files of the pass: the reader and sink owned here, the include
   // chain of this pass, and every file the sizing pass read.
-  std::unique_ptr<SourceReader> sourceHolder;
+  std::unique_ptr<SourceFile> sourceHolder;
   std::unique_ptr<CodeSink> outputHolder;
   std::set<FileIdentity> includeChain;
   std::set<FileIdentity> sourcesRead;
 
   std::FILE* console = stdout;  // where kc prints
+  Diagnostics diagnostics;      // standard error, when the driver asks for it
+  std::string mainSourcePath;   // host paths of the main source, once opened,
+  std::string outputPath;       // and of the .COM, once created
   std::function<void(const StatementRecord&)> onStatement;
 
   // Operand readers' results

@@ -5,7 +5,7 @@
 #include "common/mazowia.h"
 #include "compiler/compile_state.h"
 #include "compiler/errors.h"
-#include "compiler/source_files.h"
+#include "compiler/source_file.h"
 #include "compiler/text_limits.h"
 
 namespace kc {
@@ -13,10 +13,10 @@ namespace kc {
 void readConfig() {
   CompileState& s = state();
   s.includeDirectory.clear();
-  SourceReader::OpenStatus status;
-  auto config = openSourceByName("KC.CFG", status);
+  SourceFile::OpenStatus status;
+  auto config = SourceFile::openByName("KC.CFG", status);
   if (!config) return;  // the file is optional; a directory counts as absent
-  if (config->next() != '/') raiseError(errConfigFile);
+  if (config->next() != '/') raiseErrorAt(errConfigFile, SourcePoint{config->hostPath(), 0});
   if (common::polishUpCase(config->next()) != 'I') return;
   for (int c = config->peek(); c >= 0 && c != '\r' && c != '\n'; c = config->peek())
     appendCapped(s.includeDirectory, config->next());

@@ -1,6 +1,7 @@
-#include "compiler/reader.h"
+#include "compiler/current_source.h"
 
 #include "common/mazowia.h"
+#include "compiler/errors.h"
 #include "compiler/text_limits.h"
 
 namespace kc {
@@ -12,5 +13,17 @@ std::string readRestOfLine() {
 }
 
 std::string readRestOfLineUpperCase() { return common::polishUpCase(readRestOfLine()); }
+
+void bindSource(std::unique_ptr<SourceFile> file) {
+  CompileState& s = state();
+  if (!s.includeChain.insert(file->identity()).second) {
+    s.currentWord = file->shownName();
+    raiseError(errIncludeCycle);
+  }
+  s.sourcesRead.insert(file->identity());
+  if (s.sizing()) file->watchForWarnings();
+  s.sourceHolder = std::move(file);
+  s.source = s.sourceHolder.get();
+}
 
 }  // namespace kc

@@ -1,11 +1,13 @@
-// Character reading on the current source, shared by the dispatcher and the
-// handlers that read their own operands.
+// The current source of the pass, read one character at a time into
+// currentChar by the dispatcher and by the handlers that read their own
+// operands.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "compiler/compile_state.h"
-#include "compiler/source_reader.h"
+#include "compiler/source_file.h"
 
 namespace kc {
 
@@ -13,12 +15,11 @@ namespace kc {
 inline bool sourceEnded() { return state().source->peek() < 0; }
 
 // The next character is CR, or the source has ended.
-inline bool atEndOfLine() {
-  int c = state().source->peek();
-  return c < 0 || c == '\r';
-}
+inline bool atEndOfLine() { return state().source->atLineEnd(); }
 
-// Reads the next character into currentChar (1Ah at the end).
+// Reads the next character into currentChar (1Ah at the end). currentChar
+// is more than the last character: the word and operand readers test it
+// before reading on, so it also tells them where the last one stopped.
 inline uint8_t readChar() {
   CompileState& s = state();
   s.currentChar = s.source->next();
@@ -30,8 +31,8 @@ inline uint8_t readChar() {
 std::string readRestOfLine();
 std::string readRestOfLineUpperCase();
 
-// Reads the source to its end, dispatching every statement; the outermost
-// run also does the end-of-pass work.
-void compileStatements();
+// Makes file the current source, closing the one before; the file joins this
+// pass's include chain. Error 23 when it is already in the chain.
+void bindSource(std::unique_ptr<SourceFile> file);
 
 }  // namespace kc

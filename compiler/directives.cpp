@@ -4,12 +4,12 @@
 
 #include "common/mazowia.h"
 #include "compiler/compile_state.h"
+#include "compiler/current_source.h"
+#include "compiler/diagnostics.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
 #include "compiler/params.h"
-#include "compiler/reader.h"
-#include "compiler/source_files.h"
 #include "compiler/text_limits.h"
 
 namespace kc {
@@ -29,15 +29,15 @@ void readDirectiveName() {
 
 // The include file as named, else in the include directory; error 14 with
 // the name tried last. Nothing is opened for an empty name.
-std::unique_ptr<SourceReader> openIncludeFile(std::string& openedName) {
+std::unique_ptr<SourceFile> openIncludeFile(std::string& openedName) {
   CompileState& s = state();
   const std::string name = s.paramText;
-  SourceReader::OpenStatus status;
+  SourceFile::OpenStatus status;
   if (!name.empty()) {
     openedName = name;
-    if (auto reader = openSourceByName(openedName, status)) return reader;
+    if (auto file = SourceFile::openByName(openedName, status)) return file;
     openedName = s.includeDirectory + name;
-    if (auto reader = openSourceByName(openedName, status)) return reader;
+    if (auto file = SourceFile::openByName(openedName, status)) return file;
   }
   s.currentWord = (s.includeDirectory + name).substr(0, longestText);
   raiseError(errNoFile);
@@ -50,8 +50,10 @@ void includeFile() {
   CompileState& s = state();
   readParam(ParamMode::UpperCase);
   std::string openedName;
-  auto reader = openIncludeFile(openedName);
-  bindSource(std::move(reader));
+  auto file = openIncludeFile(openedName);
+  SourcePoint site = statementPoint();
+  bindSource(std::move(file));
+  s.diagnostics.noteInclude(std::move(site));
   if (s.emitting()) {
     std::fwrite(openedName.data(), 1, openedName.size(), s.console);
     std::fputc('\n', s.console);

@@ -1,5 +1,7 @@
 // compileStatements: cuts the source into statement words and hands each to
-// the handler of its statement; the outermost run also links the passes.
+// the handler of its statement.
+#include "compiler/dispatcher.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -7,11 +9,11 @@
 #include "common/mazowia.h"
 #include "compiler/code_sink.h"
 #include "compiler/compile_state.h"
+#include "compiler/current_source.h"
+#include "compiler/diagnostics.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
-#include "compiler/reader.h"
-#include "compiler/source_reader.h"
 #include "compiler/symbols.h"
 #include "compiler/text_limits.h"
 
@@ -133,14 +135,20 @@ bool isBlank(uint8_t c) { return c == ' ' || c == '\t'; }
 // Leading blanks are skipped; a blank ends a word and is consumed; "=" ends
 // it unkept; "#" and "*" end it as its last character; the line end ends it
 // unconsumed.
+// The statement starts after the blanks before its word.
 void readStatementWord() {
   CompileState& s = state();
   s.currentWord.clear();
+  s.statementStart = s.source->offset();
   while (!atEndOfLine()) {
     if (s.currentChar == '#' || s.currentChar == '*' || s.currentChar == '=') break;
-    uint8_t c = readChar();
-    if (!isBlank(c) && c != '=') appendCapped(s.currentWord, common::polishUpCase(c));
-    if (isBlank(c) && !s.currentWord.empty()) break;
+    const uint8_t c = readChar();
+    if (isBlank(c)) {
+      if (!s.currentWord.empty()) break;
+      s.statementStart = s.source->offset();
+    } else if (c != '=') {
+      appendCapped(s.currentWord, common::polishUpCase(c));
+    }
   }
 }
 
@@ -179,19 +187,23 @@ void dispatchObserved() {
   s.onStatement(record);
 }
 
-// A procedure that no KONIEC closed, or code and data above 64 KB: refused
-// before any .COM is written.
+// A procedure that no KONIEC closed (the diagnostic points at its
+// PROCEDURA), or code and data above 64 KB: refused before any .COM is
+// written.
 void checkSizingResults() {
   CompileState& s = state();
-  for (const SymbolEntry& procedure : s.procedureTable) {
-    if (procedure.length == 0) {
-      s.currentWord = procedure.name;
-      raiseError(errProcedureNotClosed);
+  for (size_t i = 0; i < s.procedureTable.size(); ++i) {
+    if (s.procedureTable[i].length == 0) {
+      s.currentWord = s.procedureTable[i].name;
+      raiseErrorAt(errProcedureNotClosed, s.procedureDeclarations.at(i));
     }
   }
   constexpr uint64_t segmentSize = 0x10000, programStart = 0x100;
-  if (s.output->bytesWritten() + s.dataBytesCounted + programStart > segmentSize) raiseError(errProgramTooLarge);
+  if (s.output->bytesWritten() + s.dataBytesCounted + programStart > segmentSize)
+    raiseErrorAt(errProgramTooLarge, SourcePoint{s.mainSourcePath});
 }
+
+}  // namespace
 
 void endOfPass() {
   CompileState& s = state();
@@ -206,8 +218,6 @@ void endOfPass() {
   }
 }
 
-}  // namespace
-
 void compileStatements() {
   CompileState& s = state();
   while (!sourceEnded()) {
@@ -217,6 +227,7 @@ void compileStatements() {
         dispatchObserved();
       else
         dispatchWord();
+      if (s.statementWarnings) reportStatementWarnings();
     } else if (!atEndOfLine()) {
       // "=", "#" or "*" left before the next word: no progress is possible.
       raiseError(errUnknownCommand);
@@ -226,7 +237,6 @@ void compileStatements() {
       readChar();
     }
   }
-  if (s.topLevelRun) endOfPass();
 }
 
 }  // namespace kc

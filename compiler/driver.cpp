@@ -3,16 +3,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <new>
 
 #include "common/console_line.h"
+#include "common/dos_name.h"
 #include "compiler/code_sink.h"
 #include "compiler/config.h"
+#include "compiler/current_source.h"
+#include "compiler/diagnostics.h"
+#include "compiler/dispatcher.h"
 #include "compiler/errors.h"
 #include "compiler/file_names.h"
 #include "compiler/listing.h"
-#include "compiler/reader.h"
-#include "compiler/source_files.h"
 #include "compiler/text_limits.h"
 
 namespace kc {
@@ -50,14 +53,18 @@ std::string obtainSourceName(const std::vector<std::string>& args, std::FILE* in
 void openMainSource() {
   CompileState& s = state();
   s.includeChain.clear();
-  SourceReader::OpenStatus status;
-  auto reader = openSourceByName(s.sourceName, status);
-  if (status == SourceReader::OpenStatus::Missing) stopCompilation(exitSourceNotFound, "Nie znalazlem pliku " + s.sourceName);
-  if (!reader) {
+  s.diagnostics.startPass();
+  s.statementWarnings = 0;  // a cut KC.CFG line is no statement's
+  SourceFile::OpenStatus status;
+  auto file = SourceFile::openByName(s.sourceName, status);
+  if (status == SourceFile::OpenStatus::Missing)
+    stopCompilation(exitSourceNotFound, "Nie znalazlem pliku " + s.sourceName, SourcePoint{s.sourceName});
+  if (!file) {
     s.currentWord = s.sourceName;
-    raiseError(errReadFailed);
+    raiseErrorAt(errReadFailed, SourcePoint{common::resolveExistingPath(s.sourceName).value_or(s.sourceName)});
   }
-  bindSource(std::move(reader));
+  s.mainSourcePath = file->hostPath();
+  bindSource(std::move(file));
 }
 
 // Lets go of the source and closes the output; false when closing it failed.
@@ -71,18 +78,16 @@ bool releasePassFiles() {
   return closed;
 }
 
-void closePassFiles() {
-  if (!releasePassFiles()) stopCompilation(exitDiskError, diskErrorMessage);
-}
-
 void runPass(Pass pass, std::unique_ptr<CodeSink> sink) {
   CompileState& s = state();
   s.pass = pass;
   s.outputHolder = std::move(sink);
   s.output = s.outputHolder.get();
-  s.topLevelRun = true;
+  openMainSource();
   compileStatements();
-  closePassFiles();
+  endOfPass();
+  if (s.sizing()) s.diagnostics.closeWarnings();
+  if (!releasePassFiles()) stopCompilation(exitDiskError, diskErrorMessage);
 }
 
 // The .COM may not replace the source or a file it includes.
@@ -92,11 +97,12 @@ void refuseOutputThatIsSource(const OutputName& output) {
   if (::stat(output.hostPath.c_str(), &st) != 0) return;
   if (s.sourcesRead.count({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}) == 0) return;
   s.currentWord = output.shown;
-  raiseError(errOutputIsSource);
+  raiseErrorAt(errOutputIsSource, SourcePoint{output.hostPath});
 }
 
 std::unique_ptr<CodeSink> createOutput(const OutputName& output) {
   refuseOutputThatIsSource(output);
+  state().outputPath = output.hostPath;
   auto sink = CodeSink::createFile(output.hostPath);
   if (!sink) stopCompilation(exitDiskError, diskErrorMessage);
   return sink;
@@ -107,6 +113,19 @@ void printSummary() {
   const uint16_t placedData = static_cast<uint16_t>(s.dataPointer - s.codeCounter - 256);
   printLine("Dlugosc programu: " + std::to_string(s.codeCounter) + " bajtow");
   printLine("Dlugosc danych:   " + std::to_string(placedData) + " bajtow");
+}
+
+// Both passes, with the output name printed between them.
+void compileSource() {
+  CompileState& s = state();
+  s.outputName = "NUL";
+  runPass(Pass::Sizing, CodeSink::discarding());
+
+  const OutputName output = makeOutputName(s.sourceName);
+  s.outputName = output.shown;
+  printLine("Kompilacja pliku " + s.sourceName + " do pliku " + s.outputName);
+  runPass(Pass::Emitting, createOutput(output));
+  printSummary();
 }
 
 int compileProgram(const std::vector<std::string>& args, std::FILE* in) {
@@ -123,18 +142,18 @@ int compileProgram(const std::vector<std::string>& args, std::FILE* in) {
   readConfig();
   // The whole name, not the shown one: a long path keeps its extension.
   if (splitFileName(s.sourceName).extension.empty()) s.sourceName += ".KCI";
-
-  s.outputName = "NUL";
-  openMainSource();
-  runPass(Pass::Sizing, CodeSink::discarding());
-
-  const OutputName output = makeOutputName(s.sourceName);
-  s.outputName = output.shown;
-  printLine("Kompilacja pliku " + s.sourceName + " do pliku " + s.outputName);
-  openMainSource();
-  runPass(Pass::Emitting, createOutput(output));
-  printSummary();
+  compileSource();
   return 0;
+}
+
+// The error line on standard output, then its diagnostic, after any warning
+// of the statement it stopped.
+int reportStop(const CompileStop& stop) {
+  CompileState& s = state();
+  if (s.statementWarnings) reportStatementWarnings();
+  printLine(stop.line);
+  s.diagnostics.reportError(stop.exitCode, stop.line.substr(stop.messageStart), stop.where);
+  return stop.exitCode;
 }
 
 }  // namespace
@@ -143,16 +162,16 @@ int runCompiler(const std::vector<std::string>& args, const DriverIo& io) {
   CompileState st;
   StateBinding binding(st);
   st.console = io.out;
+  st.diagnostics.setStreams(io.diagnostics, io.out);
   st.onStatement = io.onStatement;
   int exitCode;
   try {
     exitCode = compileProgram(args, io.in);
   } catch (const CompileStop& stop) {
-    printLine(stop.line);
-    exitCode = stop.exitCode;
+    exitCode = reportStop(stop);
   } catch (const std::bad_alloc&) {
-    printLine(errorLine(errOutOfMemory));
-    exitCode = errOutOfMemory;
+    const std::string& file = st.mainSourcePath.empty() ? st.sourceName : st.mainSourcePath;
+    exitCode = reportStop(CompileStop{errOutOfMemory, errorLine(errOutOfMemory), std::strlen(errorPrefix), SourcePoint{file}});
   }
   // After an error what the emitting pass wrote stays in the .COM; nothing
   // that happens while closing changes the outcome.

@@ -1,6 +1,7 @@
 #include "compiler/errors.h"
 
 #include <array>
+#include <cstring>
 
 #include "compiler/compile_state.h"
 
@@ -54,13 +55,20 @@ std::string errorLine(uint8_t code) {
     std::string subject;
     if (text.subject == Subject::Word) subject = state().currentWord;
     if (text.subject == Subject::Number) subject = state().numberText;
-    return std::string("Blad: ").append(text.before).append(subject).append(text.after);
+    return std::string(errorPrefix).append(text.before).append(subject).append(text.after);
   }
-  return "Blad: ";
+  return errorPrefix;
 }
 
-void raiseError(uint8_t code) { throw CompileStop{code, errorLine(code)}; }
+void raiseError(uint8_t code) { raiseErrorAt(code, statementPoint()); }
 
-void stopCompilation(int exitCode, std::string line) { throw CompileStop{exitCode, std::move(line)}; }
+void raiseErrorAt(uint8_t code, SourcePoint where) {
+  throw CompileStop{code, errorLine(code), std::strlen(errorPrefix), std::move(where)};
+}
+
+void stopCompilation(int exitCode, std::string line, SourcePoint where) {
+  if (where.file.empty()) where.file = state().outputPath;
+  throw CompileStop{exitCode, std::move(line), 0, std::move(where)};
+}
 
 }  // namespace kc

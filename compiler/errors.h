@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "compiler/diagnostics.h"
+
 namespace kc {
 
 enum ErrorCode : uint8_t {
@@ -39,21 +41,29 @@ inline constexpr int exitSourceNotFound = 1;  // "Nie znalazlem pliku " + source
 inline constexpr int exitDiskError = 2;
 inline constexpr const char* diskErrorMessage = "Blad dyskowy!";
 
-// How a compilation ends early: the line to print and the exit code.
+// How a compilation ends early: the line to print, the exit code, and where
+// the diagnostic on standard error points.
 struct CompileStop {
   int exitCode;
   std::string line;
+  size_t messageStart = 0;  // the message without the "Blad: " of the line
+  SourcePoint where;
 };
+
+inline constexpr const char* errorPrefix = "Blad: ";
 
 // The line raiseError prints for code, built from the state as it is now.
 std::string errorLine(uint8_t code);
 
-// Ends the compilation with an exact line of the driver's own.
-[[noreturn]] void stopCompilation(int exitCode, std::string line);
+// Ends the compilation with an exact line of the driver's own, about a file
+// (without one, about the .COM).
+[[noreturn]] void stopCompilation(int exitCode, std::string line, SourcePoint where = {});
 
 // Ends the compilation: the driver prints "Blad: " and the message, closes the
 // files, frees memory and returns the code. Implemented as an internal
-// exception caught by the driver.
+// exception caught by the driver. The diagnostic points at the statement
+// being compiled, or at where.
 [[noreturn]] void raiseError(uint8_t code);
+[[noreturn]] void raiseErrorAt(uint8_t code, SourcePoint where);
 
 }  // namespace kc

@@ -4,8 +4,9 @@
 #include "common/numbers.h"
 #include "compiler/codegen/registers.h"
 #include "compiler/compile_state.h"
+#include "compiler/current_source.h"
+#include "compiler/diagnostics.h"
 #include "compiler/errors.h"
-#include "compiler/reader.h"
 #include "compiler/symbols.h"
 #include "compiler/text_limits.h"
 
@@ -17,7 +18,10 @@ constexpr size_t longestNumberOperand = 25;  // the longest name a table holds
 constexpr size_t byteDigitsRead = 3;
 
 // One operand: the text up to the next "," (consumed, not kept) or the end
-// of the line (not consumed).
+// of the line (not consumed). currentChar doubles as the delimiter: the
+// loop stops once the character read last is ",", so it starts from 0 (the
+// comma before this operand must not stop it), and the comma stays in
+// currentChar for the caller to see.
 void readOperand(std::string& target, bool upperCase) {
   CompileState& s = state();
   s.currentChar = 0;
@@ -53,6 +57,20 @@ bool readWordParam() {
   return value.has_value();
 }
 
+namespace {
+
+// The sizing pass warns when the three characters left out a digit that
+// counts: " 100" is read as 10 and "1000" as 100, while "10" is whole.
+void warnIfDigitsDropped(uint8_t byteRead) {
+  const std::string& text = state().numberText;
+  if (!state().sizing() || text.size() <= byteDigitsRead) return;
+  const std::optional<int32_t> whole = common::convertNumber(text);
+  if (whole && *whole != byteRead)
+    warn(Warning::ByteOperandCut, statementPoint(), "\"" + text + "\" czytana jako " + std::to_string(byteRead));
+}
+
+}  // namespace
+
 bool readByteParam() {
   CompileState& s = state();
   s.byteValue = 0;
@@ -61,7 +79,9 @@ bool readByteParam() {
   s.currentChar = 0;
   auto value = common::convertNumber(s.numberText.substr(0, byteDigitsRead));
   s.byteValue = value ? static_cast<uint8_t>(*value) : 0;
-  return value && *value <= 255;
+  const bool isByte = value && *value <= 255;
+  if (isByte) warnIfDigitsDropped(s.byteValue);
+  return isByte;
 }
 
 uint16_t requireWordNumber(const std::string& text) {
@@ -71,6 +91,13 @@ uint16_t requireWordNumber(const std::string& text) {
     raiseError(errNotWord);
   }
   return static_cast<uint16_t>(*number);
+}
+
+bool takenAsRegister(const std::string& text) {
+  if (!isRegisterName(text)) return false;
+  if (state().sizing() && !findRegister(text))
+    warn(Warning::NotARegister, statementPoint(), "\"" + text + "\"");
+  return true;
 }
 
 bool isRegisterName(const std::string& text) {

@@ -1,22 +1,44 @@
-#include "compiler/source_reader.h"
+#include "compiler/source_file.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "common/dos_name.h"
+#include "compiler/diagnostics.h"
 #include "compiler/errors.h"
 
 namespace kc {
 
 namespace {
-constexpr size_t bufferSize = 1 << 16;
+
+constexpr size_t largestBuffer = 1 << 16, smallestBuffer = 1 << 12;
+
+// The second bytes of the UTF-8 forms of the 18 Polish letters, by lead byte.
+struct Utf8Letters {
+  uint8_t lead;
+  std::array<uint8_t, 10> seconds;  // 0 fills the row
+};
+constexpr Utf8Letters utf8Letters[] = {
+    {0xC3, {0x93, 0xB3}},                                              // O-acute
+    {0xC4, {0x84, 0x85, 0x86, 0x87, 0x98, 0x99}},                      // A-ogonek, C-acute, E-ogonek
+    {0xC5, {0x81, 0x82, 0x83, 0x84, 0x9A, 0x9B, 0xB9, 0xBA, 0xBB, 0xBC}},  // L-stroke, N-, S-, Z-acute, Z-dot
+};
+
+bool isUtf8PolishLetter(uint8_t lead, uint8_t second) {
+  for (const Utf8Letters& row : utf8Letters)
+    if (row.lead == lead) return second != 0 && std::find(row.seconds.begin(), row.seconds.end(), second) != row.seconds.end();
+  return false;
 }
 
-std::unique_ptr<SourceReader> SourceReader::open(const std::string& hostPath, const std::string& shownName,
-                                                 OpenStatus& status) {
+}  // namespace
+
+std::unique_ptr<SourceFile> SourceFile::open(const std::string& hostPath, const std::string& shownName,
+                                             OpenStatus& status) {
   struct stat st;
   if (::stat(hostPath.c_str(), &st) != 0) {
     status = (errno == ENOENT || errno == ENOTDIR) ? OpenStatus::Missing : OpenStatus::Unreadable;
@@ -32,47 +54,103 @@ std::unique_ptr<SourceReader> SourceReader::open(const std::string& hostPath, co
     return nullptr;
   }
   status = OpenStatus::Opened;
-  FileIdentity identity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-  return std::unique_ptr<SourceReader>(new SourceReader(fd, shownName, identity));
+  const FileIdentity identity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  // Room for the whole of a small file and its end in one read.
+  const size_t bufferSize = std::clamp<uint64_t>(static_cast<uint64_t>(st.st_size) + 1, smallestBuffer, largestBuffer);
+  return std::unique_ptr<SourceFile>(new SourceFile(fd, hostPath, shownName, identity, bufferSize));
 }
 
-SourceReader::SourceReader(int fd, std::string shownName, FileIdentity identity)
-    : fd_(fd), shownName_(std::move(shownName)), identity_(identity), buffer_(bufferSize) {}
+std::unique_ptr<SourceFile> SourceFile::openByName(const std::string& name, OpenStatus& status) {
+  auto hostPath = common::resolveExistingPath(name);
+  if (!hostPath) {
+    status = OpenStatus::Missing;
+    return nullptr;
+  }
+  return open(*hostPath, name, status);
+}
 
-SourceReader::~SourceReader() { ::close(fd_); }
+SourceFile::SourceFile(int fd, std::string hostPath, std::string shownName, FileIdentity identity, size_t bufferSize)
+    : fd_(fd),
+      hostPath_(std::move(hostPath)),
+      shownName_(std::move(shownName)),
+      identity_(identity),
+      buffer_(new uint8_t[bufferSize]),
+      bufferSize_(bufferSize),
+      cursor_(buffer_.get()),
+      end_(buffer_.get()) {}
 
-uint8_t SourceReader::skipPastLineText() {
-  uint8_t last = next();
+SourceFile::~SourceFile() { ::close(fd_); }
+
+// The text skipped is a comment's: no letter in it is noted, only line feeds.
+uint8_t SourceFile::skipPastLineText() {
+  if (peek() < 0) return endOfText;
+  const uint8_t* from = cursor_;
+  uint8_t last = *cursor_++;  // at least one character, even a CR
   for (;;) {
-    const uint8_t* start = buffer_.data() + position_;
-    const uint8_t* end = buffer_.data() + length_;
-    const uint8_t* stop = static_cast<const uint8_t*>(std::memchr(start, '\r', end - start));
-    if (!stop) stop = end;
-    if (auto ended = static_cast<const uint8_t*>(std::memchr(start, endOfText, stop - start))) stop = ended;
-    if (stop != start) last = stop[-1];
-    position_ = static_cast<size_t>(stop - buffer_.data());
-    if (stop != end) return last;
-    if (refillAndPeek() < 0) return last;
+    auto stop = static_cast<const uint8_t*>(std::memchr(cursor_, '\r', static_cast<size_t>(end_ - cursor_)));
+    if (!stop) stop = end_;
+    if (watching_) noteLineFeedsIn(from, stop);
+    if (stop != cursor_) last = stop[-1];
+    cursor_ = stop;
+    if (stop != end_ || refillAndPeek() < 0) return last;
+    from = cursor_;
   }
 }
 
-int SourceReader::refillAndPeek() {
-  if (physicalEnd_) return -1;
+int SourceFile::refillAndPeek() {
+  if (ended_) return -1;
+  if (end_ != buffer_.get()) byteBeforeBuffer_ = end_[-1];
+  bufferOffset_ += static_cast<uint64_t>(end_ - buffer_.get());
   ssize_t got;
   do {
-    got = ::read(fd_, buffer_.data(), buffer_.size());
+    got = ::read(fd_, buffer_.get(), bufferSize_);
   } while (got < 0 && errno == EINTR);
   if (got < 0) {
     state().currentWord = shownName_;
-    raiseError(errReadFailed);
+    raiseErrorAt(errReadFailed, SourcePoint{hostPath_});
   }
-  position_ = 0;
-  length_ = static_cast<size_t>(got);
+  cursor_ = end_ = buffer_.get();
   if (got == 0) {
-    physicalEnd_ = true;
+    ended_ = true;
     return -1;
   }
-  return peek();
+  end_ = buffer_.get() + got;
+  if (auto stop = static_cast<const uint8_t*>(std::memchr(buffer_.get(), endOfText, static_cast<size_t>(got)))) {
+    end_ = stop;
+    ended_ = true;
+  }
+  return cursor_ != end_ ? *cursor_ : -1;
+}
+
+bool SourceFile::isLoneLineFeed(const uint8_t* lineFeed) const {
+  return (lineFeed != buffer_.get() ? lineFeed[-1] : byteBeforeBuffer_) != '\r';
+}
+
+// A lone LF is reported once per file, at the first one; a UTF-8 letter is
+// noted for the statement that read it.
+void SourceFile::noteByte(uint8_t c) {
+  if (!watching_) return;
+  if (c == '\n') {
+    noteLineFeedsIn(cursor_ - 1, cursor_);
+    return;
+  }
+  const int second = peek();
+  if (second >= 0 && isUtf8PolishLetter(c, static_cast<uint8_t>(second))) noteStatementWarning(Warning::Utf8Letter);
+}
+
+// Text a comment skips counts too: in a file with LF line ends a comment
+// swallows the lines after it, which is just what the warning explains.
+void SourceFile::noteLineFeedsIn(const uint8_t* from, const uint8_t* to) {
+  while (!loneLineFeedNoted_ && from != to) {
+    auto lineFeed = static_cast<const uint8_t*>(std::memchr(from, '\n', static_cast<size_t>(to - from)));
+    if (!lineFeed) return;
+    if (isLoneLineFeed(lineFeed)) {
+      loneLineFeedNoted_ = true;
+      const uint64_t at = bufferOffset_ + static_cast<uint64_t>(lineFeed - buffer_.get());
+      warn(Warning::LoneLineFeed, SourcePoint{hostPath_, at, state().diagnostics.includeDepth()});
+    }
+    from = lineFeed + 1;
+  }
 }
 
 }  // namespace kc

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "compiler/diagnostics.h"
 #include "compiler/errors.h"
 
 namespace kc {
@@ -25,6 +26,13 @@ constexpr std::array<TableRow, 4> tables = {{
 
 const TableRow& rowOf(SymbolKind kind) { return tables[static_cast<size_t>(kind)]; }
 
+// currentWord as a table stores it; the sizing pass warns when it is cut.
+std::string storedName() {
+  const std::string& word = state().currentWord;
+  if (word.size() > longestSymbolName) warn(Warning::NameCut, statementPoint(), word.substr(0, longestSymbolName));
+  return word.substr(0, longestSymbolName);
+}
+
 }  // namespace
 
 size_t findSymbolNumber(SymbolKind kind, const std::string& text) {
@@ -44,7 +52,7 @@ void countSymbol(SymbolKind kind, SizingCount& counted) {
   if (text.size() <= longestSymbolName && counted.names.count(text) != 0) return;
   if (counted.entries >= tableCapacity) raiseError(rowOf(kind).fullError);
   ++counted.entries;
-  counted.names.insert(text.substr(0, longestSymbolName));
+  counted.names.insert(storedName());
 }
 
 SymbolEntry& addSymbol(SymbolKind kind, uint16_t address) {
@@ -53,7 +61,7 @@ SymbolEntry& addSymbol(SymbolKind kind, uint16_t address) {
   if (findSymbolNumber(kind, s.currentWord) != 0) raiseError(row.duplicateError);
   std::vector<SymbolEntry>& table = s.*row.table;
   if (table.size() >= tableCapacity) raiseError(row.fullError);
-  std::string name = s.currentWord.substr(0, longestSymbolName);
+  std::string name = storedName();
   (s.*row.index).try_emplace(name, table.size());
   table.push_back(SymbolEntry{name, address, 0});
   return table.back();

@@ -9,7 +9,7 @@
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
 #include "compiler/params.h"
-#include "compiler/reader.h"
+#include "compiler/current_source.h"
 #include "compiler/symbols.h"
 
 namespace kc {
@@ -78,7 +78,7 @@ void stepVariable(const std::string& name, const Step& step) {
 void compileStep(const Step& step) {
   readParam(ParamMode::UpperCase);
   const std::string target = state().paramText;
-  if (isRegisterName(target))
+  if (takenAsRegister(target))
     stepRegister(std::string_view(target).substr(0, 2), step);
   else
     stepVariable(target, step);
@@ -127,7 +127,7 @@ void compileZmniejsz() { compileStep(decrease); }
 void compilePorownaj() {
   readParam(ParamMode::UpperCase);
   const std::string target = state().paramText;
-  if (isRegisterName(target))
+  if (takenAsRegister(target))
     compareWithRegister(std::string_view(target).substr(0, 2));
   else
     compareWithVariable(target);

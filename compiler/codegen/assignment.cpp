@@ -12,7 +12,7 @@
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
 #include "compiler/params.h"
-#include "compiler/reader.h"
+#include "compiler/current_source.h"
 #include "compiler/symbols.h"
 #include "compiler/text_limits.h"
 
@@ -115,7 +115,7 @@ void assignVariable(const std::string& destination) {
 //   8A/8B modrm | A1/A0 a a | [load] A3 a a | [load] A2 a a | 13-byte copy
 void compileAssignment() {
   const std::string destination = state().currentWord;
-  if (isRegisterName(destination))
+  if (takenAsRegister(destination))
     assignRegister(std::string_view(destination).substr(0, 2));
   else
     assignVariable(destination);

@@ -6,7 +6,7 @@
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
-#include "compiler/reader.h"
+#include "compiler/current_source.h"
 
 namespace kc {
 

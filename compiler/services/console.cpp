@@ -9,7 +9,7 @@
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
 #include "compiler/params.h"
-#include "compiler/reader.h"
+#include "compiler/current_source.h"
 #include "compiler/services/dos_call.h"
 #include "compiler/text_limits.h"
 
@@ -108,7 +108,7 @@ void compileText(const LiteralEnds& ends) {
 void loadAlFromOperand() {
   readParam(ParamMode::UpperCase);
   const std::string operand = state().paramText;
-  if (isRegisterName(operand)) return emitRegisterMove(AL.name, operand);
+  if (takenAsRegister(operand)) return emitRegisterMove(AL.name, operand);
   uint16_t address = lookupDataAddress(operand);
   if (state().emitting() && address == 0) raiseError(errBadParameter);
   emit(AL.loadMemory);

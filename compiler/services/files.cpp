@@ -9,7 +9,7 @@
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
 #include "compiler/params.h"
-#include "compiler/reader.h"
+#include "compiler/current_source.h"
 #include "compiler/services/dos_call.h"
 #include "compiler/text_limits.h"
 

@@ -5,7 +5,7 @@
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
-#include "compiler/reader.h"
+#include "compiler/current_source.h"
 #include "compiler/services/dos_call.h"
 #include "compiler/symbols.h"
 

@@ -2,7 +2,7 @@
 // buttons and the position.
 #include "compiler/emit.h"
 #include "compiler/handlers.h"
-#include "compiler/reader.h"
+#include "compiler/current_source.h"
 
 namespace kc {
 

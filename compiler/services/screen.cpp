@@ -11,7 +11,7 @@
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
 #include "compiler/params.h"
-#include "compiler/reader.h"
+#include "compiler/current_source.h"
 
 namespace kc {
 
@@ -62,7 +62,7 @@ Operand readOperand(const Register& target) {
   CompileState& s = state();
   std::string text = s.numberText;
   if (isNumber) return {OperandKind::Number, word ? s.wordValue : uint16_t{s.byteValue}, text};
-  if (isRegisterName(text)) return {OperandKind::Register, 0, text};
+  if (takenAsRegister(text)) return {OperandKind::Register, 0, text};
   return {OperandKind::Name, nameAddress(text), text};
 }
 
@@ -115,7 +115,7 @@ void compileCzysc() {
   }
   bool isNumber = readByteParam();
   const std::string text = state().numberText;
-  if (!isNumber && isRegisterName(text)) {
+  if (!isNumber && takenAsRegister(text)) {
     emitRegisterLoad(BH, text);
     emitClearAndHome(std::nullopt);
   } else if (!isNumber && !text.empty() && text[0] == '&') {

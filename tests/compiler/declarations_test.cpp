@@ -1,9 +1,9 @@
 // Labels, variables, constants and the data image they fill.
 #include <gtest/gtest.h>
 
+#include "compiler/dispatcher.h"
 #include "compiler/handlers.h"
 #include "compiler/params.h"
-#include "compiler/reader.h"
 #include "tests/compiler/support/compile_run.h"
 
 namespace {
@@ -106,7 +106,6 @@ TEST(Declarations, AddressesFollowTheCode) {
   kctest::StatementSession session(source({"ZMIENNA %W", "ZMIENNA $S", "STALA &K=7"}));
   auto& st = session.state();
   st.dataBase = st.dataPointer = 0x120;
-  st.topLevelRun = false;
   ASSERT_EQ(session.run(kc::compileStatements).first, 0);
   ASSERT_EQ(st.variableTable.size(), 2u);
   EXPECT_EQ(st.variableTable[0].address, 0x120);
@@ -121,7 +120,6 @@ TEST(Declarations, LookupSearchesBothTablesSideBySide) {
   kctest::StatementSession session(
       source({"ZMIENNA %A", "STALA %B=1", "STALA %A=2", "ZMIENNA %B", "STALA %C=3", "ZMIENNA %D", "ZMIENNA %C"}));
   auto& st = session.state();
-  st.topLevelRun = false;
   ASSERT_EQ(session.run(kc::compileStatements).first, 0);
   EXPECT_EQ(kc::lookupDataAddress("%A"), 0x100);  // variable 1 before constant 2
   EXPECT_EQ(kc::lookupDataAddress("%B"), 0x102);  // constant 1 before variable 2
@@ -131,14 +129,12 @@ TEST(Declarations, LookupSearchesBothTablesSideBySide) {
   EXPECT_EQ(st.wordValue, 0);
   // Same entry number: the constant wins.
   kctest::StatementSession tie(source({"ZMIENNA %N", "STALA %N=1"}));
-  tie.state().topLevelRun = false;
   ASSERT_EQ(tie.run(kc::compileStatements).first, 0);
   EXPECT_EQ(kc::lookupDataAddress("%N"), 0x102);
 }
 
 TEST(Declarations, LookupFindsNothingInTheSizingPass) {
   kctest::StatementSession session(source({"ZMIENNA %A", "STALA %B=1"}), kc::Pass::Sizing);
-  session.state().topLevelRun = false;
   ASSERT_EQ(session.run(kc::compileStatements).first, 0);
   EXPECT_EQ(kc::lookupDataAddress("%A"), 0);
   EXPECT_EQ(kc::lookupDataAddress("%B"), 0);
@@ -147,7 +143,6 @@ TEST(Declarations, LookupFindsNothingInTheSizingPass) {
 
 TEST(Declarations, BlanksBeforeEqualsBelongToTheName) {
   kctest::StatementSession session(source({"STALA %A = 5"}));
-  session.state().topLevelRun = false;
   ASSERT_EQ(session.run(kc::compileStatements).first, 0);
   EXPECT_EQ(session.state().constantTable.at(0).name, "%A ");
   EXPECT_EQ(kc::lookupDataAddress("%A"), 0);

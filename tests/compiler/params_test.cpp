@@ -1,9 +1,9 @@
 // Operand readers.
 #include <gtest/gtest.h>
 
-#include "compiler/params.h"
 #include "common/mazowia.h"
-#include "compiler/reader.h"
+#include "compiler/current_source.h"
+#include "compiler/params.h"
 #include "tests/compiler/support/compile_run.h"
 
 namespace {

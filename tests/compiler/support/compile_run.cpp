@@ -14,7 +14,7 @@
 #include "compiler/code_sink.h"
 #include "compiler/driver.h"
 #include "compiler/errors.h"
-#include "compiler/source_reader.h"
+#include "compiler/source_file.h"
 #include "tests/support/test_files.h"
 
 namespace kctest {
@@ -172,8 +172,8 @@ StatementSession::StatementSession(const std::string& text, kc::Pass pass, size_
   if (fd < 0) throw std::runtime_error("mkstemp failed");
   close(fd);
   writeWholeFile(path_, text);
-  kc::SourceReader::OpenStatus status;
-  state_.sourceHolder = kc::SourceReader::open(path_, "T.KCI", status);
+  kc::SourceFile::OpenStatus status;
+  state_.sourceHolder = kc::SourceFile::open(path_, "T.KCI", status);
   state_.source = state_.sourceHolder.get();
   state_.outputHolder = kc::CodeSink::discarding();
   state_.output = state_.outputHolder.get();

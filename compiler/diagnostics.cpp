@@ -1,0 +1,147 @@
+#include "compiler/diagnostics.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "compiler/compile_state.h"
+#include "compiler/source_file.h"
+
+namespace kc {
+
+namespace {
+
+struct WarningText {
+  Warning warning;
+  const char* before;  // the subject stands between the two parts
+  const char* after;
+};
+
+constexpr WarningText warningTexts[] = {
+    {Warning::LoneLineFeed,   "wiersz konczy sie samym LF zamiast CR LF", ""},
+    {Warning::Utf8Letter,     "polska litera w UTF-8: plik nie jest w kodzie Mazowia", ""},
+    {Warning::ByteOperandCut, "liczba ",  " (licza sie trzy pierwsze znaki)"},
+    {Warning::NotARegister,   "",         " czytane jako rejestr po dwoch pierwszych literach, a nie jest rejestrem"},
+    {Warning::NameCut,        "nazwa ",   " skrocona do 25 znakow"},
+    {Warning::TextCut,        "tekst skrocony do 255 znakow", ""},
+};
+
+static_assert([] {
+  for (size_t i = 0; i < std::size(warningTexts); ++i)
+    if (static_cast<size_t>(warningTexts[i].warning) != i) return false;
+  return true;
+}(), "one row per warning, in the order of Warning");
+
+std::string warningText(Warning warning, const std::string& subject) {
+  const WarningText& text = warningTexts[static_cast<size_t>(warning)];
+  return text.before + subject + text.after;
+}
+
+constexpr uint8_t bitOf(Warning warning) { return static_cast<uint8_t>(1u << static_cast<unsigned>(warning)); }
+
+}  // namespace
+
+void Diagnostics::setStreams(std::FILE* stream, std::FILE* console) {
+  stream_ = stream;
+  console_ = console;
+}
+
+void Diagnostics::startPass() {
+  includeSites_.clear();
+  includeDepth_ = 0;
+}
+
+void Diagnostics::noteInclude(SourcePoint site) {
+  if (includeSites_.size() < mostIncludeLines) includeSites_.push_back(std::move(site));
+  ++includeDepth_;
+}
+
+void Diagnostics::warn(Warning warning, const SourcePoint& where, const std::string& subject) {
+  if (!enabled() || warningsClosed_ || ++warnings_ > mostWarnings) return;
+  writeLine(placeOf(where, true) + ": uwaga: " + warningText(warning, subject));
+}
+
+void Diagnostics::closeWarnings() {
+  if (!enabled() || warningsClosed_) return;
+  warningsClosed_ = true;
+  if (warnings_ > mostWarnings)
+    writeLine("uwaga: pominieto dalsze ostrzezenia: " + std::to_string(warnings_ - mostWarnings));
+}
+
+// The #WSTAW lines that led to the file, outermost first, then the error.
+void Diagnostics::reportError(int code, const std::string& message, const SourcePoint& where) {
+  if (!enabled()) return;
+  closeWarnings();
+  const size_t shown = std::min(where.includeDepth, includeSites_.size());
+  for (size_t i = 0; i < shown; ++i) writeLine(placeOf(includeSites_[i], false) + ": w pliku wstawionym stad");
+  if (where.includeDepth > shown)
+    writeLine("pominieto dalsze pliki wstawiajace: " + std::to_string(where.includeDepth - shown));
+  writeLine(placeOf(where, true) + ": blad " + std::to_string(code) + ": " + message);
+}
+
+// FILE, or FILE:LINE[:COLUMN] when the place can be found in the file again.
+std::string Diagnostics::placeOf(const SourcePoint& where, bool withColumn) {
+  std::string place = where.file;
+  if (!where.offset) return place;
+  if (auto found = locate(where.file, *where.offset)) {
+    place += ":" + std::to_string(found->line);
+    if (withColumn) place += ":" + std::to_string(found->column);
+  }
+  return place;
+}
+
+// Lines count LF bytes from 1 and columns bytes from 1, as editors number
+// them. The file is read again only on the way to a diagnostic; a later
+// place in the same file goes on from the last one.
+std::optional<Diagnostics::LineColumn> Diagnostics::locate(const std::string& file, uint64_t offset) {
+  if (scanned_.file != file || offset < scanned_.offset) scanned_ = Scanned{file};
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  char buffer[1 << 14];
+  while (scanned_.offset < offset) {
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(sizeof buffer, offset - scanned_.offset));
+    const ssize_t got = ::pread(fd, buffer, wanted, static_cast<off_t>(scanned_.offset));
+    if (got <= 0) break;
+    for (const char* p = buffer; (p = static_cast<const char*>(std::memchr(p, '\n', buffer + got - p))); ++p) {
+      ++scanned_.line;
+      scanned_.lineStart = scanned_.offset + static_cast<uint64_t>(p - buffer) + 1;
+    }
+    scanned_.offset += static_cast<uint64_t>(got);
+  }
+  ::close(fd);
+  if (scanned_.offset < offset) return std::nullopt;
+  return LineColumn{scanned_.line, offset - scanned_.lineStart + 1};
+}
+
+void Diagnostics::writeLine(const std::string& line) {
+  if (console_) std::fflush(console_);
+  std::fwrite(line.data(), 1, line.size(), stream_);
+  std::fputc('\n', stream_);
+  std::fflush(stream_);
+}
+
+SourcePoint statementPoint() {
+  CompileState& s = state();
+  if (!s.source) return SourcePoint{s.mainSourcePath};
+  return SourcePoint{s.source->hostPath(), s.statementStart, s.diagnostics.includeDepth()};
+}
+
+void warn(Warning warning, const SourcePoint& where, const std::string& subject) {
+  CompileState& s = state();
+  if (s.sizing()) s.diagnostics.warn(warning, where, subject);
+}
+
+void noteStatementWarning(Warning warning) { state().statementWarnings |= bitOf(warning); }
+
+void reportStatementWarnings() {
+  CompileState& s = state();
+  const uint8_t noted = s.statementWarnings;
+  s.statementWarnings = 0;
+  for (const WarningText& text : warningTexts)
+    if (noted & bitOf(text.warning)) warn(text.warning, statementPoint());
+}
+
+}  // namespace kc
