@@ -42,6 +42,8 @@ struct SignalState {
     termios original{};
     char leave[256] = {};   // modes off, normal screen, cursor shown
     char enter[256] = {};   // alternate screen, modes on
+    char normalCursor[64] = {};  // after the shape reset: xterm's would still blink
+    char clearScreen[64] = {};   // only without an alternate screen: the last frame must not stay
     int wakeWrite = -1;
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t continued = 0;
@@ -70,7 +72,30 @@ void wake() {
     }
 }
 
+// A child that took the terminal's foreground group (an interactive shell)
+// may still hold it, and our writes and mode changes would stop us with
+// SIGTTOU: it is ignored meanwhile, and the foreground comes back to our
+// group. Safe in a signal handler.
+class TerminalTakenBack {
+public:
+    TerminalTakenBack() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGTTOU, &ignore, &old_);
+        pid_t ours = getpgrp();
+        if (tcgetpgrp(STDIN_FILENO) != ours) tcsetpgrp(STDIN_FILENO, ours);
+    }
+    ~TerminalTakenBack() { sigaction(SIGTTOU, &old_, nullptr); }
+    TerminalTakenBack(const TerminalTakenBack&) = delete;
+    TerminalTakenBack& operator=(const TerminalTakenBack&) = delete;
+
+private:
+    struct sigaction old_ {};
+};
+
 void leaveForSignal() {
+    TerminalTakenBack taken;
     writeAll(sigState.leave);
     tcsetattr(STDIN_FILENO, TCSANOW, &sigState.original);
 }
@@ -133,10 +158,27 @@ void removeHandlers() {
     for (int s : crashSignals) std::signal(s, SIG_DFL);
 }
 
-void appendCap(char* out, size_t size, const char* capName, const char* fallback) {
+bool hasCap(const char* capName) {
     char* cap = tigetstr(const_cast<char*>(capName));
-    const char* s = (cap && cap != reinterpret_cast<char*>(-1)) ? cap : fallback;
+    return cap && cap != reinterpret_cast<char*>(-1);
+}
+
+void appendCap(char* out, size_t size, const char* capName, const char* fallback) {
+    const char* s = hasCap(capName) ? tigetstr(const_cast<char*>(capName)) : fallback;
     std::strncat(out, s, size - std::strlen(out) - 1);
+}
+
+// The strings the handlers and the suspend write, from the terminal's own entries.
+void prepareSignalStrings() {
+    SignalState& st = sigState;
+    st.leave[0] = st.enter[0] = st.normalCursor[0] = st.clearScreen[0] = 0;
+    appendCap(st.normalCursor, sizeof st.normalCursor, "cnorm", "\x1B[?25h");
+    std::strncat(st.leave, modesOff, sizeof st.leave - 1);
+    appendCap(st.leave, sizeof st.leave, "rmcup", "\x1B[?1049l");
+    std::strncat(st.leave, st.normalCursor, sizeof st.leave - std::strlen(st.leave) - 1);
+    appendCap(st.enter, sizeof st.enter, "smcup", "\x1B[?1049h");
+    std::strncat(st.enter, modesOn, sizeof st.enter - std::strlen(st.enter) - 1);
+    if (!hasCap("smcup")) appendCap(st.clearScreen, sizeof st.clearScreen, "clear", "\x1B[H\x1B[2J");
 }
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to curses'.
@@ -216,41 +258,16 @@ public:
             }
             if (closed_) return false;
             if (takeSignalEvents()) continue;
-            int wait = -1;
-            uint64_t now = nowMs();
-            if (timeoutMs >= 0) wait = now >= deadline ? 0 : int(deadline - now);
-            // What waits in the decoder is taken as it stands after its delay
-            // with no further byte.
-            int delay = decoder_.pendingDelayMs();
-            uint64_t flushAt = lastInputMs_ + uint64_t(std::max(delay, 0));
-            if (delay >= 0) {
-                int untilFlush = now >= flushAt ? 0 : int(flushAt - now);
-                if (wait < 0 || wait > untilFlush) wait = untilFlush;
-            }
-            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-            int ready = poll(fds, wakeRead_ >= 0 ? 2 : 1, wait);
-            if (ready < 0) {
-                if (errno == EINTR) continue;
-                closed_ = true;
+            switch (waitForInput(waitMs(timeoutMs, deadline))) {
+            case Wait::broken:
                 return false;
+            case Wait::timedOut:
+                if (!flushDecoderIfDue() && timeoutMs >= 0 && nowMs() >= deadline) return false;
+                break;
+            case Wait::woke:
+                if (sigState.termination) return false;
+                break;
             }
-            if (ready == 0) {
-                if (delay >= 0 && nowMs() >= flushAt) {
-                    std::vector<Event> out;
-                    decoder_.flushPending(out);
-                    for (Event& e : out) queue_.push_back(std::move(e));
-                    continue;
-                }
-                if (timeoutMs >= 0 && nowMs() >= deadline) return false;
-                continue;
-            }
-            if (wakeRead_ >= 0 && (fds[1].revents & POLLIN)) {
-                char buf[64];
-                while (::read(wakeRead_, buf, sizeof buf) > 0) {
-                }
-            }
-            if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
-            if (sigState.termination) return false;
         }
     }
 
@@ -279,6 +296,52 @@ public:
     }
 
 private:
+    enum class Wait { timedOut, woke, broken };
+
+    // Until the caller's deadline (-1: none), or sooner when what waits in
+    // the decoder is due to be taken as it stands.
+    int waitMs(int timeoutMs, uint64_t deadline) {
+        uint64_t now = nowMs();
+        int wait = -1;
+        if (timeoutMs >= 0) wait = now >= deadline ? 0 : int(deadline - now);
+        int delay = decoder_.pendingDelayMs();
+        if (delay >= 0) {
+            uint64_t flushAt = lastInputMs_ + uint64_t(delay);
+            int untilFlush = now >= flushAt ? 0 : int(flushAt - now);
+            if (wait < 0 || wait > untilFlush) wait = untilFlush;
+        }
+        return wait;
+    }
+
+    // What waits in the decoder is taken as it stands after its delay with no further byte.
+    bool flushDecoderIfDue() {
+        int delay = decoder_.pendingDelayMs();
+        if (delay < 0 || nowMs() < lastInputMs_ + uint64_t(delay)) return false;
+        std::vector<Event> out;
+        decoder_.flushPending(out);
+        for (Event& e : out) queue_.push_back(std::move(e));
+        return true;
+    }
+
+    // Waits for input or a signal handler's wake-up, and reads what came.
+    Wait waitForInput(int waitMs) {
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+        int ready = poll(fds, wakeRead_ >= 0 ? 2 : 1, waitMs);
+        if (ready < 0) {
+            if (errno == EINTR) return Wait::woke;
+            closed_ = true;
+            return Wait::broken;
+        }
+        if (ready == 0) return Wait::timedOut;
+        if (wakeRead_ >= 0 && (fds[1].revents & POLLIN)) {
+            char buf[64];
+            while (::read(wakeRead_, buf, sizeof buf) > 0) {
+            }
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
+        return Wait::woke;
+    }
+
     void setupColours() {
         if (!has_colors()) return;
         start_color();
@@ -318,6 +381,7 @@ private:
     }
 
     void enterModes() {
+        TerminalTakenBack taken;
         reset_prog_mode();
         refresh();
         writeAll(modesOn);
@@ -326,9 +390,12 @@ private:
     }
 
     void leaveModes() {
+        TerminalTakenBack taken;
         writeAll(modesOff);
+        writeAll(sigState.normalCursor);
         curs_set(1);
         endwin();
+        writeAll(sigState.clearScreen);
         tcsetattr(STDIN_FILENO, TCSANOW, &sigState.original);
     }
 
@@ -392,6 +459,24 @@ private:
     CursorShape shape_ = CursorShape::hidden, shownShape_ = CursorShape::hidden;
 };
 
+// An xterm whose entry knows 8 colours (TERM=xterm) would show the bright
+// ones as a bold font; the 256-colour entry of the same terminal gives its 16.
+constexpr char xtermFullColour[] = "xterm-256color";
+
+SCREEN* openScreen(const char* termName) {
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (!screen || !termName || std::strncmp(termName, "xterm", 5) != 0) return screen;
+    set_term(screen);
+    if (tigetnum(const_cast<char*>("colors")) != 8) return screen;
+    SCREEN* fullColour = newterm(xtermFullColour, stdout, stdin);
+    if (!fullColour) {
+        set_term(screen);
+        return screen;
+    }
+    delscreen(screen);
+    return fullColour;
+}
+
 }  // namespace
 
 std::unique_ptr<Terminal> openConsoleTerminal(std::string& error) {
@@ -404,7 +489,7 @@ std::unique_ptr<Terminal> openConsoleTerminal(std::string& error) {
     tcgetattr(STDIN_FILENO, &sigState.original);
     const char* termName = std::getenv("TERM");
     std::string term = termName ? termName : "(none)";
-    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    SCREEN* screen = openScreen(termName);
     if (!screen) {
         error = "cannot use the terminal type " + term;
         return nullptr;
@@ -427,12 +512,7 @@ std::unique_ptr<Terminal> openConsoleTerminal(std::string& error) {
     // curses must not cut a refresh short when input waits: that input may
     // change nothing on the screen, and the rest of the frame would stay unshown.
     typeahead(-1);
-    sigState.leave[0] = sigState.enter[0] = 0;
-    std::strncat(sigState.leave, modesOff, sizeof sigState.leave - 1);
-    appendCap(sigState.leave, sizeof sigState.leave, "rmcup", "\x1B[?1049l");
-    appendCap(sigState.leave, sizeof sigState.leave, "cnorm", "\x1B[?25h");
-    appendCap(sigState.enter, sizeof sigState.enter, "smcup", "\x1B[?1049h");
-    std::strncat(sigState.enter, modesOn, sizeof sigState.enter - std::strlen(sigState.enter) - 1);
+    prepareSignalStrings();
     def_prog_mode();
     return std::make_unique<ConsoleTerminal>(screen, unicode);
 }
