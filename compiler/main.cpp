@@ -1,14 +1,12 @@
-#include <csignal>
 #include <cstdio>
 #include <exception>
 
+#include "common/process_start.h"
 #include "compiler/driver.h"
 #include "compiler/errors.h"
 
 int main(int argc, char** argv) {
-  // A file-size limit makes the .COM write fail with EFBIG, reported as a
-  // disk error, instead of killing kc halfway.
-  std::signal(SIGXFSZ, SIG_IGN);
+  common::prepareProcess();
   try {
     kc::DriverIo io;
     io.diagnostics = stderr;
