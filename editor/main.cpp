@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <string>
 
+#include "common/process_start.h"
 #include "editor/ide_app.h"
 
 int main() {
+    common::prepareProcess();
     std::string error;
     auto terminal = tui::openConsoleTerminal(error);
     if (!terminal) {

@@ -49,6 +49,7 @@ void installPolishTexts() {
             "Nie znalazlem szukanego tekstu.",
             "",
             "Zamienic to?",
+            "Plik %s zostal zmieniony na dysku. Zapisac mimo to?",
         },
         std::string(texts::saveAsTitle),
         std::string(texts::nameLabel),

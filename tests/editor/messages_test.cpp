@@ -131,6 +131,7 @@ TEST_F(MessagesTest, RequestsShowTheirPolishTextsKindsAndButtons) {
         {edSaveModify, "P.KCI zostal zmieniony. Zapisac? Tak Nie Anuluj", " Informacja "},
         {edSaveUntitled, "Zapisac plik bez nazwy? Tak Nie Anuluj", " Informacja "},
         {edSearchFailed, "Nie znalazlem szukanego tekstu. OK", " Blad "},
+        {edChangedOnDisk, "Plik P.KCI zostal zmieniony na dysku. Zapisac mimo to? Tak Nie Anuluj", " Informacja "},
         // a name is text, never a format
         {edReadError, "Blad w czytaniu pliku %s%n%d. OK", " Blad "},
     };

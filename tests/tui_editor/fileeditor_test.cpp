@@ -1,4 +1,10 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <optional>
+
 #include "tests/support/file_size_limit.h"
+#include "tests/support/test_files.h"
 #include "tests/tui_editor/editor_fixture.h"
 
 namespace tui {
@@ -179,6 +185,127 @@ TEST_F(FileEditorTest, BytesInBytesOut) {
     run();
     EXPECT_EQ(readFile(path("pl.kci")), bytes);
     EXPECT_TRUE(term->contains("\x8F\x95\x90\x9C\xA5\xA3\x98\xA0\xA1"));
+}
+
+// Another program's change to a file on disk, as the editor can see it.
+enum class DiskChange { none, rewritten, touched, replacedSameSizeAndTime, removed };
+
+void changeOnDisk(const std::string& file, DiskChange change) {
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    switch (change) {
+    case DiskChange::none: break;
+    case DiskChange::rewritten: kolcantest::writeWholeFile(file, "theirs, longer"); break;
+    case DiskChange::touched: {
+        timespec times[2] = {st.st_atim, st.st_mtim};
+        times[1].tv_sec -= 5;
+        ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+        break;
+    }
+    case DiskChange::replacedSameSizeAndTime: {
+        std::string other = file + ".new";
+        kolcantest::writeWholeFile(other, kolcantest::readWholeFile(file));
+        timespec times[2] = {st.st_atim, st.st_mtim};
+        ::utimensat(AT_FDCWD, other.c_str(), times, 0);
+        std::filesystem::rename(other, file);
+        break;
+    }
+    case DiskChange::removed: std::filesystem::remove(file); break;
+    }
+}
+
+TEST_F(FileEditorTest, AFileChangedOnDiskIsNotOverwrittenWithoutAsking) {
+    struct Case {
+        const char* what;
+        DiskChange change;
+        std::optional<uint16_t> answer;  // none: no question
+        bool saved;
+    };
+    const Case cases[] = {
+        {"unchanged", DiskChange::none, std::nullopt, true},
+        {"rewritten, Tak saves", DiskChange::rewritten, cmYes, true},
+        {"rewritten, Nie does not", DiskChange::rewritten, cmNo, false},
+        {"rewritten, Anuluj does not", DiskChange::rewritten, cmCancel, false},
+        {"only its time changed", DiskChange::touched, cmNo, false},
+        {"another file of the same size and time", DiskChange::replacedSameSizeAndTime, cmNo, false},
+        {"removed: nothing to lose", DiskChange::removed, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        requests.clear();
+        writeFile(path("a.kci"), "old\r\n");
+        EditorWindow* w = open("a.kci");
+        ASSERT_NE(w, nullptr) << c.what;
+        w->editor()->setText("mine");
+        w->editor()->model().setModified(true);
+        changeOnDisk(path("a.kci"), c.change);
+        std::string onDisk = readFile(path("a.kci"));
+        if (c.answer) answers[edChangedOnDisk] = {*c.answer};
+        term->pushEvent(Event::command(cmSave));
+        run();
+        EXPECT_EQ(requestCodes(), c.answer ? std::vector<int>{edChangedOnDisk} : std::vector<int>{}) << c.what;
+        if (c.answer) EXPECT_EQ(requests[0].fileName, path("a.kci")) << c.what;
+        EXPECT_EQ(readFile(path("a.kci")), c.saved ? "mine" : onDisk) << c.what;
+        EXPECT_EQ(w->editor()->modified(), !c.saved) << c.what;
+        if (c.saved) {
+            // what the editor itself wrote is no change made by another
+            w->editor()->model().setModified(true);
+            term->pushEvent(Event::command(cmSave));
+            run();
+            EXPECT_EQ(requests.size(), c.answer ? 1u : 0u) << c.what;
+        }
+        app->desktop()->destroy(w);
+    }
+}
+
+TEST_F(FileEditorTest, CloseAndQuitStopWhenTheChangedFileIsNotOverwritten) {
+    for (uint16_t command : {cmClose, cmQuit}) {
+        requests.clear();
+        writeFile(path("a.kci"), "old");
+        EditorWindow* w = open("a.kci");
+        ASSERT_NE(w, nullptr);
+        w->editor()->setText("mine");
+        w->editor()->model().setModified(true);
+        changeOnDisk(path("a.kci"), DiskChange::rewritten);
+        answers[edSaveModify] = {cmYes};
+        answers[edChangedOnDisk] = {cmNo};
+        term->pushEvent(Event::command(command));
+        run();
+        EXPECT_EQ(requestCodes(), (std::vector<int>{edSaveModify, edChangedOnDisk})) << command;
+        ASSERT_EQ(app->desktop()->windows().size(), 1u) << command;
+        EXPECT_TRUE(w->editor()->modified());
+        EXPECT_EQ(readFile(path("a.kci")), "theirs, longer");
+        app->desktop()->destroy(w);
+    }
+}
+
+TEST_F(FileEditorTest, SaveAsAsksAboutTheFileItReadAndNamesTheWindowOnlyOnceSaved) {
+    writeFile(path("a.kci"), "old");
+    writeFile(path("b.kci"), "another file");
+    EditorWindow* w = open("a.kci");
+    ASSERT_NE(w, nullptr);
+    w->editor()->setText("mine");
+    changeOnDisk(path("a.kci"), DiskChange::rewritten);
+    answers[edChangedOnDisk] = {cmCancel};
+    saveAsName = "a.kci";  // onto the changed file: asked
+    term->pushEvent(Event::command(cmSaveAs));
+    run();
+    EXPECT_EQ(requestCodes(), (std::vector<int>{edSaveAs, edChangedOnDisk}));
+    EXPECT_EQ(readFile(path("a.kci")), "theirs, longer");
+
+    requests.clear();
+    saveAsName = "gone/x.kci";  // cannot be created: the window keeps its name
+    term->pushEvent(Event::command(cmSaveAs));
+    run();
+    EXPECT_EQ(requestCodes(), (std::vector<int>{edSaveAs, edCreateError}));
+    EXPECT_EQ(w->editor()->fileName(), path("a.kci"));
+
+    requests.clear();
+    saveAsName = "b.kci";  // a file it never read: the save-as dialog chose it
+    term->pushEvent(Event::command(cmSaveAs));
+    run();
+    EXPECT_EQ(requestCodes(), std::vector<int>{edSaveAs});
+    EXPECT_EQ(readFile(path("b.kci")), "mine");
+    EXPECT_EQ(w->editor()->fileName(), path("b.kci"));
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ bool FileEditor::load(const std::string& name) {
     }
     fileName_ = full;
     std::string bytes;
-    switch (loadTextFile(full, model().text().capacity(), bytes)) {
+    DiskStamp stamp;
+    switch (loadTextFile(full, model().text().capacity(), bytes, &stamp)) {
     case LoadResult::tooLarge:
         editorDialog(edOutOfMemory, full);
         return false;
@@ -39,26 +40,45 @@ bool FileEditor::load(const std::string& name) {
         break;
     }
     setText(bytes);
+    diskStamp_ = stamp;
     return true;
 }
 
-bool FileEditor::saveFile() {
-    switch (saveFileSafely(fileName_, text(), editorOptions().keepBackups)) {
+// The file at path is the one this editor read or last wrote, and another
+// program changed it since (a file that is gone loses nothing).
+bool FileEditor::changedOnDisk(const std::string& path) const {
+    if (!diskStamp_) return false;
+    auto now = diskStampOf(path);
+    if (!now) return false;
+    bool sameFile = path == fileName_ || now->sameFile(*diskStamp_);
+    return sameFile && !(*now == *diskStamp_);
+}
+
+// The window takes the name only once the text is saved under it.
+bool FileEditor::saveTo(const std::string& path) {
+    if (changedOnDisk(path) && editorDialog(edChangedOnDisk, path) != cmYes) return false;
+    DiskStamp stamp;
+    switch (saveFileSafely(path, text(), editorOptions().keepBackups, &stamp)) {
     case SaveResult::cannotCreate:
-        editorDialog(edCreateError, fileName_);
+        editorDialog(edCreateError, path);
         return false;
     case SaveResult::writeFailed:
-        editorDialog(edWriteError, fileName_);
+        editorDialog(edWriteError, path);
         return false;
     case SaveResult::saved:
         break;
+    }
+    diskStamp_ = stamp;
+    if (path != fileName_) {
+        fileName_ = path;
+        nameChanged();
     }
     model().setModified(false);
     afterChange();
     return true;
 }
 
-bool FileEditor::save() { return fileName_.empty() ? saveAs() : saveFile(); }
+bool FileEditor::save() { return fileName_.empty() ? saveAs() : saveTo(fileName_); }
 
 bool FileEditor::saveAs() {
     EditorRequestInfo info;
@@ -69,9 +89,7 @@ bool FileEditor::saveAs() {
         editorDialog(edCreateError, info.fileName);
         return false;
     }
-    fileName_ = full;
-    nameChanged();
-    return saveFile();
+    return saveTo(full);
 }
 
 void FileEditor::nameChanged() {

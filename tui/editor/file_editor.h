@@ -1,10 +1,13 @@
 // An editor of one file: loading, saving with a backup, save as, the
-// questions before a modified file is closed, and its emergency copy.
+// questions before a modified file is closed or one changed on disk is
+// overwritten, and its emergency copy.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "tui/editor/editor_view.h"
 #include "tui/editor/emergency_copies.h"
+#include "tui/editor/file_text.h"
 
 namespace tui {
 
@@ -36,10 +39,12 @@ protected:
 
 private:
     bool load(const std::string& name);
-    bool saveFile();
+    bool changedOnDisk(const std::string& path) const;
+    bool saveTo(const std::string& path);
     void nameChanged();
 
     std::string fileName_;
+    std::optional<DiskStamp> diskStamp_;  // of fileName_, as last read or written
     bool isValid_ = true;
 };
 

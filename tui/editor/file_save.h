@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "tui/editor/file_text.h"
+
 namespace tui {
 
 enum class SaveResult { saved, cannotCreate, writeFailed };
@@ -11,11 +13,14 @@ enum class SaveResult { saved, cannotCreate, writeFailed };
 // (added when there is none).
 std::string backupName(const std::string& path);
 
-// Writes `data` to a temporary file beside `path`, flushes it, keeps the old
-// file as its backup when asked, then renames the temporary file over `path`
-// with the old file's permissions. On failure the temporary file is removed
-// and `path` is left as it was.
-SaveResult saveFileSafely(const std::string& path, std::string_view data, bool keepBackup);
+// Replaces the file at `path` (the target of its links) by `data` through
+// the one replacement helper (common/file_replace.h), flushed to the disk,
+// keeping the old version as its backup when asked. A file the user may not
+// write is cannotCreate. On failure the file and its old backup are as they
+// were and no temporary file is left. `stamp`, when given, receives the
+// saved file's stamp.
+SaveResult saveFileSafely(const std::string& path, std::string_view data, bool keepBackup,
+                          DiskStamp* stamp = nullptr);
 
 // Writes `data` beside `path` as "path.save" (or into the current directory as
 // `untitledName` when `path` is empty), numbered "....save.1" and on when the

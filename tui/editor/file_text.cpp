@@ -4,21 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <vector>
 
 namespace tui {
-
-std::string directoryOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string joinPath(const std::string& directory, const std::string& name) {
     if (!name.empty() && name[0] == '/') return name;
@@ -55,7 +43,20 @@ std::string fullPathOf(const std::string& name) {
     return full.size() > maxPathLength ? "" : full;
 }
 
-LoadResult loadTextFile(const std::string& path, std::size_t limit, std::string& bytes) {
+DiskStamp DiskStamp::of(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim}; }
+
+bool DiskStamp::operator==(const DiskStamp& other) const {
+    return sameFile(other) && size == other.size && modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec;
+}
+
+std::optional<DiskStamp> diskStampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return DiskStamp::of(st);
+}
+
+LoadResult loadTextFile(const std::string& path, std::size_t limit, std::string& bytes, DiskStamp* stamp) {
     bytes.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return LoadResult::unreadable;
@@ -64,11 +65,11 @@ LoadResult loadTextFile(const std::string& path, std::size_t limit, std::string&
         ::close(fd);
         return LoadResult::unreadable;
     }
+    if (stamp) *stamp = DiskStamp::of(st);
     LoadResult result = LoadResult::loaded;
     char block[16384];
     for (;;) {
-        ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
+        ssize_t n = common::readSome(fd, block, sizeof block);
         if (n < 0) { result = LoadResult::unreadable; break; }
         if (n == 0) break;
         if (bytes.size() + static_cast<std::size_t>(n) > limit) { result = LoadResult::tooLarge; break; }

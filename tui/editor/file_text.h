@@ -1,7 +1,12 @@
 // Naming and reading the files that editors hold.
 #pragma once
+#include <sys/stat.h>
+
 #include <cstddef>
+#include <optional>
 #include <string>
+
+#include "common/posix_files.h"
 
 namespace tui {
 
@@ -11,16 +16,30 @@ inline constexpr std::size_t maxPathLength = 255;
 // taken out; "" when the result is longer than maxPathLength (never cut).
 std::string fullPathOf(const std::string& name);
 
-// The parts of a path around its last slash: the directory ("." when there
-// is none, "/" for the root) and the name after it.
-std::string directoryOf(const std::string& path);
-std::string baseNameOf(const std::string& path);
+using common::baseNameOf;
+using common::directoryOf;
 // name inside directory; a name from the root stays as it is.
 std::string joinPath(const std::string& directory, const std::string& name);
 
+// What a file on disk was when an editor last read or wrote it: another
+// program that changed it since shows in one of these.
+struct DiskStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    static DiskStamp of(const struct stat& st);
+    bool sameFile(const DiskStamp& other) const { return device == other.device && inode == other.inode; }
+    bool operator==(const DiskStamp& other) const;
+};
+// The stamp of the file a path names now (through its links); nothing when there is none.
+std::optional<DiskStamp> diskStampOf(const std::string& path);
+
 enum class LoadResult { loaded, unreadable, tooLarge };
 
-// Reads a regular file of at most `limit` bytes, byte for byte.
-LoadResult loadTextFile(const std::string& path, std::size_t limit, std::string& bytes);
+// Reads a regular file of at most `limit` bytes, byte for byte; `stamp`,
+// when given, receives the file's stamp.
+LoadResult loadTextFile(const std::string& path, std::size_t limit, std::string& bytes, DiskStamp* stamp = nullptr);
 
 }  // namespace tui

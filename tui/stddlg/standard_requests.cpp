@@ -29,6 +29,7 @@ constexpr struct {
     {edSaveUntitled,  mfInformation | mfYesNoCancel},
     {edSearchFailed,  mfError | mfOKButton},
     {edReplacePrompt, mfInformation | mfYesNoCancel},
+    {edChangedOnDisk, mfInformation | mfYesNoCancel},
 };
 
 // The replace question stands where it leaves the occurrence in sight.
@@ -57,7 +58,7 @@ std::string withFileName(std::string_view text, const std::string& fileName, std
 }
 
 std::string editorMessage(int request, const std::string& fileName) {
-    if (request < 0 || request > edReplacePrompt) return "";
+    if (request < 0 || request > edChangedOnDisk) return "";
     return withFileName(editorMessageTexts().messages[static_cast<std::size_t>(request)], fileName, messageNameLength);
 }
 

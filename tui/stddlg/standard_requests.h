@@ -13,9 +13,9 @@
 namespace tui {
 
 struct EditorMessageTexts {
-    // By request code 0 to 10; "%s" stands for the file name. The dialogs
+    // By request code 0 to 11; "%s" stands for the file name. The dialogs
     // (6, 7, 9) have no message.
-    std::array<std::string, 11> messages{
+    std::array<std::string, 12> messages{
         "Not enough memory for this operation.",
         "Error reading file %s.",
         "Error writing file %s.",
@@ -27,6 +27,7 @@ struct EditorMessageTexts {
         "Search string not found.",
         "",
         "Replace this occurrence?",
+        "%s has been changed on disk. Save anyway?",
     };
     std::string saveAsTitle = "Save file as";
     std::string saveAsLabel = "~N~ame";

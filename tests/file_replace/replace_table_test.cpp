@@ -1,0 +1,304 @@
+// Replacing a file keeps what it was, for kodmik and for kcedit's saving
+// alike: one table of situations, each run through both programs' way of
+// writing where it applies. Most rows run as the user nobody (the test
+// drops privileges in a child process), since root writes where users may
+// not; they are skipped, with a message, when the test cannot do that.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <pwd.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <ostream>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/process_start.h"
+#include "tests/support/test_files.h"
+#include "tui/editor/file_save.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string oldText = "OLD \xA5\r\n";
+const std::string oldConverted = "OLD \xB9\r\n";  // as kodmik converts it from page 2 to page 3
+const std::string olderBackup = "older";
+// Longer than the file-size limit of the rows that have one.
+const std::string newInput = "NEW " + std::string(4000, '\xA5');
+const std::string newText = "NEW " + std::string(4000, '\xB9');
+constexpr rlim_t sizeLimit = 1000;
+
+enum class Writer { kodmik, kcedit };
+enum class User { root, nobody };
+enum class Outcome { replaced, refused, writeFailed, killed };
+
+const char* nameOf(Writer w) { return w == Writer::kodmik ? "kodmik" : "kcedit"; }
+
+std::ostream& operator<<(std::ostream& out, Outcome o) {
+  constexpr const char* names[] = {"replaced", "refused", "write failed", "killed"};
+  return out << names[static_cast<int>(o)];
+}
+
+struct Ids {
+  uid_t uid;
+  gid_t gid;
+};
+
+// The scratch directory d (root's, 0755) with out.txt (old text), its
+// older backup out.BAK and kodmik's input in.txt; rows change owners and modes.
+class Scene {
+ public:
+  Scene() {
+    fs::permissions(temp_.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::create_directory(dir());
+    kolcantest::writeWholeFile(path("out.txt"), oldText);
+    kolcantest::writeWholeFile(path("out.BAK"), olderBackup);
+    kolcantest::writeWholeFile(path("in.txt"), newInput);
+  }
+  ~Scene() {
+    if (immutable_) setImmutable(path("out.txt"), false);
+  }
+
+  std::string dir() const { return temp_.path().string() + "/d"; }
+  std::string path(const std::string& name) const { return dir() + "/" + name; }
+  std::string read(const std::string& name) const { return kolcantest::readWholeFile(path(name)); }
+  std::set<std::string> entries() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir())) names.insert(e.path().filename().string());
+    return names;
+  }
+  struct stat statOf(const std::string& name) const {
+    struct stat st {};
+    ::lstat(path(name).c_str(), &st);
+    return st;
+  }
+  void own(const std::string& name, Ids ids, mode_t mode) const {
+    std::string p = name.empty() ? dir() : path(name);
+    ASSERT_EQ(::chown(p.c_str(), ids.uid, ids.gid), 0) << p;
+    ASSERT_EQ(::chmod(p.c_str(), mode), 0) << p;
+  }
+  void link(const std::string& name) const { fs::create_hard_link(path("out.txt"), path(name)); }
+  bool makeImmutable() {
+    immutable_ = setImmutable(path("out.txt"), true);
+    return immutable_;
+  }
+
+ private:
+  static bool setImmutable(const std::string& path, bool on) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) ::close(fd);
+    return ok;
+  }
+
+  kolcantest::TempDirectory temp_{"file-replace"};
+  bool immutable_ = false;
+};
+
+std::optional<Ids> nobody() {
+  const passwd* pw = ::getpwnam("nobody");
+  if (!pw) return std::nullopt;
+  return Ids{pw->pw_uid, pw->pw_gid};
+}
+
+struct Row {
+  const char* what;
+  User user;
+  // Sets the scene up (as root); returns why the row cannot run, or "".
+  std::string (*prepare)(Scene& scene, Ids nobody);
+  Outcome outcome;
+  bool sizeLimited = false;
+  bool closedStandardHandles = false;  // kodmik only
+  bool inputIsOutput = false;          // kodmik only
+  // What else must hold afterwards: owner, group, mode, the other name.
+  void (*check)(const Scene& scene, Ids nobody) = nullptr;
+};
+
+// The directory and out.txt belong to nobody, as in a user's own directory.
+std::string nobodysFile(Scene& s, Ids n) {
+  s.own("", n, 0755);
+  s.own("out.txt", n, 0644);
+  s.own("out.BAK", n, 0644);
+  return "";
+}
+
+std::string nobodysLinkedFile(Scene& s, Ids n) {
+  nobodysFile(s, n);
+  s.link("other.txt");
+  return "";
+}
+
+void otherNameIsTheSameFile(const Scene& s, Ids) {
+  EXPECT_EQ(s.statOf("other.txt").st_ino, s.statOf("out.txt").st_ino);
+  EXPECT_TRUE(s.read("other.txt") == s.read("out.txt")) << "the other name holds another text";
+}
+
+const Row rows[] = {
+    {"owner and group kept", User::root,
+     [](Scene& s, Ids n) {
+       s.own("out.txt", n, 0640);
+       return std::string();
+     },
+     Outcome::replaced, false, false, false,
+     [](const Scene& s, Ids n) {
+       struct stat st = s.statOf("out.txt");
+       EXPECT_EQ(st.st_uid, n.uid);
+       EXPECT_EQ(st.st_gid, n.gid);
+       EXPECT_EQ(st.st_mode & 07777, 0640u);
+     }},
+    // A shared group directory: nobody may write root's file but cannot give a new one to root.
+    {"owner not keepable", User::nobody,
+     [](Scene& s, Ids n) {
+       s.own("", {0, n.gid}, 0775);
+       s.own("out.txt", {0, n.gid}, 0664);
+       return std::string();
+     },
+     Outcome::replaced, false, false, false,
+     [](const Scene& s, Ids n) {
+       struct stat st = s.statOf("out.txt");
+       EXPECT_EQ(st.st_uid, 0u);
+       EXPECT_EQ(st.st_gid, n.gid);
+       EXPECT_EQ(st.st_mode & 07777, 0664u);
+     }},
+    {"two links", User::nobody, nobodysLinkedFile, Outcome::replaced, false, false, false, otherNameIsTheSameFile},
+    {"mode 0444", User::nobody,
+     [](Scene& s, Ids n) {
+       nobodysFile(s, n);
+       s.own("out.txt", n, 0444);
+       return std::string();
+     },
+     Outcome::refused},
+    {"immutable", User::nobody,
+     [](Scene& s, Ids n) {
+       nobodysFile(s, n);
+       return s.makeImmutable() ? std::string() : std::string("the file system takes no immutable flag here");
+     },
+     Outcome::refused},
+    {"EFBIG under ulimit -f", User::nobody, nobodysFile, Outcome::writeFailed, true},
+    {"EFBIG while written in place", User::nobody, nobodysLinkedFile, Outcome::writeFailed, true, false, false,
+     otherNameIsTheSameFile},
+    {"closed standard handles", User::nobody, nobodysFile, Outcome::replaced, false, true},
+    {"unwritable directory", User::nobody,
+     [](Scene& s, Ids n) {
+       s.own("out.txt", n, 0644);
+       s.own("out.BAK", n, 0644);
+       return std::string();
+     },
+     Outcome::refused},
+    {"unwritable directory, two links", User::nobody,
+     [](Scene& s, Ids n) {
+       s.link("other.txt");
+       s.own("out.txt", n, 0644);
+       return std::string();
+     },
+     Outcome::refused, false, false, false, otherNameIsTheSameFile},
+    {"input and output the same file, two links", User::nobody, nobodysLinkedFile, Outcome::replaced, false, false,
+     true, otherNameIsTheSameFile},
+};
+
+bool applies(const Row& row, Writer writer) {
+  return writer == Writer::kodmik || (!row.closedStandardHandles && !row.inputIsOutput);
+}
+
+void becomeNobody(Ids n) {
+  if (::setgroups(0, nullptr) != 0 || ::setresgid(n.gid, n.gid, n.gid) != 0 || ::setresuid(n.uid, n.uid, n.uid) != 0)
+    _exit(120);
+}
+
+[[noreturn]] void runKodmik(const Row& row, const Scene& scene) {
+  if (::chdir(scene.dir().c_str()) != 0) _exit(121);
+  const char* input = row.inputIsOutput ? "out.txt" : "in.txt";
+  execl(KODMIK_PATH, KODMIK_PATH, input, "2", "out.txt", "3", static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+// As kcedit does it: the start-up step of main, then the save with a backup.
+[[noreturn]] void runKceditSave(const Scene& scene) {
+  common::prepareProcess();
+  switch (tui::saveFileSafely(scene.path("out.txt"), newText, true)) {
+    case tui::SaveResult::saved: _exit(0);
+    case tui::SaveResult::writeFailed: _exit(2);  // request 2
+    case tui::SaveResult::cannotCreate: _exit(3);  // request 3
+  }
+  _exit(126);
+}
+
+Outcome outcomeOf(Writer writer, int status) {
+  if (!WIFEXITED(status)) return Outcome::killed;
+  int code = WEXITSTATUS(status);
+  if (code == 0) return Outcome::replaced;
+  if (code == (writer == Writer::kodmik ? 2 : 3)) return Outcome::refused;
+  if (code == (writer == Writer::kodmik ? 5 : 2)) return Outcome::writeFailed;
+  ADD_FAILURE() << "unexpected exit code " << code;
+  return Outcome::killed;
+}
+
+Outcome run(const Row& row, Writer writer, const Scene& scene, Ids n) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);  // as a shell leaves it: the program must ignore it itself
+    if (row.user == User::nobody) becomeNobody(n);
+    if (row.sizeLimited) {
+      rlimit limit{sizeLimit, sizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    int null = ::open("/dev/null", O_RDWR);
+    for (int fd = 0; fd <= 2; ++fd) row.closedStandardHandles ? ::close(fd) : ::dup2(null, fd);
+    if (null > 2) ::close(null);
+    if (writer == Writer::kodmik) runKodmik(row, scene);
+    runKceditSave(scene);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return outcomeOf(writer, status);
+}
+
+// The file holds the new text or the old, whole; the backup is replaced only
+// after success and then as a real copy; no temporary file is left.
+void checkFiles(const Row& row, Writer writer, const Scene& scene) {
+  bool replaced = row.outcome == Outcome::replaced;
+  std::string expected = !replaced ? oldText : row.inputIsOutput ? oldConverted : newText;
+  EXPECT_TRUE(scene.read("out.txt") == expected) << "out.txt holds " << scene.read("out.txt").substr(0, 12);
+  bool newBackup = writer == Writer::kcedit && replaced;
+  EXPECT_EQ(scene.read("out.BAK"), newBackup ? oldText : olderBackup);
+  if (newBackup) {
+    EXPECT_EQ(scene.statOf("out.BAK").st_nlink, 1u) << "the backup is a copy, not another name of the file";
+  }
+  std::set<std::string> names{"in.txt", "out.txt", "out.BAK"};
+  if (fs::exists(scene.path("other.txt"))) names.insert("other.txt");
+  EXPECT_EQ(scene.entries(), names);
+}
+
+TEST(FileReplacement, KeepsWhatTheFileWasForBothPrograms) {
+  std::optional<Ids> n = nobody();
+  if (::geteuid() != 0 || !n) GTEST_SKIP() << "needs root and the user nobody, to set owners and drop privileges";
+  for (const Row& row : rows) {
+    for (Writer writer : {Writer::kodmik, Writer::kcedit}) {
+      if (!applies(row, writer)) continue;
+      SCOPED_TRACE(std::string(row.what) + ", " + nameOf(writer));
+      Scene scene;
+      if (std::string skip = row.prepare(scene, *n); !skip.empty()) {
+        std::cout << "[  SKIPPED ] " << row.what << ": " << skip << "\n";
+        continue;
+      }
+      EXPECT_EQ(run(row, writer, scene, *n), row.outcome);
+      checkFiles(row, writer, scene);
+      if (row.check) row.check(scene, *n);
+    }
+  }
+}
+
+}  // namespace
