@@ -1,5 +1,7 @@
 #include "tui/editor/emergency_copies.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,9 +34,13 @@ public:
 
 using EmergencySave = TempDirTest;
 
-// The child: three modified editors in an application waiting for input.
+// The child: four modified editors in an application waiting for input; the
+// last one's directory goes before the hang-up, and there is no home to fall back on.
 [[noreturn]] void runEditorsUntilHangUp(const std::string& dir, int readyFd) {
     ::chdir(dir.c_str());
+    ::unsetenv("HOME");
+    int err = ::open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0 || ::dup2(err, STDERR_FILENO) < 0) ::_exit(93);
     struct sigaction action {};
     action.sa_handler = catchSignal;
     sigaction(SIGHUP, &action, nullptr);
@@ -45,12 +51,13 @@ using EmergencySave = TempDirTest;
 
     auto* term = new HangUpTerminal;
     PlainApp app(term);
-    for (const char* name : {"a.kci", "b.kci", ""}) {
+    for (const char* name : {"a.kci", "b.kci", "", "gone/c.kci"}) {
         auto* w = static_cast<EditorWindow*>(app.insertWindow(new EditorWindow(app.desktop()->extent(), name)));
         if (!w) ::_exit(90);
         w->editor()->model().insertText(std::string("edited ") + name);
     }
     term->pushAction([&] {
+        if (::unlink("gone/c.kci") != 0 || ::rmdir("gone") != 0) ::_exit(94);
         if (::write(readyFd, "r", 1) != 1) ::_exit(91);
         while (!caughtSignal) sigsuspend(&old);   // waiting for input when the terminal goes
     });
@@ -62,6 +69,8 @@ using EmergencySave = TempDirTest;
 TEST_F(EmergencySave, HangUpWritesEveryModifiedEditorBesideItsFile) {
     writeFile(path("a.kci"), "original a");
     writeFile(path("b.kci"), "original b");
+    ASSERT_EQ(::mkdir(path("gone").c_str(), 0755), 0);
+    writeFile(path("gone/c.kci"), "original c");
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     pid_t child = ::fork();
@@ -84,6 +93,11 @@ TEST_F(EmergencySave, HangUpWritesEveryModifiedEditorBesideItsFile) {
     EXPECT_EQ(readFile(path("kcedit.save")), "edited ");
     EXPECT_EQ(readFile(path("a.kci")), "original a");
     EXPECT_EQ(readFile(path("b.kci")), "original b");
+    // where each copy went, once the terminal is back
+    EXPECT_EQ(readFile(path("err")), "kcedit: kopia zapisana w " + path("a.kci.save") + "\n" +
+                                     "kcedit: kopia zapisana w " + path("b.kci.save") + "\n" +
+                                     "kcedit: kopia zapisana w kcedit.save\n" +
+                                     "kcedit: nie moge zapisac kopii " + path("gone/c.kci.save") + "\n");
 }
 
 }  // namespace
