@@ -1,6 +1,7 @@
 // What the program does to the files: the converted bytes, and the named
 // output replaced whole or not at all.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -175,6 +176,35 @@ TEST(KodmikFiles, SignalRemovesTheTemporaryFile) {
     EXPECT_EQ(dir.read("b.txt"), "OLD");
     EXPECT_EQ(dir.entries(), (std::set<std::string>{"a.txt", "b.txt"})) << "signal " << sig;
   }
+}
+
+// A file with a second name is written in place: a signal in the middle of
+// the copy puts its old bytes back. The input is a FIFO, so the test knows
+// kodmik has written part of the output and waits for more.
+TEST(KodmikFiles, SignalWhileWritingInPlaceRestoresTheFile) {
+  KodmikDir dir;
+  const std::string old(300000, 'o');
+  dir.write("b.txt", old);
+  fs::create_hard_link(dir.path("b.txt"), dir.path("b-link.txt"));
+  ASSERT_EQ(mkfifo(dir.path("in.fifo").c_str(), 0600), 0);
+  int inputPipe = -1;
+  pid_t pid = dir.start({"in.fifo", "1", "b.txt", "2"}, inputPipe);
+  int fifo = open(dir.path("in.fifo").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fifo, 0);
+  const std::string part(100000, 'x');
+  ASSERT_EQ(write(fifo, part.data(), part.size()), static_cast<ssize_t>(part.size()));
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (dir.read("b.txt")[0] != 'x' && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(dir.read("b.txt").substr(0, 3), "xxx") << "kodmik wrote nothing in place";
+  kill(pid, SIGTERM);
+  RunResult r = KodmikDir::wait(pid);
+  close(fifo);
+  close(inputPipe);
+  EXPECT_EQ(r.signal, SIGTERM);
+  EXPECT_TRUE(dir.read("b.txt") == old);
+  EXPECT_TRUE(dir.read("b-link.txt") == old);
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"b.txt", "b-link.txt", "in.fifo"}));
 }
 
 }  // namespace
