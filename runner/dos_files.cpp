@@ -1,15 +1,18 @@
-#include "tests/harness/dos_files.h"
+#include "runner/dos_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <ctime>
+#include <sys/time.h>
 
 #include "common/dos_name.h"
 #include "common/mazowia.h"
 
-namespace dosharness {
+namespace runner {
 
 namespace {
 
@@ -25,6 +28,51 @@ bool isEmptyDirectory(const std::string& path) {
   return std::filesystem::is_empty(path, ec) && !ec;
 }
 
+std::string realPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
+bool isBeneath(const std::string& path, const std::string& root) {
+  return !path.empty() && (path == root || path.rfind(root + "/", 0) == 0);
+}
+
+// DOS names a new file in upper case, base cut to 8 and extension to 3.
+std::string shortNameOf(const std::string& name) {
+  std::string upper = common::polishUpCase(name);
+  size_t dot = upper.rfind('.');
+  if (dot == std::string::npos || dot == 0) return upper.substr(0, 8);
+  return upper.substr(0, std::min<size_t>(dot, 8)) + "." + upper.substr(dot + 1, 3);
+}
+
+constexpr uint8_t readOnlyAttribute = 0x01, directoryAttribute = 0x10, archiveAttribute = 0x20;
+constexpr uint8_t volumeAttribute = 0x08, hiddenSystem = 0x06;
+
+void dosTimeOf(time_t when, uint16_t& time, uint16_t& date) {
+  std::tm t{};
+  localtime_r(&when, &t);
+  time = static_cast<uint16_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2);
+  date = static_cast<uint16_t>(std::max(0, t.tm_year - 80) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
+}
+
+time_t hostTimeOf(uint16_t time, uint16_t date) {
+  std::tm t{};
+  t.tm_year = (date >> 9) + 80;
+  t.tm_mon = ((date >> 5) & 15) - 1;
+  t.tm_mday = date & 31;
+  t.tm_hour = time >> 11;
+  t.tm_min = (time >> 5) & 63;
+  t.tm_sec = (time & 31) * 2;
+  t.tm_isdst = -1;
+  return mktime(&t);
+}
+
+uint8_t attributeOf(const struct stat& st) {
+  uint8_t attribute = S_ISDIR(st.st_mode) ? directoryAttribute : archiveAttribute;
+  if (!(st.st_mode & S_IWUSR)) attribute |= readOnlyAttribute;
+  return attribute;
+}
+
 }  // namespace
 
 struct DosFiles::OpenFile {
@@ -35,7 +83,8 @@ struct DosFiles::OpenFile {
   OpenFile& operator=(const OpenFile&) = delete;
 };
 
-DosFiles::DosFiles(std::filesystem::path root) : root_(std::move(root)), handles_(handleCount) {
+DosFiles::DosFiles(std::filesystem::path root)
+    : root_(std::move(root)), realRoot_(realPath(root_.string())), handles_(handleCount) {
   handles_[0] = {HandleKind::ConsoleIn, nullptr, true, false};
   handles_[1] = {HandleKind::ConsoleOut, nullptr, false, true};
   handles_[2] = {HandleKind::ConsoleOut, nullptr, false, true};
@@ -56,8 +105,11 @@ DosFiles::Handle* DosFiles::handle(uint16_t number) {
 // name that climbs above the root is not valid.
 DosFiles::HostName DosFiles::split(const std::string& dosName) const {
   std::string name = dosName;
-  if (name.size() >= 2 && name[1] == ':') name.erase(0, 2);
   HostName result{true, {}};
+  if (name.size() >= 2 && name[1] == ':') {
+    if ((name[0] | 0x20) != 'c') result.valid = false;  // no other drive exists
+    name.erase(0, 2);
+  }
   if (name.empty() || (name[0] != '\\' && name[0] != '/')) result.parts = current_;
   std::string part;
   auto flush = [&] {
@@ -81,7 +133,8 @@ std::string DosFiles::resolveExisting(const HostName& name) const {
   if (!name.valid) return {};
   std::string path = root_.string();
   for (const auto& part : name.parts) path += "/" + part;
-  return common::resolveExistingPath(path).value_or(std::string());
+  std::string found = common::resolveExistingPath(path).value_or(std::string());
+  return beneathRoot(found) ? found : std::string();
 }
 
 std::string DosFiles::resolveNew(const HostName& name) const {
@@ -90,7 +143,13 @@ std::string DosFiles::resolveNew(const HostName& name) const {
   directory.parts.pop_back();
   std::string path = resolveExisting(directory);
   if (path.empty() || !isDirectory(path)) return {};
-  return path + "/" + common::polishUpCase(name.parts.back());
+  return path + "/" + shortNameOf(name.parts.back());
+}
+
+bool DosFiles::beneathRoot(const std::string& path) const {
+  std::string real = realPath(path);
+  if (real.empty()) real = realPath(std::filesystem::path(path).parent_path().string());
+  return isBeneath(real, realRoot_);
 }
 
 std::filesystem::path DosFiles::currentDirectory() const {
@@ -102,8 +161,13 @@ std::filesystem::path DosFiles::currentDirectory() const {
 DosResult DosFiles::openHost(const std::string& path, int flags, bool canRead, bool canWrite) {
   for (uint16_t number = 0; number < handles_.size(); ++number) {
     if (handles_[number].kind != HandleKind::Free) continue;
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return DosResult::error(dosAccessDenied);
+    // What was opened, links followed, must lie beneath the root.
+    if (!isBeneath(realPath("/proc/self/fd/" + std::to_string(fd)), realRoot_)) {
+      ::close(fd);
+      return DosResult::error(dosPathNotFound);
+    }
     handles_[number] = {HandleKind::File, std::make_shared<OpenFile>(fd), canRead, canWrite};
     return DosResult::ok(number);
   }
@@ -114,7 +178,7 @@ DosResult DosFiles::create(const std::string& dosName) {
   HostName name = split(dosName);
   std::string path = resolveExisting(name);
   if (path.empty()) path = resolveNew(name);
-  if (path.empty()) return DosResult::error(dosPathNotFound);
+  if (path.empty() || !beneathRoot(path)) return DosResult::error(dosPathNotFound);
   if (isDirectory(path)) return DosResult::error(dosAccessDenied);
   return openHost(path, O_RDWR | O_CREAT | O_TRUNC, true, true);
 }
@@ -161,7 +225,9 @@ DosResult DosFiles::write(uint16_t number, const uint8_t* bytes, uint16_t count)
     if (position < 0 || ::ftruncate(h->file->fd, position) != 0) return DosResult::error(dosAccessDenied);
     return DosResult::ok(0);
   }
+  // A full disk or a size limit is a short write, as DOS gives it.
   ssize_t n = ::write(h->file->fd, bytes, count);
+  if (n < 0 && (errno == ENOSPC || errno == EFBIG || errno == EDQUOT)) n = 0;
   if (n < 0) return DosResult::error(dosAccessDenied);
   return DosResult::ok(static_cast<uint16_t>(n));
 }
@@ -180,6 +246,17 @@ DosResult DosFiles::seek(uint16_t number, uint8_t origin, int32_t offset, uint32
 // The target handle, open or not, afterwards refers to what existing refers
 // to, sharing its position. DOS leaves AX undefined on success: it is given
 // as 0 so that code relying on it shows up.
+DosResult DosFiles::duplicate(uint16_t existing) {
+  Handle* source = handle(existing);
+  if (!source) return DosResult::error(dosInvalidHandle);
+  for (uint16_t number = 0; number < handles_.size(); ++number) {
+    if (handles_[number].kind != HandleKind::Free) continue;
+    handles_[number] = *source;
+    return DosResult::ok(number);
+  }
+  return DosResult::error(dosTooManyOpenFiles);
+}
+
 DosResult DosFiles::forceDuplicate(uint16_t existing, uint16_t target) {
   Handle* source = handle(existing);
   if (!source || target >= handles_.size()) return DosResult::error(dosInvalidHandle);
@@ -240,4 +317,80 @@ DosResult DosFiles::changeDirectory(const std::string& dosName) {
   return DosResult::ok(0);
 }
 
-}  // namespace dosharness
+DosResult DosFiles::attributes(const std::string& dosName) {
+  HostName name = split(dosName);
+  std::string path = resolveExisting(name);
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0)
+    return DosResult::error(resolveNew(name).empty() ? dosPathNotFound : dosFileNotFound);
+  return DosResult::ok(attributeOf(st));
+}
+
+// Only the read-only bit means something on the host.
+DosResult DosFiles::setAttributes(const std::string& dosName, uint16_t attribute) {
+  HostName name = split(dosName);
+  std::string path = resolveExisting(name);
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0)
+    return DosResult::error(resolveNew(name).empty() ? dosPathNotFound : dosFileNotFound);
+  if (attribute & (volumeAttribute | directoryAttribute)) return DosResult::error(dosAccessDenied);
+  mode_t mode = attribute & readOnlyAttribute ? st.st_mode & ~mode_t{0222} : st.st_mode | S_IWUSR;
+  if (::chmod(path.c_str(), mode & 07777) != 0) return DosResult::error(dosAccessDenied);
+  return DosResult::ok(0);
+}
+
+// Bits as DOS gives them: 80h a device (1 input, 2 output, 4 NUL), else
+// the drive (2 = C:) and 40h while the file is unwritten.
+DosResult DosFiles::deviceInformation(uint16_t number) {
+  Handle* h = handle(number);
+  if (!h) return DosResult::error(dosInvalidHandle);
+  switch (h->kind) {
+    case HandleKind::ConsoleIn: case HandleKind::ConsoleOut: return DosResult::ok(0x80D3);
+    case HandleKind::Device: return DosResult::ok(0x80C0);
+    default: return DosResult::ok(0x0002);
+  }
+}
+
+DosResult DosFiles::fileTime(uint16_t number, uint16_t& time, uint16_t& date, bool set) {
+  Handle* h = handle(number);
+  if (!h || h->kind != HandleKind::File) return DosResult::error(dosInvalidHandle);
+  if (set) {
+    const struct timespec times[2] = {{hostTimeOf(time, date), 0}, {hostTimeOf(time, date), 0}};
+    return ::futimens(h->file->fd, times) == 0 ? DosResult::ok(0) : DosResult::error(dosAccessDenied);
+  }
+  struct stat st;
+  if (::fstat(h->file->fd, &st) != 0) return DosResult::error(dosAccessDenied);
+  dosTimeOf(st.st_mtime, time, date);
+  return DosResult::ok(0);
+}
+
+DosResult DosFiles::find(const std::string& pattern, uint8_t wanted, std::vector<FoundEntry>& found) {
+  HostName name = split(pattern);
+  if (!name.valid || name.parts.empty()) return DosResult::error(dosPathNotFound);
+  std::string mask = name.parts.back();
+  name.parts.pop_back();
+  std::string directory = resolveExisting(name);
+  if (directory.empty() || !isDirectory(directory)) return DosResult::error(dosPathNotFound);
+  if (wanted == volumeAttribute) return DosResult::error(dosNoMoreFiles);  // the drive has no label
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+    std::string host = entry.path().filename().string();
+    struct stat st;
+    if (!isShortName(host) || !matchesPattern(host, mask) || ::stat(entry.path().c_str(), &st) != 0) continue;
+    uint8_t attribute = attributeOf(st);
+    if ((attribute & directoryAttribute) && !(wanted & directoryAttribute)) continue;
+    if (attribute & hiddenSystem & ~wanted) continue;
+    FoundEntry e{common::polishUpCase(host), attribute, 0, 0, static_cast<uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF))};
+    dosTimeOf(st.st_mtime, e.time, e.date);
+    found.push_back(e);
+  }
+  return found.empty() ? DosResult::error(dosNoMoreFiles) : DosResult::ok(0);
+}
+
+std::string DosFiles::currentDirectoryName() const {
+  std::string name;
+  for (const auto& part : current_) name += (name.empty() ? "" : "\\") + common::polishUpCase(part);
+  return name;
+}
+
+}  // namespace runner

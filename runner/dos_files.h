@@ -1,6 +1,8 @@
 // The file half of the DOS layer: a handle table and DOS names resolved inside
 // one host directory, which plays the part of drive C:. Every operation
-// answers as DOS does: a value with carry clear, or a DOS error code.
+// answers as DOS does: a value with carry clear, or a DOS error code. No name
+// reaches outside the root: ".." stops there, other drives are missing
+// paths, and what a symbolic link leads to is checked to lie beneath it.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -8,7 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace dosharness {
+#include "runner/file_search.h"
+
+namespace runner {
 
 // DOS error codes the layer reports.
 enum DosError : uint16_t {
@@ -20,6 +24,7 @@ enum DosError : uint16_t {
   dosInvalidAccessCode = 0x0C,
   dosCurrentDirectory = 0x10,
   dosNotSameDevice = 0x11,
+  dosNoMoreFiles = 0x12,
 };
 
 struct DosResult {
@@ -46,7 +51,17 @@ class DosFiles {
   DosResult write(uint16_t handle, const uint8_t* bytes, uint16_t count);  // 40h
   // 42h: the new position in position (DX:AX for the caller).
   DosResult seek(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& position);
+  DosResult duplicate(uint16_t existing);                         // 45h
   DosResult forceDuplicate(uint16_t existing, uint16_t target);  // 46h
+  DosResult attributes(const std::string& name);                   // 43h/00h
+  DosResult setAttributes(const std::string& name, uint16_t attributes);  // 43h/01h
+  DosResult deviceInformation(uint16_t handle);                    // 44h/00h
+  // 57h: the DOS time and date of a file; set writes them.
+  DosResult fileTime(uint16_t handle, uint16_t& time, uint16_t& date, bool set);
+  // 4Eh: the entries matching the last part of pattern, host names that are 8.3 names.
+  DosResult find(const std::string& pattern, uint8_t attributes, std::vector<FoundEntry>& found);
+  // 47h: the current directory below the root, DOS style ("A\B").
+  std::string currentDirectoryName() const;
   DosResult remove(const std::string& name);                       // 41h
   DosResult rename(const std::string& from, const std::string& to);  // 56h
   DosResult makeDirectory(const std::string& name);    // 39h
@@ -76,11 +91,15 @@ class DosFiles {
   // or empty when the directory does not exist.
   std::string resolveNew(const HostName& name) const;
   DosResult openHost(const std::string& path, int flags, bool canRead, bool canWrite);
+  // The host path lies beneath the root once links are followed (for a new
+  // entry: its directory does).
+  bool beneathRoot(const std::string& path) const;
   Handle* handle(uint16_t number);
 
   std::filesystem::path root_;
+  std::string realRoot_;
   std::vector<std::string> current_;  // host names of the current directory below the root
   std::vector<Handle> handles_;
 };
 
-}  // namespace dosharness
+}  // namespace runner

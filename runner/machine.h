@@ -1,98 +1,118 @@
-// Runs a DOS .COM program in the unicorn emulator (16-bit mode) on top of a
-// small DOS and BIOS layer of ours; port I/O is recorded. Console input comes from a byte string
-// and is echoed as DOS echoes it; files live in a fresh temporary directory
-// that stands for drive C:. Any service the layer does not offer ends the run
-// with a fault naming it, so a test never passes on a call that went nowhere.
+// The DOS machine: a .COM program loaded after its PSP in the engine's
+// megabyte, with the vector table, the BIOS data area and video memory kept
+// where DOS and the BIOS keep them. Interrupts go through the vector table:
+// a vector still at its default stub is served here, one the program set is
+// entered as the CPU would. Everything that differs between a test and a
+// real run comes from the host.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/support/test_files.h"
+#include "runner/console.h"
+#include "runner/cpu.h"
+#include "runner/dos_files.h"
+#include "runner/dos_memory.h"
+#include "runner/file_search.h"
+#include "runner/host.h"
+#include "runner/video.h"
 
-namespace dosharness {
+namespace runner {
 
-struct Registers {
-  uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, bp = 0, sp = 0;
-  uint16_t ds = 0, es = 0, flags = 0;
-  uint8_t al() const { return ax & 0xFF; }
-  uint8_t ah() const { return ax >> 8; }
-  uint8_t bl() const { return bx & 0xFF; }
-  uint8_t bh() const { return bx >> 8; }
-  uint8_t cl() const { return cx & 0xFF; }
-  uint8_t ch() const { return cx >> 8; }
-  uint8_t dl() const { return dx & 0xFF; }
-  uint8_t dh() const { return dx >> 8; }
-  bool carry() const { return flags & 1; }
+// How a run ended.
+enum class Stop { exited, fault, inputEnded, userStop, instructionLimit };
+
+struct Outcome {
+  Stop stop = Stop::fault;
+  uint8_t exitCode = 0;   // the program's, when it exited
+  std::string message;    // what stopped it otherwise, with CS:IP
+  Registers registers;    // at the end
 };
 
-// A call of INT 10h, 15h or 33h, with the registers at the call.
-struct BiosCall {
-  uint8_t interrupt = 0;
-  Registers registers;
+struct RunOptions {
+  std::filesystem::path root;           // drive C:, the program's directory
+  std::vector<std::string> arguments;   // the command tail's words
+  uint64_t maxInstructions = 0;         // 0: no limit
+  bool timeSlices = true;               // return to the host every 16 ms
 };
 
-// An OUT instruction: the byte written and the port.
-struct PortWrite {
-  uint16_t port = 0;
-  uint8_t value = 0;
-};
+// Thrown inside a service to leave it: the run ended, or the service
+// handed control to a program's handler. Never leaves Machine::interrupt.
+struct ServiceExit {};
 
-struct RunResult {
-  bool exited = false;      // the program ended through INT 21h function 4Ch
-  uint8_t exitCode = 0;     // AL at that call
-  std::string fault;        // why the run stopped otherwise; empty when it exited
-  std::string output;       // everything written to the console, echoes included
-  std::vector<BiosCall> biosCalls;
-  std::vector<PortWrite> portWrites;
-  Registers registers;      // at the end of the run
-  std::vector<uint8_t> memory;  // the program's 64 KB segment at the end
-
-  uint8_t byteAt(uint16_t offset) const { return memory.at(offset); }
-  uint16_t wordAt(uint16_t offset) const { return memory.at(offset) | memory.at(offset + 1u) << 8; }
-  std::string bytesAt(uint16_t offset, size_t count) const;
-};
-
-class DosMachine {
+class Machine {
  public:
-  DosMachine() = default;
-  DosMachine(const DosMachine&) = delete;
-  DosMachine& operator=(const DosMachine&) = delete;
+  Machine(Host& host, RunOptions options);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
 
-  // The host directory that is the root of drive C: (the program starts there).
-  const std::filesystem::path& directory() const { return root_.path(); }
+  // Why a program cannot be run ("" when it can).
+  static std::string checkProgram(const std::vector<uint8_t>& program);
+  Outcome run(const std::vector<uint8_t>& program);
 
-  // Where standard input comes from. Line input (0Ah) echoes what it stores
-  // and the CR either way; a single key read with echo (01h) is echoed from
-  // the keyboard only, as DOSBox does for input redirected from a file.
-  enum class Input { Keyboard, RedirectedFile };
+  // For the services.
+  Cpu& cpu() { return cpu_; }
+  Host& host() { return host_; }
+  DosFiles& files() { return files_; }
+  DosMemory& memory() { return memory_; }
+  FileSearch& search() { return search_; }
+  Video& video() { return video_; }
+  Console& console() { return console_; }
+  uint32_t dta() const { return dta_; }
+  void setDta(uint32_t address) { dta_ = address; }
+  uint16_t serviceIp() const { return faultIp_; }  // of the INT being served
+  void setLastExitCode(uint8_t code) { lastExitCode_ = code; }
+  uint8_t lastExitCode() const { return lastExitCode_; }
+  bool breakChecking() const { return breakChecking_; }
+  void setBreakChecking(bool on) { breakChecking_ = on; }
 
-  // The bytes of standard input, CR ending a line. A read past their end is a fault.
-  void setInput(std::string keys, Input from = Input::Keyboard) {
-    input_ = std::move(keys);
-    inputFrom_ = from;
-  }
-  // The BIOS timer tick count at 0:046Ch.
-  void setTickCount(uint32_t ticks) { ticks_ = ticks; }
-  // What mouse function 3 reports.
-  void setMouse(uint16_t buttons, uint16_t x, uint16_t y);
-  // What every IN instruction reads.
-  void setPortInput(uint8_t value) { portInput_ = value; }
-  // Instructions after which a run that has not ended is a fault.
-  void setInstructionLimit(uint64_t count) { instructionLimit_ = count; }
-
-  // Loads the program at offset 100h of its segment, after a PSP, and runs it.
-  RunResult run(const std::vector<uint8_t>& program);
+  // Ends the run (the program's exit, or kcrun's own reasons) and leaves the service.
+  [[noreturn]] void end(Stop stop, uint8_t exitCode, const std::string& message = "");
+  // A fault naming what at the CS:IP of the instruction that caused it.
+  [[noreturn]] void fault(const std::string& what);
+  // Enters the program's handler of vector as INT does, to return to CS:returnIp.
+  void enterHandler(uint8_t vector, uint16_t returnIp);
+  bool vectorIsDefault(uint8_t vector) const;
+  // Keeps the tick count and the keys current; called in waits and slices.
+  void keepTime();
 
  private:
-  kolcantest::TempDirectory root_{"dosmachine"};  // removed with all the program left there
-  std::string input_;
-  Input inputFrom_ = Input::Keyboard;
-  uint32_t ticks_ = 0;
-  uint16_t mouseButtons_ = 0, mouseX_ = 0, mouseY_ = 0;
-  uint8_t portInput_ = 0xFF;
-  uint64_t instructionLimit_ = 20'000'000;
+  void load(const std::vector<uint8_t>& program);
+  void writeVectors();
+  void writeBiosData();
+  void writeProgramSegmentPrefix();
+  void interrupt(uint8_t number);
+  void serve(uint8_t number);
+  void slice();
+  void runSlices();
+  uint8_t portIn(uint16_t port);
+  void portOut(uint16_t port, uint8_t value);
+
+  Host& host_;
+  RunOptions options_;
+  Cpu cpu_;
+  DosFiles files_;
+  DosMemory memory_;
+  FileSearch search_;
+  Video video_;
+  Console console_;
+  uint32_t dta_ = 0;
+  uint8_t lastExitCode_ = 0;
+  bool breakChecking_ = false;
+  bool ended_ = false;
+  Outcome outcome_;
+  uint16_t faultIp_ = 0;  // the IP of the INT being served
+  std::atomic<bool> sliceDue_{false};
+  bool retraceBit_ = false;
+  uint32_t lastTicks_ = 0;
+  std::vector<uint16_t> unknownPorts_;
 };
 
-}  // namespace dosharness
+std::string hex2(unsigned value);
+std::string hex4(unsigned value);
+// "1000:0102" and the registers, for fault messages and the trace.
+std::string describeRegisters(const Registers& r);
+
+}  // namespace runner

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/compiler/support/compile_run.h"
-#include "tests/harness/dos_machine.h"
+#include "tests/runner/test_machine.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ using kctest::source;
 uint8_t runForExitCode(const std::vector<std::string>& lines) {
   auto compiled = kctest::compileSource(source(lines));
   EXPECT_EQ(compiled.exitCode, 0) << compiled.printed;
-  dosharness::DosMachine machine;
+  runnertest::DosMachine machine;
   auto run = machine.run(compiled.com);
   EXPECT_TRUE(run.exited) << run.fault;
   return run.exitCode;

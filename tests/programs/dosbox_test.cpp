@@ -177,7 +177,7 @@ TEST(Dosbox, TheExamplesRunUnderARealDos) {
 
 // The same program in our DOS machine gives what DOSBox gave.
 TEST(Dosbox, TheHandleStepRunsAlikeInTheDosMachine) {
-  dosharness::DosMachine machine;
+  runnertest::DosMachine machine;
   kolcantest::writeWholeFile(machine.directory() / "A.TXT", "abcdef");
   auto program = compileAndRun(machine, handleProgram);
   expectCleanExit(program);

@@ -9,7 +9,7 @@
 namespace programs {
 namespace {
 
-using dosharness::DosMachine;
+using runnertest::DosMachine;
 using namespace std::string_literals;
 
 ProgramRun runExample(DosMachine& machine, const std::string& name) {

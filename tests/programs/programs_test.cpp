@@ -9,7 +9,7 @@
 namespace programs {
 namespace {
 
-using dosharness::DosMachine;
+using runnertest::DosMachine;
 using kctest::source;
 using namespace std::string_literals;
 
@@ -252,15 +252,17 @@ TEST(Programs, ScreenStatementsCallTheBiosWithTheirOperands) {
   }
 }
 
+// Port 60h holds the scan code of the last key read ("z": 2Ch).
 TEST(Programs, PortsAreWrittenAndReadThroughDx) {
   DosMachine machine;
-  machine.setPortInput(0x5A);
-  auto program = compileAndRun(machine, source({"DX=$3F8", "AL=65", "DOPORTU", "DX=$60", "ZPORTU", "BL=AL", "KONIEC"}));
+  machine.setInput("z");
+  auto program = compileAndRun(
+      machine, source({"DX=$3F8", "AL=65", "DOPORTU", "CZYTAJ", "DX=$60", "ZPORTU", "BL=AL", "KONIEC"}));
   expectCleanExit(program);
   ASSERT_EQ(program.run.portWrites.size(), 1u);
   EXPECT_EQ(program.run.portWrites[0].port, 0x3F8);
   EXPECT_EQ(program.run.portWrites[0].value, 65);
-  EXPECT_EQ(program.run.registers.bl(), 0x5A);
+  EXPECT_EQ(program.run.registers.bl(), 0x2C);
 }
 
 TEST(Programs, PrzerwanieCallsTheInterruptWithTheProgramsRegisters) {

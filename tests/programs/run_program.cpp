@@ -5,7 +5,7 @@
 
 namespace programs {
 
-ProgramRun compileAndRun(dosharness::DosMachine& machine, const std::string& source) {
+ProgramRun compileAndRun(runnertest::DosMachine& machine, const std::string& source) {
   ProgramRun program;
   program.compiled = kctest::compileSource(source);
   EXPECT_EQ(program.compiled.exitCode, 0) << program.compiled.printed;

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "tests/compiler/support/compile_run.h"
-#include "tests/harness/dos_machine.h"
+#include "tests/runner/test_machine.h"
 #include "tests/support/test_files.h"
 
 namespace programs {
 
 struct ProgramRun {
   kctest::CompileResult compiled;
-  dosharness::RunResult run;
+  runnertest::RunResult run;
   uint16_t dataBase = 0;  // where the data area starts in the program's segment
 
   // The address of a data item at offset from the start of the data area.
@@ -18,7 +18,7 @@ struct ProgramRun {
 };
 
 // Compiles source (a test fails when kc does) and runs it in machine.
-ProgramRun compileAndRun(dosharness::DosMachine& machine, const std::string& source);
+ProgramRun compileAndRun(runnertest::DosMachine& machine, const std::string& source);
 
 // Fails the test unless the run ended through function 4Ch without a fault.
 void expectCleanExit(const ProgramRun& program);

@@ -1,10 +1,10 @@
 // The DOS machine itself, on small hand-assembled programs (offsets from 100h).
-#include "tests/harness/dos_machine.h"
+#include "tests/runner/test_machine.h"
 
 #include <gtest/gtest.h>
 
 
-namespace dosharness {
+namespace runnertest {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -29,9 +29,9 @@ TEST(DosMachine, ServicesItDoesNotOfferAreFaultsNamingThem) {
     Bytes program;
     std::string fault;
   } cases[] = {
-      {{0xB4, 0x2A, 0xCD, 0x21}, "INT 21h function 2Ah is not served at 0102h"},
-      {{0x90, 0xCD, 0x16}, "INT 16h is not served at 0101h"},
-      {{0xC3}, "INT 20h is not served at 0000h"},  // RET to the PSP
+      {{0xB4, 0x7F, 0xCD, 0x21}, "INT 21h function 7Fh is not served at 1000:0102"},
+      {{0x90, 0xCD, 0x60}, "INT 60h is not served at 1000:0101"},
+      {{0xB4, 0x99, 0xCD, 0x10}, "INT 10h function 99h is not served at 1000:0102"},
   };
   for (const auto& c : cases) {
     DosMachine machine;
@@ -89,7 +89,8 @@ TEST(DosMachine, InputThatRunsOutIsAFault) {
   DosMachine machine;
   machine.setInput("ab");
   auto result = machine.run(lineInput);
-  EXPECT_EQ(result.fault, "console input ran out at 0105h");
+  EXPECT_EQ(result.stop, runner::Stop::inputEnded);
+  EXPECT_EQ(result.fault, "standard input ended while the program waits for a key");
 }
 
 TEST(DosMachine, AFailedCallSetsCarryAndTheErrorCode) {
@@ -150,4 +151,4 @@ TEST(DosMachine, BiosAndMouseCallsAreRecordedAndTheMouseAnswers) {
 }
 
 }  // namespace
-}  // namespace dosharness
+}  // namespace runnertest

@@ -1,0 +1,324 @@
+// INT 21h: the DOS functions, one row of the table each.
+#include <algorithm>
+#include <ctime>
+
+#include "common/mazowia.h"
+#include "runner/machine.h"
+#include "runner/memory_map.h"
+#include "runner/services.h"
+#include "tui/terminal/charset.h"
+
+namespace runner {
+
+namespace {
+
+constexpr size_t longestName = 255;
+constexpr uint16_t invalidFunction = 0x01;
+
+uint16_t reg(Machine& m, Reg r) { return m.cpu().get(r); }
+void setAl(Machine& m, uint8_t value) { m.cpu().set(Reg::ax, static_cast<uint16_t>((reg(m, Reg::ax) & 0xFF00) | value)); }
+uint32_t at(Machine& m, Reg segment, Reg offset) { return linearOf(reg(m, segment), reg(m, offset)); }
+
+void answer(Machine& m, DosResult result) {
+  m.cpu().setCarry(result.carry);
+  m.cpu().set(Reg::ax, result.value);
+}
+
+std::string nameAt(Machine& m, Reg segment, Reg offset) {
+  std::string name;
+  for (size_t i = 0; i < longestName; ++i) {
+    uint8_t c = m.cpu().peek(linearOf(reg(m, segment), static_cast<uint16_t>(reg(m, offset) + i)));
+    if (c == 0) break;
+    name += static_cast<char>(c);
+  }
+  return name;
+}
+
+std::string dsDxName(Machine& m) { return nameAt(m, Reg::ds, Reg::dx); }
+
+// Console.
+void readKeyEchoed(Machine& m) { setAl(m, m.console().readChar(true, true)); }  // 01h
+
+void writeCharacter(Machine& m) {  // 02h
+  m.console().checkBreak();
+  uint8_t c = reg(m, Reg::dx) & 0xFF;
+  m.console().write(1, std::string(1, static_cast<char>(c)));
+  setAl(m, c);
+}
+
+void directConsole(Machine& m) {  // 06h
+  uint8_t dl = reg(m, Reg::dx) & 0xFF;
+  if (dl != 0xFF) {
+    m.console().write(1, std::string(1, static_cast<char>(dl)));
+    setAl(m, dl);
+    return;
+  }
+  auto c = m.console().pollChar();
+  m.cpu().setZero(!c);
+  setAl(m, c.value_or(0));
+}
+
+void readKeyRaw(Machine& m) { setAl(m, m.console().readChar(false, false)); }   // 07h
+void readKeyQuiet(Machine& m) { setAl(m, m.console().readChar(false, true)); }  // 08h
+
+void writeString(Machine& m) {  // 09h
+  m.console().checkBreak();
+  const uint32_t start = at(m, Reg::ds, Reg::dx);
+  std::string text;
+  uint8_t block[256];
+  for (uint32_t done = 0; done < 0x10000; done += sizeof block) {
+    m.cpu().read(start + done, block, sizeof block);
+    auto end = std::find(block, block + sizeof block, '$');
+    text.append(block, end);
+    if (end != block + sizeof block) {
+      m.console().write(1, text);
+      setAl(m, '$');
+      return;
+    }
+  }
+  m.fault("INT 21h function 09h found no \"$\"");
+}
+
+void readLine(Machine& m) { m.console().readLine(at(m, Reg::ds, Reg::dx)); }  // 0Ah
+
+void inputStatus(Machine& m) {  // 0Bh
+  m.console().checkBreak();
+  setAl(m, m.console().charReady() ? 0xFF : 0x00);
+}
+
+void flushAndRead(Machine& m) {  // 0Ch: flush, then 01h, 06h, 07h, 08h or 0Ah
+  m.console().flush();
+  uint8_t then = reg(m, Reg::ax) & 0xFF;
+  switch (then) {
+    case 0x01: readKeyEchoed(m); break;
+    case 0x06: directConsole(m); break;
+    case 0x07: readKeyRaw(m); break;
+    case 0x08: readKeyQuiet(m); break;
+    case 0x0A: readLine(m); break;
+    default: break;
+  }
+}
+
+// Drives and the DTA: C: is the only drive.
+void selectDrive(Machine& m) { setAl(m, 3); }   // 0Eh: drives A: to C:
+void currentDrive(Machine& m) { setAl(m, 2); }  // 19h
+void setDta(Machine& m) { m.setDta(at(m, Reg::ds, Reg::dx)); }  // 1Ah
+
+void getDta(Machine& m) {  // 2Fh
+  uint32_t dta = m.dta();
+  m.cpu().set(Reg::es, static_cast<uint16_t>(dta >> 4));
+  m.cpu().set(Reg::bx, dta & 0xF);
+}
+
+void setVector(Machine& m) {  // 25h
+  uint8_t n = reg(m, Reg::ax) & 0xFF;
+  m.cpu().pokeWord(n * 4u, reg(m, Reg::dx));
+  m.cpu().pokeWord(n * 4u + 2, reg(m, Reg::ds));
+}
+
+void getVector(Machine& m) {  // 35h
+  uint8_t n = reg(m, Reg::ax) & 0xFF;
+  m.cpu().set(Reg::bx, m.cpu().peekWord(n * 4u));
+  m.cpu().set(Reg::es, m.cpu().peekWord(n * 4u + 2));
+}
+
+void getDate(Machine& m) {  // 2Ah
+  std::tm t = m.host().clock.localTime();
+  m.cpu().set(Reg::cx, static_cast<uint16_t>(t.tm_year + 1900));
+  m.cpu().set(Reg::dx, static_cast<uint16_t>((t.tm_mon + 1) << 8 | t.tm_mday));
+  setAl(m, static_cast<uint8_t>(t.tm_wday));
+}
+
+void getTime(Machine& m) {  // 2Ch
+  std::tm t = m.host().clock.localTime();
+  m.cpu().set(Reg::cx, static_cast<uint16_t>(t.tm_hour << 8 | t.tm_min));
+  uint32_t hundredths = m.host().clock.ticks() * 100u / 18u % 100u;  // steps of the tick, as DOS
+  m.cpu().set(Reg::dx, static_cast<uint16_t>(t.tm_sec << 8 | hundredths));
+}
+
+void version(Machine& m) {  // 30h: DOS 5.0
+  m.cpu().set(Reg::ax, 0x0005);
+  m.cpu().set(Reg::bx, 0);
+  m.cpu().set(Reg::cx, 0);
+}
+
+void breakFlag(Machine& m) {  // 33h
+  uint8_t al = reg(m, Reg::ax) & 0xFF;
+  if (al == 0) m.cpu().set(Reg::dx, static_cast<uint16_t>((reg(m, Reg::dx) & 0xFF00) | m.breakChecking()));
+  else if (al == 1) m.setBreakChecking(reg(m, Reg::dx) & 1);
+  else if (al == 5) m.cpu().set(Reg::dx, static_cast<uint16_t>((reg(m, Reg::dx) & 0xFF00) | 3));  // boot drive C:
+  else setAl(m, 0xFF);
+}
+
+// Directories and files.
+void makeDirectory(Machine& m) { answer(m, m.files().makeDirectory(dsDxName(m))); }      // 39h
+void removeDirectory(Machine& m) { answer(m, m.files().removeDirectory(dsDxName(m))); }  // 3Ah
+void changeDirectory(Machine& m) { answer(m, m.files().changeDirectory(dsDxName(m))); }  // 3Bh
+void createFile(Machine& m) { answer(m, m.files().create(dsDxName(m))); }                // 3Ch
+void openFile(Machine& m) { answer(m, m.files().open(dsDxName(m), reg(m, Reg::ax) & 0xFF)); }  // 3Dh
+void closeFile(Machine& m) { answer(m, m.files().close(reg(m, Reg::bx))); }              // 3Eh
+void deleteFile(Machine& m) { answer(m, m.files().remove(dsDxName(m))); }                // 41h
+
+void readFile(Machine& m) {  // 3Fh
+  uint16_t handle = reg(m, Reg::bx), count = reg(m, Reg::cx);
+  std::vector<uint8_t> bytes(count);
+  DosResult result = m.files().kind(handle) == HandleKind::ConsoleIn
+                         ? DosResult::ok(m.console().readHandle(bytes.data(), count))
+                         : m.files().read(handle, bytes.data(), count);
+  if (!result.carry) m.cpu().write(at(m, Reg::ds, Reg::dx), bytes.data(), result.value);
+  answer(m, result);
+}
+
+void writeFile(Machine& m) {  // 40h
+  uint16_t handle = reg(m, Reg::bx), count = reg(m, Reg::cx);
+  std::string bytes(count, '\0');
+  m.cpu().read(at(m, Reg::ds, Reg::dx), bytes.data(), count);
+  switch (m.files().kind(handle)) {
+    case HandleKind::ConsoleIn: case HandleKind::ConsoleOut:
+      m.console().write(handle == 2 ? 2 : 1, bytes);
+      answer(m, DosResult::ok(count));
+      break;
+    case HandleKind::Device: answer(m, DosResult::ok(count)); break;
+    default: answer(m, m.files().write(handle, reinterpret_cast<const uint8_t*>(bytes.data()), count));
+  }
+}
+
+void seekFile(Machine& m) {  // 42h
+  int32_t offset = static_cast<int32_t>(uint32_t{reg(m, Reg::cx)} << 16 | reg(m, Reg::dx));
+  uint32_t position = 0;
+  DosResult result = m.files().seek(reg(m, Reg::bx), reg(m, Reg::ax) & 0xFF, offset, position);
+  answer(m, result);
+  if (!result.carry) m.cpu().set(Reg::dx, static_cast<uint16_t>(position >> 16));
+}
+
+void fileAttributes(Machine& m) {  // 43h
+  uint8_t al = reg(m, Reg::ax) & 0xFF;
+  if (al > 1) return answer(m, DosResult::error(invalidFunction));
+  DosResult result = al == 0 ? m.files().attributes(dsDxName(m)) : m.files().setAttributes(dsDxName(m), reg(m, Reg::cx));
+  m.cpu().setCarry(result.carry);
+  if (result.carry || al == 1) m.cpu().set(Reg::ax, result.value);
+  if (!result.carry && al == 0) m.cpu().set(Reg::cx, result.value);
+}
+
+void deviceControl(Machine& m) {  // 44h: device information of a handle
+  uint8_t al = reg(m, Reg::ax) & 0xFF;
+  if (al == 1) return answer(m, DosResult::ok(reg(m, Reg::ax)));
+  if (al != 0) return answer(m, DosResult::error(invalidFunction));
+  DosResult result = m.files().deviceInformation(reg(m, Reg::bx));
+  m.cpu().setCarry(result.carry);
+  if (result.carry) return m.cpu().set(Reg::ax, result.value);
+  m.cpu().set(Reg::dx, result.value);
+}
+
+void duplicateHandle(Machine& m) { answer(m, m.files().duplicate(reg(m, Reg::bx))); }  // 45h
+void forceDuplicate(Machine& m) { answer(m, m.files().forceDuplicate(reg(m, Reg::bx), reg(m, Reg::cx))); }  // 46h
+
+void currentDirectory(Machine& m) {  // 47h
+  uint8_t drive = reg(m, Reg::dx) & 0xFF;
+  if (drive != 0 && drive != 3) return answer(m, DosResult::error(0x0F));  // invalid drive
+  std::string name = m.files().currentDirectoryName();
+  m.cpu().write(at(m, Reg::ds, Reg::si), name.c_str(), std::min<size_t>(name.size(), 63) + 1);
+  answer(m, DosResult::ok(0x0100));
+}
+
+void memoryAnswer(Machine& m, MemoryAnswer a) {
+  m.cpu().setCarry(!a.ok);
+  m.cpu().set(Reg::ax, a.value);
+  if (!a.ok && a.value == 0x08) m.cpu().set(Reg::bx, a.largest);
+}
+
+void allocate(Machine& m) { memoryAnswer(m, m.memory().allocate(reg(m, Reg::bx))); }  // 48h
+void release(Machine& m) { memoryAnswer(m, m.memory().release(reg(m, Reg::es))); }    // 49h
+void resize(Machine& m) { memoryAnswer(m, m.memory().resize(reg(m, Reg::es), reg(m, Reg::bx))); }  // 4Ah
+
+void terminate(Machine& m) {  // 4Ch
+  m.setLastExitCode(reg(m, Reg::ax) & 0xFF);
+  m.end(Stop::exited, reg(m, Reg::ax) & 0xFF);
+}
+
+void exitCodeOfChild(Machine& m) { m.cpu().set(Reg::ax, m.lastExitCode()); }  // 4Dh
+
+void findFirst(Machine& m) {  // 4Eh
+  std::vector<FoundEntry> found;
+  DosResult result = m.files().find(dsDxName(m), reg(m, Reg::cx) & 0xFF, found);
+  if (!result.carry) m.search().first(m.cpu(), m.dta(), std::move(found));
+  answer(m, result);
+}
+
+void findNext(Machine& m) {  // 4Fh
+  answer(m, m.search().next(m.cpu(), m.dta()) ? DosResult::ok(0) : DosResult::error(dosNoMoreFiles));
+}
+
+void renameFile(Machine& m) { answer(m, m.files().rename(dsDxName(m), nameAt(m, Reg::es, Reg::di))); }  // 56h
+
+void fileDateTime(Machine& m) {  // 57h
+  uint8_t al = reg(m, Reg::ax) & 0xFF;
+  if (al > 1) return answer(m, DosResult::error(invalidFunction));
+  uint16_t time = reg(m, Reg::cx), date = reg(m, Reg::dx);
+  DosResult result = m.files().fileTime(reg(m, Reg::bx), time, date, al == 1);
+  m.cpu().setCarry(result.carry);
+  if (result.carry) return m.cpu().set(Reg::ax, result.value);
+  m.cpu().set(Reg::cx, time);
+  m.cpu().set(Reg::dx, date);
+}
+
+struct DosFunction {
+  uint8_t number;
+  void (*serve)(Machine&);
+};
+
+constexpr DosFunction dosFunctions[] = {
+    {0x01, readKeyEchoed},    {0x02, writeCharacter},   {0x06, directConsole},   {0x07, readKeyRaw},
+    {0x08, readKeyQuiet},     {0x09, writeString},      {0x0A, readLine},        {0x0B, inputStatus},
+    {0x0C, flushAndRead},     {0x0E, selectDrive},      {0x19, currentDrive},    {0x1A, setDta},
+    {0x25, setVector},        {0x2A, getDate},          {0x2C, getTime},         {0x2F, getDta},
+    {0x30, version},          {0x33, breakFlag},        {0x35, getVector},       {0x39, makeDirectory},
+    {0x3A, removeDirectory},  {0x3B, changeDirectory},  {0x3C, createFile},      {0x3D, openFile},
+    {0x3E, closeFile},        {0x3F, readFile},         {0x40, writeFile},       {0x41, deleteFile},
+    {0x42, seekFile},         {0x43, fileAttributes},   {0x44, deviceControl},   {0x45, duplicateHandle},
+    {0x46, forceDuplicate},   {0x47, currentDirectory}, {0x48, allocate},        {0x49, release},
+    {0x4A, resize},           {0x4C, terminate},        {0x4D, exitCodeOfChild}, {0x4E, findFirst},
+    {0x4F, findNext},         {0x56, renameFile},       {0x57, fileDateTime},
+};
+
+// UTF-8 to bytes: a character of the screen's set that is a Polish letter
+// becomes its Mazowia byte; everything else stays as it is.
+std::string toMazowia(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t lead = static_cast<uint8_t>(text[i]);
+    if ((lead & 0xE0) == 0xC0 && i + 1 < text.size()) {
+      char32_t glyph = static_cast<char32_t>((lead & 0x1F) << 6 | (static_cast<uint8_t>(text[i + 1]) & 0x3F));
+      int code = tui::codeOfGlyph(glyph);
+      if (code >= 0 && common::mazowia::isPolishLetter(static_cast<uint8_t>(code))) {
+        out += static_cast<char>(code);
+        ++i;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+void serveDos(Machine& m) {
+  uint8_t function = reg(m, Reg::ax) >> 8;
+  for (const auto& entry : dosFunctions) {
+    if (entry.number == function) {
+      entry.serve(m);
+      return;
+    }
+  }
+  m.fault("INT 21h function " + hex2(function) + " is not served");
+}
+
+std::string commandTail(const std::vector<std::string>& arguments) {
+  std::string tail;
+  for (const auto& a : arguments) tail += " " + toMazowia(a);
+  if (tail.size() > 126) tail.resize(126);
+  return tail + "\r";
+}
+
+}  // namespace runner

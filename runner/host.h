@@ -1,0 +1,95 @@
+// What differs between a run in a test and a run in kcrun: the clock and
+// waits, keyboard input, the console's output, the mouse, the screen and
+// the ports. The machine sees the host only through these.
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string_view>
+
+#include "runner/registers.h"
+
+namespace runner {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // The BIOS tick count now (18.2 a second since midnight).
+  virtual uint32_t ticks() = 0;
+  virtual std::tm localTime() = 0;
+  // Waits (INT 15h/86h and the like); a test clock only moves on.
+  virtual void wait(uint32_t microseconds) = 0;
+};
+
+// Standard input: the bytes of a file or pipe, or keys typed (BIOS codes,
+// scan code high).
+class Input {
+ public:
+  virtual ~Input() = default;
+  // Bytes of a file or pipe rather than typed keys: DOS reads them as they
+  // are and single-key reads do not echo.
+  virtual bool redirected() const = 0;
+  // The next byte or key; with wait, blocks until one comes. Nothing: none
+  // now, or (ended()) none ever. Waits at most waitMilliseconds.
+  virtual std::optional<uint16_t> next(int waitMilliseconds) = 0;
+  virtual bool ended() const = 0;
+  // The host shows typed text itself (a terminal in line mode): DOS does not echo it again.
+  virtual bool hostEchoes() const { return false; }
+  // The user asked kcrun to stop the run (Ctrl-C three times).
+  virtual bool stopRequested() const { return false; }
+};
+
+// Where console output and the handles 1 and 2 go.
+class Output {
+ public:
+  virtual ~Output() = default;
+  virtual void write(int handle, std::string_view bytes) = 0;
+  virtual void bell() {}
+};
+
+class Mouse {
+ public:
+  virtual ~Mouse() = default;
+  struct State {
+    uint16_t buttons = 0, x = 0, y = 0;  // pixels of the 640x200 text grid
+  };
+  virtual State state() = 0;
+};
+
+// The picture: told when video memory may have changed and when the
+// program waits, so it can redraw; the machine owns the memory itself.
+class Screen {
+ public:
+  virtual ~Screen() = default;
+  // The program used the BIOS screen, video memory or the mouse.
+  virtual void engage() = 0;
+  // Redraw what changed; urgent: the program waits for a key.
+  virtual void refresh(bool urgent) = 0;
+};
+
+// Port I/O beyond what the machine answers itself (3DAh, 60h).
+class Ports {
+ public:
+  virtual ~Ports() = default;
+  virtual void out(uint16_t port, uint8_t value) = 0;
+};
+
+// Told of every DOS and BIOS call (the trace, the tests' records).
+class CallObserver {
+ public:
+  virtual ~CallObserver() = default;
+  virtual void call(uint8_t interrupt, const Registers& registers) = 0;
+  virtual void note(std::string_view message) = 0;
+};
+
+struct Host {
+  Clock& clock;
+  Input& input;
+  Output& output;
+  Mouse& mouse;
+  Screen* screen = nullptr;         // none: nothing is drawn
+  Ports* ports = nullptr;           // none: writes are dropped
+  CallObserver* observer = nullptr;  // none: calls are not reported
+};
+
+}  // namespace runner

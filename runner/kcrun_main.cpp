@@ -1,0 +1,113 @@
+// kcrun: runs a DOS .COM program in the terminal, a pipe or a script.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "runner/exit_codes.h"
+#include "runner/line_host.h"
+#include "runner/machine.h"
+#include "runner/memory_map.h"
+#include "runner/run_options.h"
+#include "runner/screen_dump.h"
+
+namespace {
+
+using namespace runner;
+
+// Descriptors 0-2 on /dev/null when closed; a size limit is a short write, not a kill.
+void prepareProcess() {
+  for (int fd = 0; fd <= 2; ++fd)
+    if (fcntl(fd, F_GETFD) < 0) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+  signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+bool readProgram(const std::string& path, std::vector<uint8_t>& program, std::string& why) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a regular file";
+    return false;
+  }
+  if (st.st_size > static_cast<off_t>(largestProgram)) {
+    why = Machine::checkProgram(std::vector<uint8_t>(largestProgram + 1));
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = "it cannot be read";
+    return false;
+  }
+  program.assign(std::istreambuf_iterator<char>(in), {});
+  why = Machine::checkProgram(program);
+  return why.empty();
+}
+
+int exitCodeOf(const Outcome& outcome) {
+  switch (outcome.stop) {
+    case Stop::exited: return outcome.exitCode;
+    case Stop::fault: return exitFault;
+    case Stop::inputEnded: return exitInputEnded;
+    case Stop::userStop: return exitUserStop;
+    case Stop::instructionLimit: return exitInstructionLimit;
+  }
+  return exitFault;
+}
+
+int runProgram(const KcrunOptions& options) {
+  std::vector<uint8_t> program;
+  std::string why;
+  if (!readProgram(options.program, program, why)) {
+    std::fprintf(stderr, "kcrun: %s cannot be run: %s\n", options.program.c_str(), why.c_str());
+    return exitCannotRun;
+  }
+  RealClock clock(options.ticks);
+  StreamOutput output;
+  StreamInput input(output);
+  NoMouse mouse;
+  TraceObserver trace;
+  Host host{clock, input, output, mouse, nullptr, nullptr, options.trace ? &trace : nullptr};
+  if (isatty(STDIN_FILENO)) watchInterruptKey();
+  RunOptions run{options.root, options.arguments, options.maxInstructions, true};
+  Machine machine(host, run);
+  Outcome outcome = machine.run(program);
+  output.flush();
+  if (outcome.stop != Stop::exited) {
+    std::fprintf(stderr, "kcrun: %s\n", outcome.message.c_str());
+    if (outcome.stop == Stop::fault) std::fprintf(stderr, "kcrun: %s\n", describeRegisters(outcome.registers).c_str());
+  }
+  if (!options.dumpScreen.empty() && !writeScreenDump(options.dumpScreen, machine.video().textPage())) {
+    std::fprintf(stderr, "kcrun: cannot write the screen to %s\n", options.dumpScreen.c_str());
+  }
+  return exitCodeOf(outcome);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  prepareProcess();
+  KcrunOptions options;
+  std::string error;
+  if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::fprintf(stderr, "kcrun: %s\nTry 'kcrun --help'.\n", error.c_str());
+    return exitUsage;
+  }
+  if (options.help) {
+    std::fputs(helpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("kcrun %s\n", KOLCAN_VERSION);
+    return 0;
+  }
+  return runProgram(options);
+}

@@ -1,0 +1,76 @@
+// The host of a kcrun run without a screen: the real clock, standard input
+// as a pipe, a file or a terminal in its line discipline, standard output
+// and error as byte streams, and the trace on standard error.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "runner/host.h"
+
+namespace runner {
+
+class RealClock : public Clock {
+ public:
+  // ticks: the tick count at the start; none: the time since midnight.
+  explicit RealClock(std::optional<uint32_t> ticks);
+  uint32_t ticks() override;
+  std::tm localTime() override;
+  void wait(uint32_t microseconds) override;
+
+ private:
+  uint32_t startTicks_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+class StreamOutput : public Output {
+ public:
+  StreamOutput();
+  ~StreamOutput() override { flush(); }
+  void write(int handle, std::string_view bytes) override;
+  void bell() override;
+  void flush();
+
+ private:
+  bool buffered_;  // standard output is a file or pipe
+  std::string pending_;
+};
+
+class StreamInput : public Input {
+ public:
+  explicit StreamInput(StreamOutput& output);
+  bool redirected() const override { return !terminal_; }
+  std::optional<uint16_t> next(int waitMilliseconds) override;
+  bool ended() const override { return ended_ && position_ >= buffer_.size(); }
+  bool hostEchoes() const override { return terminal_; }
+  bool stopRequested() const override;
+
+ private:
+  bool fill(int waitMilliseconds);
+
+  StreamOutput& output_;
+  bool terminal_;
+  bool ended_ = false;
+  std::string buffer_;
+  size_t position_ = 0;
+};
+
+class NoMouse : public Mouse {
+ public:
+  State state() override { return {}; }
+};
+
+class TraceObserver : public CallObserver {
+ public:
+  void call(uint8_t interrupt, const Registers& registers) override;
+  void note(std::string_view message) override;
+};
+
+// Ctrl-C from the terminal's line discipline: one press is a Ctrl-C key
+// for the program, three within a second stop the run.
+void watchInterruptKey();
+bool stopWasRequested();
+bool takeInterruptKey();
+
+}  // namespace runner

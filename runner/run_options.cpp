@@ -1,0 +1,99 @@
+#include "runner/run_options.h"
+
+#include <filesystem>
+
+#include "runner/exit_codes.h"
+
+namespace runner {
+
+namespace {
+
+bool parseNumber(const std::string& text, uint64_t limit, uint64_t& value) {
+  if (text.empty() || text.size() > 20) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    if (value > (limit - static_cast<uint64_t>(c - '0')) / 10) return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return true;
+}
+
+// An option and its value: "--name value" or "--name=value".
+bool takeValue(const std::vector<std::string>& args, size_t& i, const std::string& name, std::string& value) {
+  const std::string& arg = args[i];
+  if (arg == name) {
+    if (i + 1 >= args.size()) return false;
+    value = args[++i];
+    return true;
+  }
+  if (arg.rfind(name + "=", 0) == 0) {
+    value = arg.substr(name.size() + 1);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool parseOptions(const std::vector<std::string>& args, KcrunOptions& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string value;
+    uint64_t number = 0;
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+      return true;
+    } else if (arg == "--version") {
+      o.version = true;
+      return true;
+    } else if (arg == "--trace") {
+      o.trace = true;
+    } else if (takeValue(args, i, "--root", value)) {
+      o.root = value;
+    } else if (takeValue(args, i, "--dump-screen", value)) {
+      o.dumpScreen = value;
+    } else if (takeValue(args, i, "--ticks", value)) {
+      if (!parseNumber(value, 0x1800AF, number)) return error = "--ticks needs a tick count below 1800B0h", false;
+      o.ticks = static_cast<uint32_t>(number);
+    } else if (takeValue(args, i, "--max-instructions", value)) {
+      if (!parseNumber(value, UINT64_MAX, number) || number == 0) return error = "--max-instructions needs a positive number", false;
+      o.maxInstructions = number;
+    } else if (arg.rfind("--", 0) == 0 && arg.size() > 2) {
+      return error = "unknown option " + arg, false;
+    } else {
+      if (arg == "--") ++i;
+      if (i >= args.size()) break;
+      o.program = args[i];
+      o.arguments.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+      break;
+    }
+  }
+  if (o.program.empty()) return error = "no program named", false;
+  if (o.root.empty()) {
+    std::filesystem::path directory = std::filesystem::path(o.program).parent_path();
+    o.root = directory.empty() ? "." : directory.string();
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(o.root, ec)) return error = "the root " + o.root + " is not a directory", false;
+  return true;
+}
+
+std::string helpText() {
+  std::string text =
+      "Usage: kcrun [options] PROGRAM.COM [command tail...]\n"
+      "Runs a DOS .COM program here: in the terminal, in a pipe, in a script.\n"
+      "Drive C: is the program's directory. The program's exit code is kcrun's.\n\n"
+      "Options:\n"
+      "  --root DIR              drive C: is DIR\n"
+      "  --ticks N               the BIOS tick count starts at N (default: the time since midnight)\n"
+      "  --max-instructions N    stop after N instructions\n"
+      "  --dump-screen FILE      write the last text screen to FILE as UTF-8 lines\n"
+      "  --trace                 print every DOS and BIOS call on standard error\n"
+      "  --help, --version\n\n"
+      "kcrun's own exit codes:\n";
+  for (const auto& e : ownExits) text += "  " + std::to_string(e.code) + "  " + e.meaning + "\n";
+  return text;
+}
+
+}  // namespace runner

@@ -1,0 +1,24 @@
+// kcrun's command line.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+struct KcrunOptions {
+  std::string program;
+  std::vector<std::string> arguments;  // the command tail
+  std::string root;                    // drive C:; empty: the program's directory
+  std::string dumpScreen;
+  std::optional<uint32_t> ticks;
+  uint64_t maxInstructions = 0;
+  bool trace = false, help = false, version = false;
+};
+
+// Options come before the program; everything after it is its command tail.
+bool parseOptions(const std::vector<std::string>& args, KcrunOptions& options, std::string& error);
+std::string helpText();
+
+}  // namespace runner

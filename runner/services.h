@@ -1,0 +1,25 @@
+// The interrupts served when their vector is still the default: the table
+// of interrupts and, per interrupt, the functions offered.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+class Machine;
+
+// Serves INT number; one not offered is a fault naming it.
+void serveInterrupt(Machine& machine, uint8_t number);
+void serveDos(Machine& machine);
+void serveVideo(Machine& machine);
+void serveKeyboard(Machine& machine);
+void serveMouse(Machine& machine);
+void serveClock(Machine& machine);
+void serveSystem(Machine& machine);
+
+// The command tail at 80h: a blank and the words joined by blanks, Polish
+// letters of UTF-8 as Mazowia bytes, cut to 126 characters, then a CR.
+std::string commandTail(const std::vector<std::string>& arguments);
+
+}  // namespace runner

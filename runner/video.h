@@ -1,0 +1,57 @@
+// The BIOS screen in video memory: text at B800h with the cursor and mode in
+// the BIOS data area, pixels at A000h (13h) or B800h (CGA 04h-06h). DOS
+// console output goes through teletype here too, so the screen is always current.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "runner/cpu.h"
+#include "runner/host.h"
+
+namespace runner {
+
+struct Window {
+  uint8_t top = 0, left = 0, bottom = 24, right = 79;
+};
+
+class Video {
+ public:
+  explicit Video(Cpu& cpu) : cpu_(cpu) {}
+
+  void attach(Screen* screen) { screen_ = screen; }
+  void reset();  // mode 3, a blank page, the cursor home
+  // Sets a mode and clears its memory; false for one not offered (kept as text).
+  bool setMode(uint8_t mode);
+  uint8_t mode() const;
+  bool graphics() const;
+
+  void teletype(std::string_view text);
+  void setCursor(uint8_t row, uint8_t column);
+  uint8_t cursorRow() const;
+  uint8_t cursorColumn() const;
+  void scroll(int lines, uint8_t attribute, Window window);  // lines < 0: down; 0: clear
+  void writeCells(uint8_t character, uint8_t attribute, uint16_t count, bool withAttribute);
+  uint16_t readCell() const;  // attribute high, character low
+  void putPixel(uint16_t x, uint16_t y, uint8_t colour);
+  uint8_t pixel(uint16_t x, uint16_t y) const;
+
+  // The 80x25 text page as character and attribute words.
+  std::vector<uint16_t> textPage() const;
+  // Tells the screen when the program wrote video memory itself.
+  void noticeDirectWrites(Screen* screen);
+  // The program used the BIOS screen: the screen takes the terminal.
+  void engage();
+
+ private:
+  uint32_t cellAddress(uint8_t row, uint8_t column) const;
+  void advanceLine(uint8_t& row);
+  void rememberText();
+
+  Cpu& cpu_;
+  Screen* screen_ = nullptr;
+  bool engaged_ = false;
+  std::vector<uint8_t> written_;  // the text page as the BIOS last left it
+};
+
+}  // namespace runner

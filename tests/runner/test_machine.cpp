@@ -1,0 +1,127 @@
+#include "tests/runner/test_machine.h"
+
+#include "runner/console.h"
+#include "runner/memory_map.h"
+
+namespace runnertest {
+
+namespace {
+
+class StillClock : public runner::Clock {
+ public:
+  explicit StillClock(uint32_t ticks) : ticks_(ticks) {}
+  uint32_t ticks() override { return ticks_; }
+  std::tm localTime() override {
+    std::tm t{};
+    t.tm_year = 126;  // 2026-12-24 12:34:56, a Thursday
+    t.tm_mon = 11;
+    t.tm_mday = 24;
+    t.tm_wday = 4;
+    t.tm_hour = 12;
+    t.tm_min = 34;
+    t.tm_sec = 56;
+    return t;
+  }
+  void wait(uint32_t microseconds) override { ticks_ += static_cast<uint32_t>(uint64_t{microseconds} * 182 / 10'000'000); }
+
+ private:
+  uint32_t ticks_;
+};
+
+class ScriptInput : public runner::Input {
+ public:
+  ScriptInput(const std::vector<uint16_t>& codes, bool redirected) : codes_(codes), redirected_(redirected) {}
+  bool redirected() const override { return redirected_; }
+  std::optional<uint16_t> next(int) override {
+    if (position_ >= codes_.size()) return std::nullopt;
+    return codes_[position_++];
+  }
+  bool ended() const override { return position_ >= codes_.size(); }
+
+ private:
+  const std::vector<uint16_t>& codes_;
+  bool redirected_;
+  size_t position_ = 0;
+};
+
+class RecordedOutput : public runner::Output {
+ public:
+  explicit RecordedOutput(std::string& text) : text_(text) {}
+  void write(int, std::string_view bytes) override { text_.append(bytes); }
+
+ private:
+  std::string& text_;
+};
+
+class FixedMouse : public runner::Mouse {
+ public:
+  explicit FixedMouse(State state) : state_(state) {}
+  State state() override { return state_; }
+
+ private:
+  State state_;
+};
+
+class Recorder : public runner::CallObserver, public runner::Ports {
+ public:
+  explicit Recorder(RunResult& result) : result_(result) {}
+  void call(uint8_t interrupt, const Registers& registers) override {
+    result_.calls.push_back(interrupt);
+    if (interrupt == 0x10 || interrupt == 0x15 || interrupt == 0x33) result_.biosCalls.push_back({interrupt, registers});
+  }
+  void note(std::string_view) override {}
+  void out(uint16_t port, uint8_t value) override { result_.portWrites.push_back({port, value}); }
+
+ private:
+  RunResult& result_;
+};
+
+}  // namespace
+
+std::string RunResult::bytesAt(uint16_t offset, size_t count) const {
+  std::string bytes;
+  for (size_t i = 0; i < count; ++i) bytes += static_cast<char>(memory.at(offset + i));
+  return bytes;
+}
+
+void DosMachine::setInput(std::string bytes, Input from) {
+  redirected_ = from == Input::RedirectedFile;
+  input_.clear();
+  for (char c : bytes) {
+    uint8_t byte = static_cast<uint8_t>(c);
+    input_.push_back(redirected_ ? byte : runner::keyCodeOfByte(byte));
+  }
+}
+
+void DosMachine::setKeys(std::vector<uint16_t> codes) {
+  redirected_ = false;
+  input_ = std::move(codes);
+}
+
+RunResult DosMachine::run(const std::vector<uint8_t>& program) {
+  RunResult result;
+  StillClock clock(ticks_);
+  ScriptInput input(input_, redirected_);
+  RecordedOutput output(result.output);
+  FixedMouse mouse(mouse_);
+  Recorder recorder(result);
+  runner::Host host{clock, input, output, mouse, nullptr, &recorder, &recorder};
+  runner::Machine machine(host, {root_.path(), arguments_, instructionLimit_, false});
+  std::string refused = runner::Machine::checkProgram(program);
+  if (!refused.empty()) {
+    result.fault = refused;
+    return result;
+  }
+  runner::Outcome outcome = machine.run(program);
+  result.stop = outcome.stop;
+  result.exited = outcome.stop == runner::Stop::exited;
+  result.exitCode = outcome.exitCode;
+  result.fault = outcome.message;
+  result.registers = outcome.registers;
+  result.memory.resize(0x10000);
+  machine.cpu().read(runner::linearOf(runner::programSegment, 0), result.memory.data(), result.memory.size());
+  result.textPage = machine.video().textPage();
+  return result;
+}
+
+}  // namespace runnertest
