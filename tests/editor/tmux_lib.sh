@@ -29,9 +29,10 @@ wait_for() { wait_until shows "$1" || fail "never saw: $1"; }
 wait_for_file() { wait_until test -s "$1" || fail "no file $1"; }
 bytes() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 
+# start_kcedit [WIDTH HEIGHT]: 80x25 unless told.
 start_kcedit() {
-    t -f /dev/null new-session -d -s kcedit -x 80 -y 25 -c "$work" "env LANG=C.UTF-8 $build/kcedit"
-    wait_for "F10 Koniec"
+    t -f /dev/null new-session -d -s kcedit -x "${1:-80}" -y "${2:-25}" -c "$work" "env LANG=C.UTF-8 $build/kcedit"
+    wait_for "Esc Menu"
 }
 
 # Opens NAME.kci of the work directory through F3's dialog, by its bare name.
