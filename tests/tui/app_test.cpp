@@ -44,20 +44,35 @@ TEST(App, AnItemsKeyChoosesItWhileTheMenuBarIsOpen) {
     EXPECT_FALSE(r.app->menuBar()->isOpen());
 }
 
-// On a short screen a drop-down stays under the bar and scrolls to its selection.
+// On a short screen a drop-down stays under the bar and scrolls to its
+// selection; ▲ and ▼ beside its corners tell that items are hidden above or below.
 TEST(App, ATallMenuOnAShortScreenScrollsUnderTheBar) {
     DemoRun r(40, 8);
     bool barKept = false, lastShown = false, firstHidden = false;
-    r.term->pushKeys({kbAltW, kbUp});
+    std::string marksAtFirst, marksAtLast;
+    // The cells one column left of the box's top and bottom right corners.
+    auto marks = [&] {
+        size_t corner = r.term->rowText(1).find('\xBF');
+        for (int y = 2; y < 8 && corner != std::string::npos; ++y)
+            if (std::string row = r.term->rowText(y); row[corner] == '\xD9')
+                return std::string{r.term->rowText(1)[corner - 1], row[corner - 1]};
+        return std::string("no box");
+    };
+    r.term->pushKey(kbAltW);
+    r.term->pushAction([&] { marksAtFirst = marks(); });
+    r.term->pushKey(kbUp);
     r.term->pushAction([&] {
         barKept = r.row(0).find("Window") != std::string::npos;
         lastShown = r.shows("Close");
         firstHidden = !r.shows("Tile");
+        marksAtLast = marks();
     });
     r.run();
     EXPECT_TRUE(barKept);
     EXPECT_TRUE(lastShown);
     EXPECT_TRUE(firstHidden);
+    EXPECT_EQ(marksAtFirst, std::string("\xC4\x1F"));   // ─ above, ▼ below
+    EXPECT_EQ(marksAtLast, std::string("\x1E\xC4"));    // ▲ above, ─ below
 }
 
 TEST(App, AltLetterOpensItsMenuAndLettersPickItems) {

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "tui/views/palettes.h"
 #include "tui/controls/window.h"
+#include "tui/terminal/box_chars.h"
+#include "tui/views/palettes.h"
 
 namespace tui {
 
@@ -22,7 +23,7 @@ std::span<const uint8_t> Background::getPalette() const { return palettes::backg
 Desktop::Desktop(const Rect& bounds) : Group(bounds) {
     growMode = gfGrowHiX | gfGrowHiY;
     eventMask |= evBroadcast | evMouse;
-    background_ = new Background(extent(), 0xB1);
+    background_ = new Background(extent(), shadeMedium);
     insert(background_);
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "tui/terminal/box_chars.h"
+#include "tui/views/group.h"
+#include "tui/views/host.h"
 #include "tui/views/palettes.h"
-#include "tui/app/program.h"
 
 namespace tui {
 
@@ -114,42 +116,48 @@ int MenuBox::hotItem(char letter) const {
     return -1;
 }
 
-void MenuBox::draw() {
+// A frame row: its corners and the line between them.
+void MenuBox::drawFrameRow(int y, uint8_t left, uint8_t right, uint8_t mark) {
     uint8_t normal = getColor(mcNormal);
     DrawBuffer line(size_.x);
-    line.fill(0, size_.x, 0xC4, normal);
-    line[0] = {0xDA, normal};
-    line[size_.x - 1] = {0xBF, normal};
-    writeLine(0, 0, size_.x, 1, line);
-    keepSelectionShown();
-    for (int row = 0; row < shownRows(); ++row) {
-        size_t i = size_t(top_ + row);
-        const MenuItem& item = items_[i];
-        int y = row + 1;
-        if (item.isSeparator()) {
-            line.fill(0, size_.x, 0xC4, normal);
-            line[0] = {0xC3, normal};
-            line[size_.x - 1] = {0xB4, normal};
-        } else {
-            bool sel = int(i) == selected;
-            bool on = item.enabled();
-            uint8_t attr = getColor(sel ? (on ? mcSelected : mcSelectedDisabled) : (on ? mcNormal : mcDisabled));
-            uint8_t hot = on ? getColor(sel ? mcSelectedHot : mcHot) : attr;
-            line.fill(0, size_.x, ' ', attr);
-            line[0] = {0xB3, normal};
-            line[size_.x - 1] = {0xB3, normal};
-            line.putHotText(2, item.caption, attr, hot);
-            if (item.isSubmenu())
-                line[size_.x - 3] = {0x10, attr};
-            else
-                line.putText(size_.x - 2 - int(item.keyLabel.size()), item.keyLabel, attr);
-        }
-        writeLine(0, y, size_.x, 1, line);
+    line.fill(0, size_.x, boxHorizontal, normal);
+    line[0] = {left, normal};
+    line[size_.x - 1] = {right, normal};
+    if (mark && size_.x > 2) line[size_.x - 2] = {mark, normal};
+    writeLine(0, y, size_.x, 1, line);
+}
+
+void MenuBox::drawItem(int y, const MenuItem& item, bool selectedItem) {
+    uint8_t normal = getColor(mcNormal);
+    DrawBuffer line(size_.x);
+    if (item.isSeparator()) {
+        line.fill(0, size_.x, boxHorizontal, normal);
+        line[0] = {boxTeeRight, normal};
+        line[size_.x - 1] = {boxTeeLeft, normal};
+    } else {
+        bool on = item.enabled();
+        uint8_t attr = getColor(selectedItem ? (on ? mcSelected : mcSelectedDisabled) : (on ? mcNormal : mcDisabled));
+        uint8_t hot = on ? getColor(selectedItem ? mcSelectedHot : mcHot) : attr;
+        line.fill(0, size_.x, ' ', attr);
+        line[0] = {boxVertical, normal};
+        line[size_.x - 1] = {boxVertical, normal};
+        line.putHotText(2, item.caption, attr, hot);
+        if (item.isSubmenu())
+            line[size_.x - 3] = {markRight, attr};
+        else
+            line.putText(size_.x - 2 - int(item.keyLabel.size()), item.keyLabel, attr);
     }
-    line.fill(0, size_.x, 0xC4, normal);
-    line[0] = {0xC0, normal};
-    line[size_.x - 1] = {0xD9, normal};
-    writeLine(0, size_.y - 1, size_.x, 1, line);
+    writeLine(0, y, size_.x, 1, line);
+}
+
+// A box that scrolls marks the hidden items: ▲ on the top row, ▼ on the bottom one.
+void MenuBox::draw() {
+    keepSelectionShown();
+    int rows = shownRows();
+    drawFrameRow(0, boxTopLeft, boxTopRight, top_ > 0 ? markUp : 0);
+    for (int row = 0; row < rows; ++row) drawItem(row + 1, items_[size_t(top_ + row)], top_ + row == selected);
+    bool hiddenBelow = top_ + rows < int(items_.size());
+    drawFrameRow(size_.y - 1, boxBottomLeft, boxBottomRight, hiddenBelow ? markDown : 0);
 }
 
 std::span<const uint8_t> MenuBox::getPalette() const { return palettes::menu; }
@@ -238,132 +246,154 @@ uint16_t MenuBar::selectionHelpCtx() const {
     return menus_[selected_].helpCtx;
 }
 
-uint16_t MenuBar::run(int selectIndex, bool openAtOnce, const Event* startClick) {
-    // A run started by a click treats the release like a drag's end.
-    Program* app = Program::application();
-    if (!app || menus_.empty()) return 0;
-    running_ = true;
-    selected_ = std::clamp(selectIndex, 0, int(menus_.size()) - 1);
-    bool open = openAtOnce;
-    bool movedSinceClick = startClick == nullptr;
+// The state of one run of the menus, and its steps.
+struct MenuBar::Run {
+    bool open;              // the selected menu shows its box
+    bool openedAtOnce;      // Esc then leaves at once instead of folding the box
+    bool movedSinceClick;   // a run started by a click treats the release like a drag's end
     MenuBox* box = nullptr;
-    int boxFor = -1;
+    int boxFor = -1;        // the menu the box shows
     uint16_t result = 0;
     bool done = false;
+};
 
-    auto closeBox = [&] {
-        if (box) app->destroy(box);
-        box = nullptr;
-        box_ = nullptr;
-        boxFor = -1;
-    };
-    auto syncBox = [&] {
-        if (open && menus_[selected_].isSubmenu()) {
-            if (boxFor == selected_) return;
-            closeBox();
-            Point at = makeGlobal({captionX(selected_) - 1, 1});
-            box = new MenuBox(at, menus_[selected_].submenu, app->size().x, app->size().y);
-            app->insert(box);
-            box_ = box;
-            boxFor = selected_;
-        } else {
-            closeBox();
+void MenuBar::closeBox(Run& run) {
+    if (run.box) owner()->destroy(run.box);
+    run.box = nullptr;
+    box_ = nullptr;
+    run.boxFor = -1;
+}
+
+// The box follows the selected menu while the menus are open.
+void MenuBar::syncBox(Run& run) {
+    if (!run.open || !menus_[selected_].isSubmenu()) {
+        closeBox(run);
+        return;
+    }
+    if (run.boxFor == selected_) return;
+    closeBox(run);
+    Point screen = owner()->size();
+    run.box = new MenuBox(makeGlobal({captionX(selected_) - 1, 1}), menus_[selected_].submenu, screen.x, screen.y);
+    owner()->insert(run.box);
+    box_ = run.box;
+    run.boxFor = selected_;
+}
+
+void MenuBar::choose(Run& run, const MenuItem& item) {
+    if (item.isSeparator() || item.isSubmenu() || !item.enabled()) return;
+    run.result = item.command;
+    run.done = true;
+}
+
+void MenuBar::runKey(Run& run, const Event& e) {
+    MenuBox* box = run.box;
+    int count = int(menus_.size());
+    switch (e.key.keyCode) {
+    case kbEsc:
+        if (box && !run.openedAtOnce) run.open = false;
+        else run.done = true;
+        run.openedAtOnce = false;
+        break;
+    case kbLeft: selected_ = (selected_ + count - 1) % count; break;
+    case kbRight: selected_ = (selected_ + 1) % count; break;
+    case kbDown:
+    case kbEnter:
+        if (!box) run.open = true;
+        else if (e.key.keyCode == kbDown) box->moveSelection(1);
+        else choose(run, box->items()[box->selected]);
+        break;
+    case kbUp:
+        if (box) box->moveSelection(-1);
+        break;
+    // Home and End: one step on from the other end, so that the selection
+    // wraps onto the first (or last) item that is not a separator.
+    case kbHome:
+        if (box) box->selected = int(box->items().size()) - 1, box->moveSelection(1);
+        break;
+    case kbEnd:
+        if (box) box->selected = 0, box->moveSelection(-1);
+        break;
+    default: runLetterKey(run, e); break;
+    }
+}
+
+// An item's own key chooses it from here too (Esc, then F3); a letter picks
+// an item of the open box, Alt+letter (or a letter with no box) a menu.
+void MenuBar::runLetterKey(Run& run, const Event& e) {
+    if (const MenuItem* item = findItemByKey(menus_, e.key.keyCode)) {
+        choose(run, *item);
+        return;
+    }
+    char letter = menuLetter(e);
+    if (!letter) return;
+    if (run.box && !altCharOf(e.key.keyCode)) {
+        int i = run.box->hotItem(letter);
+        if (i >= 0) {
+            run.box->selected = i;
+            choose(run, run.box->items()[i]);
         }
-    };
-    auto choose = [&](const MenuItem& item) {
-        if (item.isSeparator() || item.isSubmenu() || !item.enabled()) return;
-        result = item.command;
-        done = true;
-    };
+        return;
+    }
+    for (int i = 0; i < int(menus_.size()); ++i)
+        if (hotLetter(menus_[i].caption) == letter) {
+            selected_ = i;
+            run.open = true;
+        }
+}
 
-    while (!done) {
-        syncBox();
+// Presses, moves and auto-repeats: the bar's captions open, the box's rows
+// highlight, a press elsewhere leaves.
+void MenuBar::runMouse(Run& run, const Event& e) {
+    int onBar = itemAt(e.mouse.where);
+    int inBox = run.box ? run.box->itemAt(e.mouse.where) : -1;
+    if (e.what != evMouseDown) run.movedSinceClick = true;
+    if (onBar >= 0) {
+        if (e.what == evMouseDown && onBar == selected_ && run.box) {
+            run.open = false;  // a second click on an open caption folds it
+        } else {
+            selected_ = onBar;
+            run.open = true;
+        }
+    } else if (inBox >= 0) {
+        if (!run.box->items()[inBox].isSeparator()) run.box->selected = inBox;
+    } else if (e.what == evMouseDown && !(run.box && run.box->mouseInView(e.mouse.where))) {
+        run.done = true;
+    }
+}
+
+void MenuBar::runRelease(Run& run, const Event& e) {
+    int inBox = run.box ? run.box->itemAt(e.mouse.where) : -1;
+    if (inBox >= 0)
+        choose(run, run.box->items()[inBox]);
+    else if (itemAt(e.mouse.where) < 0 && run.movedSinceClick && !(run.box && run.box->mouseInView(e.mouse.where)))
+        run.done = true;
+}
+
+uint16_t MenuBar::run(int selectIndex, bool openAtOnce, const Event* startClick) {
+    Host* host = Host::current();
+    if (!host || !owner() || menus_.empty()) return 0;
+    running_ = true;
+    selected_ = std::clamp(selectIndex, 0, int(menus_.size()) - 1);
+    Run run{openAtOnce, openAtOnce, startClick == nullptr};
+    while (!run.done) {
+        syncBox(run);
         drawView();
         Event e;
         getEvent(e);
         if (e.what == evNothing) {
-            if (app->inputGone()) break;
-            continue;
-        }
-        if (e.what == evKeyDown) {
-            char letter = menuLetter(e);
-            switch (e.key.keyCode) {
-            case kbEsc:
-                if (box && !openAtOnce) open = false;
-                else done = true;
-                openAtOnce = false;
-                break;
-            case kbLeft:
-                selected_ = (selected_ + int(menus_.size()) - 1) % int(menus_.size());
-                break;
-            case kbRight:
-                selected_ = (selected_ + 1) % int(menus_.size());
-                break;
-            case kbDown:
-            case kbEnter:
-                if (!box) open = true;
-                else if (e.key.keyCode == kbDown) box->moveSelection(1);
-                else choose(box->items()[box->selected]);
-                break;
-            case kbUp:
-                if (box) box->moveSelection(-1);
-                break;
-            case kbHome:
-                if (box) box->selected = int(box->items().size()) - 1, box->moveSelection(1);
-                break;
-            case kbEnd:
-                if (box) box->selected = 0, box->moveSelection(-1);
-                break;
-            default:
-                // An item's own key chooses it from here too (Esc, then F3).
-                if (const MenuItem* item = findItemByKey(menus_, e.key.keyCode)) {
-                    choose(*item);
-                    break;
-                }
-                if (!letter) break;
-                if (box && !altCharOf(e.key.keyCode)) {
-                    int i = box->hotItem(letter);
-                    if (i >= 0) {
-                        box->selected = i;
-                        choose(box->items()[i]);
-                    }
-                    break;
-                }
-                for (int i = 0; i < int(menus_.size()); ++i)
-                    if (hotLetter(menus_[i].caption) == letter) {
-                        selected_ = i;
-                        open = true;
-                    }
-                break;
-            }
+            if (host->inputGone()) break;
+        } else if (e.what == evKeyDown) {
+            runKey(run, e);
         } else if (e.what & (evMouseDown | evMouseMove | evMouseAuto)) {
-            int onBar = itemAt(e.mouse.where);
-            int inBox = box ? box->itemAt(e.mouse.where) : -1;
-            if (e.what != evMouseDown) movedSinceClick = true;
-            if (onBar >= 0) {
-                if (e.what == evMouseDown && onBar == selected_ && box) {
-                    open = false;  // a second click on an open caption folds it
-                } else {
-                    selected_ = onBar;
-                    open = true;
-                }
-            } else if (inBox >= 0) {
-                if (!box->items()[inBox].isSeparator()) box->selected = inBox;
-            } else if (e.what == evMouseDown && !(box && box->mouseInView(e.mouse.where))) {
-                done = true;
-            }
+            runMouse(run, e);
         } else if (e.what == evMouseUp) {
-            int inBox = box ? box->itemAt(e.mouse.where) : -1;
-            if (inBox >= 0)
-                choose(box->items()[inBox]);
-            else if (itemAt(e.mouse.where) < 0 && movedSinceClick && !(box && box->mouseInView(e.mouse.where)))
-                done = true;
+            runRelease(run, e);
         }
     }
-    closeBox();
+    closeBox(run);
     running_ = false;
     drawView();
-    return result;
+    return run.result;
 }
 
 }  // namespace tui

@@ -48,6 +48,14 @@ public:
     std::span<const uint8_t> getPalette() const override;
 
 private:
+    struct Run;
+    void closeBox(Run& run);
+    void syncBox(Run& run);
+    void choose(Run& run, const MenuItem& item);
+    void runKey(Run& run, const Event& e);
+    void runLetterKey(Run& run, const Event& e);
+    void runMouse(Run& run, const Event& e);
+    void runRelease(Run& run, const Event& e);
     int itemAt(Point global) const;
     int captionX(int index) const;
     std::vector<MenuItem> menus_;
@@ -70,6 +78,8 @@ public:
 
 private:
     int shownRows() const { return std::min(int(items_.size()), size_.y - 2); }
+    void drawFrameRow(int y, uint8_t left, uint8_t right, uint8_t mark);
+    void drawItem(int y, const MenuItem& item, bool selectedItem);
     void keepSelectionShown();
     const std::vector<MenuItem>& items_;
     int top_ = 0;  // the first item shown

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "tui/terminal/box_chars.h"
 #include "tui/views/group.h"
 
 namespace tui {
@@ -10,8 +11,8 @@ namespace tui {
 namespace {
 // Passive frame, active frame (window entries 1 and 2).
 constexpr uint8_t indicatorPalette[] = {1, 2};
-constexpr uint8_t modifiedMark = 0x0F;
-constexpr uint8_t lineSingle = 0xC4, lineDouble = 0xCD;
+constexpr uint8_t modifiedMark = sunMark;
+constexpr uint8_t lineSingle = boxHorizontal, lineDouble = boxDoubleHorizontal;
 }  // namespace
 
 Indicator::Indicator(const Rect& bounds) : View(bounds) { growMode = gfGrowLoY | gfGrowHiY; }

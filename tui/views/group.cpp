@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tui/terminal/box_chars.h"
 #include "tui/views/host.h"
 
 namespace tui {
@@ -244,18 +245,18 @@ void drawOutsideFrame(Canvas& canvas, const Rect& r, uint8_t attr, const Rect& a
             canvas.cells[size_t(y) * canvas.width + x] = {ch, jointAttr};
     };
     for (int y : {r.a.y - 1, r.b.y}) {
-        for (int x = r.a.x - 1; x <= r.b.x; ++x) put(x, y, 0xC4, attr);
+        for (int x = r.a.x - 1; x <= r.b.x; ++x) put(x, y, boxHorizontal, attr);
         if (r.a.x - 1 < area.a.x) joint(area.a.x - 1, y, leftJoint);
         if (r.b.x >= area.b.x) joint(area.b.x, y, rightJoint);
     }
     for (int y = r.a.y; y < r.b.y; ++y) {
-        put(r.a.x - 1, y, 0xB3, attr);
-        put(r.b.x, y, 0xB3, attr);
+        put(r.a.x - 1, y, boxVertical, attr);
+        put(r.b.x, y, boxVertical, attr);
     }
-    put(r.a.x - 1, r.a.y - 1, 0xDA, attr);
-    put(r.b.x, r.a.y - 1, 0xBF, attr);
-    put(r.a.x - 1, r.b.y, 0xC0, attr);
-    put(r.b.x, r.b.y, 0xD9, attr);
+    put(r.a.x - 1, r.a.y - 1, boxTopLeft, attr);
+    put(r.b.x, r.a.y - 1, boxTopRight, attr);
+    put(r.a.x - 1, r.b.y, boxBottomLeft, attr);
+    put(r.b.x, r.b.y, boxBottomRight, attr);
 }
 
 }  // namespace
