@@ -22,6 +22,62 @@ constexpr uint8_t unzoomIcon = 0x12; // [↕]
 
 Window* frameOwner(const Frame* frame) { return static_cast<Window*>(frame->owner()); }
 
+// The window palette's entries the frame uses.
+enum FrameColour { fcPassive = 1, fcActive = 2, fcIcons = 3, fcText = 6 };
+
+struct FrameLook {
+    const FrameChars& chars;
+    uint8_t frame, icon;
+    bool icons;
+};
+
+// Double lines while active, single while passive or dragged; icons only
+// while active and still.
+FrameLook lookOf(const Frame& f) {
+    Window* w = frameOwner(&f);
+    bool active = w->getState(sfActive);
+    bool dragging = w->getState(sfDragging);
+    return {active && !dragging ? doubleFrame : singleFrame,
+            f.getColor(dragging ? fcIcons : active ? fcActive : fcPassive), f.getColor(fcIcons), active && !dragging};
+}
+
+// The title centred, the window's number, the close and zoom icons.
+void drawTopRow(DrawBuffer& line, const Frame& f, const FrameLook& look) {
+    Window* w = frameOwner(&f);
+    int width = f.size().x;
+    line.fill(0, width, look.chars.top, look.frame);
+    line[0] = {look.chars.topLeft, look.frame};
+    line[width - 1] = {look.chars.topRight, look.frame};
+    int titleRoom = width - 12;
+    std::string title = w->getTitle(titleRoom > 0 ? titleRoom : 0);
+    if (!title.empty()) line.putText((width - int(title.size()) - 2) / 2, " " + title + " ", look.frame);
+    if (w->number() > 0 && w->number() < 10 && width > 12) {
+        int x = width - 3 - ((w->flags & wfZoom) ? 4 : 0);
+        line[x] = {uint8_t('0' + w->number()), look.frame};
+    }
+    if (!look.icons) return;
+    if ((w->flags & wfClose) && width > 6) {
+        line.putText(2, "[ ]", look.frame);
+        line[3] = {closeIcon, look.icon};
+    }
+    if ((w->flags & wfZoom) && width > 10) {
+        line.putText(width - 5, "[ ]", look.frame);
+        line[width - 4] = {w->isZoomed() ? unzoomIcon : zoomIcon, look.icon};
+    }
+}
+
+// The bottom line, with the resize corner of a window that can grow.
+void drawBottomRow(DrawBuffer& line, const Frame& f, const FrameLook& look) {
+    int width = f.size().x;
+    line.fill(0, width, look.chars.top, look.frame);
+    line[0] = {look.chars.bottomLeft, look.frame};
+    line[width - 1] = {look.chars.bottomRight, look.frame};
+    if (look.icons && (frameOwner(&f)->flags & wfGrow) && width > 2) {
+        line[width - 2] = {singleFrame.top, look.icon};
+        line[width - 1] = {singleFrame.bottomRight, look.icon};
+    }
+}
+
 }  // namespace
 
 // ---- Frame ---------------------------------------------------------------------
@@ -31,55 +87,18 @@ Frame::Frame(const Rect& bounds) : View(bounds) {
 }
 
 void Frame::draw() {
-    Window* w = frameOwner(this);
-    bool active = w->getState(sfActive);
-    bool dragging = w->getState(sfDragging);
-    const FrameChars& fc = active && !dragging ? doubleFrame : singleFrame;
-    uint8_t frameAttr = getColor(dragging ? 3 : active ? 2 : 1);
-    uint8_t iconAttr = getColor(3);
-    uint8_t textAttr = getColor(6);
-    int width = size_.x;
+    FrameLook look = lookOf(*this);
+    DrawBuffer line(size_.x);
+    drawTopRow(line, *this, look);
+    writeLine(0, 0, size_.x, 1, line);
 
-    DrawBuffer line(width);
-    line.fill(0, width, fc.top, frameAttr);
-    line[0] = {fc.topLeft, frameAttr};
-    line[width - 1] = {fc.topRight, frameAttr};
-    int titleRoom = width - 12;
-    std::string title = w->getTitle(titleRoom > 0 ? titleRoom : 0);
-    if (!title.empty()) {
-        int x = (width - int(title.size()) - 2) / 2;
-        line.putText(x, " " + title + " ", frameAttr);
-    }
-    if (w->number() > 0 && w->number() < 10 && width > 12) {
-        int x = width - 3 - ((w->flags & wfZoom) ? 4 : 0);
-        line[x] = {uint8_t('0' + w->number()), frameAttr};
-    }
-    if (active && !dragging) {
-        if ((w->flags & wfClose) && width > 6) {
-            line.putText(2, "[ ]", frameAttr);
-            line[3] = {closeIcon, iconAttr};
-        }
-        if ((w->flags & wfZoom) && width > 10) {
-            line.putText(width - 5, "[ ]", frameAttr);
-            line[width - 4] = {w->isZoomed() ? unzoomIcon : zoomIcon, iconAttr};
-        }
-    }
-    writeLine(0, 0, width, 1, line);
+    line.fill(0, size_.x, ' ', getColor(fcText));
+    line[0] = {look.chars.side, look.frame};
+    line[size_.x - 1] = {look.chars.side, look.frame};
+    writeLine(0, 1, size_.x, size_.y - 2, line);
 
-    DrawBuffer middle(width);
-    middle.fill(0, width, ' ', textAttr);
-    middle[0] = {fc.side, frameAttr};
-    middle[width - 1] = {fc.side, frameAttr};
-    writeLine(0, 1, width, size_.y - 2, middle);
-
-    line.fill(0, width, fc.top, frameAttr);
-    line[0] = {fc.bottomLeft, frameAttr};
-    line[width - 1] = {fc.bottomRight, frameAttr};
-    if (active && !dragging && (w->flags & wfGrow) && width > 2) {
-        line[width - 2] = {singleFrame.top, iconAttr};
-        line[width - 1] = {singleFrame.bottomRight, iconAttr};
-    }
-    writeLine(0, size_.y - 1, width, 1, line);
+    drawBottomRow(line, *this, look);
+    writeLine(0, size_.y - 1, size_.x, 1, line);
 }
 
 void Frame::handleEvent(Event& event) {
