@@ -163,22 +163,28 @@ bool hasCap(const char* capName) {
     return cap && cap != reinterpret_cast<char*>(-1);
 }
 
-void appendCap(char* out, size_t size, const char* capName, const char* fallback) {
-    const char* s = hasCap(capName) ? tigetstr(const_cast<char*>(capName)) : fallback;
-    std::strncat(out, s, size - std::strlen(out) - 1);
+// Appends as much of text as fits, always ending the string.
+template <size_t N>
+void append(char (&out)[N], const char* text) {
+    std::strncat(out, text, N - std::strlen(out) - 1);
+}
+
+template <size_t N>
+void appendCap(char (&out)[N], const char* capName, const char* fallback) {
+    append(out, hasCap(capName) ? tigetstr(const_cast<char*>(capName)) : fallback);
 }
 
 // The strings the handlers and the suspend write, from the terminal's own entries.
 void prepareSignalStrings() {
     SignalState& st = sigState;
     st.leave[0] = st.enter[0] = st.normalCursor[0] = st.clearScreen[0] = 0;
-    appendCap(st.normalCursor, sizeof st.normalCursor, "cnorm", "\x1B[?25h");
-    std::strncat(st.leave, modesOff, sizeof st.leave - 1);
-    appendCap(st.leave, sizeof st.leave, "rmcup", "\x1B[?1049l");
-    std::strncat(st.leave, st.normalCursor, sizeof st.leave - std::strlen(st.leave) - 1);
-    appendCap(st.enter, sizeof st.enter, "smcup", "\x1B[?1049h");
-    std::strncat(st.enter, modesOn, sizeof st.enter - std::strlen(st.enter) - 1);
-    if (!hasCap("smcup")) appendCap(st.clearScreen, sizeof st.clearScreen, "clear", "\x1B[H\x1B[2J");
+    appendCap(st.normalCursor, "cnorm", "\x1B[?25h");
+    append(st.leave, modesOff);
+    appendCap(st.leave, "rmcup", "\x1B[?1049l");
+    appendCap(st.leave, "cnorm", "\x1B[?25h");
+    appendCap(st.enter, "smcup", "\x1B[?1049h");
+    append(st.enter, modesOn);
+    if (!hasCap("smcup")) appendCap(st.clearScreen, "clear", "\x1B[H\x1B[2J");
 }
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to curses'.

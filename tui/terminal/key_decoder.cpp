@@ -207,28 +207,32 @@ void mouseFromSgr(const CsiParts& p, std::vector<Event>& out) {
     out.push_back(e);
 }
 
+// CSI number;mod ~ (and rxvt's $ ^ @ finals): the keys of tildeKeys, and
+// xterm's modifyOtherKeys form 27;mod;char~.
+bool numberedToKey(const CsiParts& p, const RxvtFinal& numbered, std::vector<Event>& out) {
+    uint8_t state = uint8_t(shiftStateOf(p.count >= 2 ? p.params[1] : 1) | numbered.state);
+    if (p.params[0] == 27 && p.count >= 3) {
+        Event e = plainByte(uint8_t(p.params[2] & 0xFF));
+        uint8_t mods = shiftStateOf(p.params[1]);
+        if (mods & kbAltShift) e = withAlt(e);
+        e.key.shiftState |= mods;
+        out.push_back(e);
+        return true;
+    }
+    for (const TildeKey& t : tildeKeys)
+        if (t.number == p.params[0]) {
+            out.push_back(keyWithState(t.key, uint8_t(state | t.impliedShift)));
+            return true;
+        }
+    return false;
+}
+
 bool csiToKey(const CsiParts& p, std::vector<Event>& out) {
     uint8_t state = shiftStateOf(p.count >= 2 ? p.params[1] : 1);
     const RxvtFinal* numbered = nullptr;
     for (const RxvtFinal& f : rxvtFinals)
         if (f.final == p.final && p.count >= 1) numbered = &f;
-    if (numbered) {
-        state |= numbered->state;
-        if (p.params[0] == 27 && p.count >= 3) {  // xterm's modifyOtherKeys: 27;mod;char~
-            Event e = plainByte(uint8_t(p.params[2] & 0xFF));
-            uint8_t mods = shiftStateOf(p.params[1]);
-            if (mods & kbAltShift) e = withAlt(e);
-            e.key.shiftState |= mods;
-            out.push_back(e);
-            return true;
-        }
-        for (const TildeKey& t : tildeKeys)
-            if (t.number == p.params[0]) {
-                out.push_back(keyWithState(t.key, uint8_t(state | t.impliedShift)));
-                return true;
-            }
-        return false;
-    }
+    if (numbered) return numberedToKey(p, *numbered, out);
     if (p.final == 'Z') {
         out.push_back(Event::keyDown(kbShiftTab, kbShift));
         return true;
@@ -325,95 +329,105 @@ size_t KeyDecoder::decodePaste(std::string_view s, std::vector<Event>& out) {
 }
 
 size_t KeyDecoder::decodeOne(std::string_view s, bool final, std::vector<Event>& out) {
-    uint8_t b = uint8_t(s[0]);
-    if (b != uint8_t(esc)) {
-        size_t len = utf8Length(b);
-        if (len > 1) {
-            if (s.size() < len) return final ? s.size() : 0;
-            int code = decodeUtf8(s, len);
-            if (code >= 0) out.push_back(Event::keyDown(charKeyCode(uint8_t(code))));
-            return len;
-        }
-        if (b >= 0x80) return 1;  // a stray byte of no character
-        out.push_back(plainByte(b));
-        return 1;
-    }
+    if (s[0] != esc) return decodePlain(s, final, out);
     if (s.size() == 1) {
         if (!final) return 0;
         out.push_back(Event::keyDown(kbEsc));
         return 1;
     }
-    char second = s[1];
-    if (second == '[') {
-        // The Linux console's F1-F5.
-        if (s.size() >= 3 && s[2] == '[') {
-            if (s.size() < 4) return final ? s.size() : 0;
-            int i = s[3] - 'A';
-            if (i >= 0 && i < 5) out.push_back(Event::keyDown(linuxConsoleF[i].plain));
-            return 4;
-        }
-        if (s.size() >= 3 && s[2] == 'M') {  // the old X10 mouse report: ignored
-            if (s.size() < 6) return final ? s.size() : 0;
-            return 6;
-        }
-        CsiParts p = parseCsi(s);
-        if (p.length == 0) {
-            if (!final) return 0;
-            if (s.size() > 2) return s.size();  // cut off in its parameters
-            out.push_back(withAlt(Event::keyDown(charKeyCode('['))));
-            return 2;
-        }
-        if (!p.final) return p.length;
-        if (p.prefix == '<' && (p.final == 'M' || p.final == 'm')) {
-            mouseFromSgr(p, out);
-        } else if (p.final == '~' && p.params[0] == 200 && !p.prefix) {
-            inPaste_ = true;
-            pasteText_.clear();
-        } else if (!p.prefix) {
-            csiToKey(p, out);
-        }
-        return p.length;
-    }
-    if (second == 'O') {
-        if (s.size() < 3) {
-            if (!final) return 0;
-            out.push_back(withAlt(Event::keyDown(charKeyCode('O'))));
-            return 2;
-        }
-        // SS3 may carry a modifier digit before its letter (ESC O 5 C).
-        size_t at = 2;
-        int modifier = 1;
-        if (s[at] >= '1' && s[at] <= '9') {
-            modifier = s[at] - '0';
-            if (s.size() < 4) return final ? s.size() : 0;
-            ++at;
-        }
-        for (const LetterKey& l : letterKeys)
-            if (l.letter == s[at]) out.push_back(keyWithState(l.key, shiftStateOf(modifier)));
-        if (s[at] >= 'a' && s[at] <= 'd') out.push_back(keyWithState(rxvtArrows[s[at] - 'a'], kbCtrlShift));
-        return at + 1;
-    }
-    if (second == esc) {
+    switch (s[1]) {
+    case '[': return decodeCsi(s, final, out);
+    case 'O': return decodeSs3(s, final, out);
+    case esc:
         // ESC ESC: Alt with an escape sequence (some terminals), or Esc twice.
         if (s.size() == 2) {
             if (!final) return 0;
             out.push_back(Event::keyDown(kbEsc));
             return 1;
         }
-        std::vector<Event> inner;
-        size_t n = decodeOne(s.substr(1), final, inner);
-        if (n == 0) return 0;
-        for (Event& e : inner) {
-            if (e.what == evKeyDown) e = withAlt(e);
-            out.push_back(e);
-        }
-        return n + 1;
+        return decodeWithAlt(s, final, true, out);
+    default:
+        // ESC and one key: Alt with that key.
+        return decodeWithAlt(s, final, false, out);
     }
-    // ESC and one key: Alt with that key.
+}
+
+// A character: ASCII (controls as their keys) or UTF-8 of one the screen's set holds.
+size_t KeyDecoder::decodePlain(std::string_view s, bool final, std::vector<Event>& out) {
+    uint8_t b = uint8_t(s[0]);
+    size_t len = utf8Length(b);
+    if (len > 1) {
+        if (s.size() < len) return final ? s.size() : 0;
+        int code = decodeUtf8(s, len);
+        if (code >= 0) out.push_back(Event::keyDown(charKeyCode(uint8_t(code))));
+        return len;
+    }
+    if (b >= 0x80) return 1;  // a stray byte of no character
+    out.push_back(plainByte(b));
+    return 1;
+}
+
+// ESC [ ...: the Linux console's F1-F5 (ESC [ [ A), the old X10 mouse report
+// (ignored), SGR mouse reports, the start of a paste, and keys.
+size_t KeyDecoder::decodeCsi(std::string_view s, bool final, std::vector<Event>& out) {
+    if (s.size() >= 3 && s[2] == '[') {
+        if (s.size() < 4) return final ? s.size() : 0;
+        int i = s[3] - 'A';
+        if (i >= 0 && i < 5) out.push_back(Event::keyDown(linuxConsoleF[i].plain));
+        return 4;
+    }
+    if (s.size() >= 3 && s[2] == 'M') {
+        if (s.size() < 6) return final ? s.size() : 0;
+        return 6;
+    }
+    CsiParts p = parseCsi(s);
+    if (p.length == 0) {
+        if (!final) return 0;
+        if (s.size() > 2) return s.size();  // cut off in its parameters
+        out.push_back(withAlt(Event::keyDown(charKeyCode('['))));
+        return 2;
+    }
+    if (!p.final) return p.length;
+    if (p.prefix == '<' && (p.final == 'M' || p.final == 'm')) {
+        mouseFromSgr(p, out);
+    } else if (p.final == '~' && p.params[0] == 200 && !p.prefix) {
+        inPaste_ = true;
+        pasteText_.clear();
+    } else if (!p.prefix) {
+        csiToKey(p, out);
+    }
+    return p.length;
+}
+
+// ESC O letter, with a modifier digit before the letter in some terminals (ESC O 5 C).
+size_t KeyDecoder::decodeSs3(std::string_view s, bool final, std::vector<Event>& out) {
+    if (s.size() < 3) {
+        if (!final) return 0;
+        out.push_back(withAlt(Event::keyDown(charKeyCode('O'))));
+        return 2;
+    }
+    size_t at = 2;
+    int modifier = 1;
+    if (s[at] >= '1' && s[at] <= '9') {
+        modifier = s[at] - '0';
+        if (s.size() < 4) return final ? s.size() : 0;
+        ++at;
+    }
+    for (const LetterKey& l : letterKeys)
+        if (l.letter == s[at]) out.push_back(keyWithState(l.key, shiftStateOf(modifier)));
+    if (s[at] >= 'a' && s[at] <= 'd') out.push_back(keyWithState(rxvtArrows[s[at] - 'a'], kbCtrlShift));
+    return at + 1;
+}
+
+// ESC before what follows: that with Alt (only its keys when keysOnly).
+size_t KeyDecoder::decodeWithAlt(std::string_view s, bool final, bool keysOnly, std::vector<Event>& out) {
     std::vector<Event> inner;
     size_t n = decodeOne(s.substr(1), final, inner);
     if (n == 0) return 0;
-    for (Event& e : inner) out.push_back(withAlt(e));
+    for (Event& e : inner) {
+        if (!keysOnly || e.what == evKeyDown) e = withAlt(e);
+        out.push_back(e);
+    }
     return n + 1;
 }
 

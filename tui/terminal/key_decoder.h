@@ -28,6 +28,10 @@ private:
     // Decodes one item at the front of pending_; returns the bytes used, 0
     // when more bytes are needed.
     size_t decodeOne(std::string_view s, bool final, std::vector<Event>& out);
+    size_t decodePlain(std::string_view s, bool final, std::vector<Event>& out);
+    size_t decodeCsi(std::string_view s, bool final, std::vector<Event>& out);
+    size_t decodeSs3(std::string_view s, bool final, std::vector<Event>& out);
+    size_t decodeWithAlt(std::string_view s, bool final, bool keysOnly, std::vector<Event>& out);
     size_t decodePaste(std::string_view s, std::vector<Event>& out);
     std::string pending_;
     bool inPaste_ = false;
