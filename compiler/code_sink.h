@@ -1,5 +1,6 @@
-// Where code bytes go: nowhere in the sizing pass (only counted), a buffered
-// .COM file in the emitting pass.
+// Where the program's bytes go, code through emit() and at the end the data
+// image: nowhere in the sizing pass (only counted), a buffered .COM file in
+// the emitting pass.
 #pragma once
 #include <cstddef>
 #include <cstdint>

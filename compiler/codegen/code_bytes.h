@@ -15,7 +15,6 @@ class CodeBytes {
     for (uint8_t byte : bytes) bytes_[size_++] = byte;
   }
   constexpr operator std::span<const uint8_t>() const { return {bytes_.data(), size_}; }
-  constexpr size_t size() const { return size_; }
   constexpr bool operator==(const CodeBytes&) const = default;
 
  private:
