@@ -3,7 +3,7 @@
 
 #include "tests/support/temp_dir_test.h"
 #include "tests/tui_editor/local_time.h"
-#include "tui/stddlg/dir_list.h"
+#include "tui/stddlg/dir_listing.h"
 #include "tui/stddlg/dos_mask.h"
 
 namespace tui {

@@ -16,7 +16,7 @@
 #include "tui/controls/message_box.h"
 #include "tui/controls/scroll_bar.h"
 #include "tui/controls/static_text.h"
-#include "tui/stddlg/dir_list.h"
+#include "tui/stddlg/dir_listing.h"
 
 namespace tui {
 

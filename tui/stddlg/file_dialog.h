@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tui/controls/dialog.h"
-#include "tui/stddlg/dir_list.h"
+#include "tui/stddlg/dir_listing.h"
 
 namespace tui {
 

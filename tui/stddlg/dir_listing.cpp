@@ -1,4 +1,4 @@
-#include "tui/stddlg/dir_list.h"
+#include "tui/stddlg/dir_listing.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
