@@ -1,7 +1,6 @@
 // Menus: the bar on the top row and its drop-down boxes.
 #pragma once
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 

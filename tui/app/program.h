@@ -33,7 +33,6 @@ public:
     Terminal& terminal() { return *terminal_; }
     Desktop* desktop() const { return desktop_; }
     MenuBar* menuBar() const { return menuBar_; }
-    StatusLine* statusLine() const { return statusLine_; }
 
     // Runs the event loop until the quit command; returns the end command.
     uint16_t run();

@@ -43,7 +43,6 @@ struct KeyEvent {
     uint16_t keyCode = kbNoKey;
     uint8_t shiftState = 0;
     uint8_t charCode() const { return keyCode & 0xFF; }
-    uint8_t scanCode() const { return keyCode >> 8; }
 };
 
 struct MessageEvent {

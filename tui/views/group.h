@@ -30,7 +30,6 @@ public:
     void sendToBack(View* view);
 
     Phase phase() const { return phase_; }
-    uint16_t endState() const { return endState_; }
     uint16_t execView(View* view);  // runs view modally; inserts it first if needed
 
     void handleEvent(Event& event) override;

@@ -93,7 +93,6 @@ public:
     // Moves and resizes within the size limits.
     void locate(Rect bounds);
     void moveTo(int x, int y) { locate(Rect(x, y, x + size_.x, y + size_.y)); }
-    void growTo(int w, int h) { locate(Rect(origin_.x, origin_.y, origin_.x + w, origin_.y + h)); }
     virtual void sizeLimits(Point& min, Point& max) const;
     // The bounds this view takes when its owner's size changes by delta.
     virtual Rect calcBounds(Point delta) const;
@@ -121,9 +120,7 @@ public:
     Point cursor() const { return cursor_; }
     void setCursor(int x, int y) { cursor_ = {x, y}; drawView(); }
     void showCursor() { setState(sfCursorVis, true); }
-    void hideCursor() { setState(sfCursorVis, false); }
     void blockCursor() { setState(sfCursorIns, true); }
-    void normalCursor() { setState(sfCursorIns, false); }
 
     // ---- drawing: only inside draw(), which runs during a redraw ----
     virtual void draw();
