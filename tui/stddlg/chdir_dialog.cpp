@@ -1,11 +1,9 @@
 #include "tui/stddlg/chdir_dialog.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 
 #include "common/dos_name.h"
 #include "tui/controls/button.h"
@@ -27,11 +25,6 @@ ChDirDialogTexts& chDirDialogTexts() {
 
 namespace {
 
-std::string currentDirectory() {
-    char buffer[PATH_MAX];
-    return ::getcwd(buffer, sizeof buffer) ? buffer : "/";
-}
-
 std::vector<std::string> subdirectoriesOf(const std::string& directory) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(directory.c_str());
@@ -39,8 +32,7 @@ std::vector<std::string> subdirectoriesOf(const std::string& directory) {
     while (dirent* d = ::readdir(dir)) {
         std::string name = d->d_name;
         if (name == "." || name == "..") continue;
-        struct stat st {};
-        if (::stat(joinPath(directory, name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) names.push_back(name);
+        if (isDirectory(joinPath(directory, name))) names.push_back(name);
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end(), comesBeforeInListing);

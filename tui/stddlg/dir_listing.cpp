@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <new>
 
@@ -29,6 +31,16 @@ DirEntry describe(const std::string& directory, const std::string& name) {
 }
 
 }  // namespace
+
+std::string currentDirectory() {
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? buffer : "/";
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 bool comesBeforeInListing(const std::string& a, const std::string& b) {
     std::string ua = common::polishUpCase(a), ub = common::polishUpCase(b);

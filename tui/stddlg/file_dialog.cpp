@@ -1,8 +1,5 @@
 #include "tui/stddlg/file_dialog.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <functional>
@@ -29,21 +26,11 @@ FileDialogTexts& fileDialogTexts() {
 
 namespace {
 
-bool isDirectory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool isValidFileName(const std::string& name) {
     if (name.empty() || name.size() > NAME_MAX || name == "." || name == "..") return false;
     for (unsigned char c : name)
         if (c < 0x20) return false;
     return true;
-}
-
-std::string currentDirectory() {
-    char buffer[PATH_MAX];
-    return ::getcwd(buffer, sizeof buffer) ? buffer : "/";
 }
 
 // Dialog palette entry of the information pane.
