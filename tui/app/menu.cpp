@@ -117,9 +117,8 @@ int MenuBox::hotItem(char letter) const {
 }
 
 // A frame row: its corners and the line between them.
-void MenuBox::drawFrameRow(int y, uint8_t left, uint8_t right, uint8_t mark) {
+void MenuBox::drawFrameRow(DrawBuffer& line, int y, uint8_t left, uint8_t right, uint8_t mark) {
     uint8_t normal = getColor(mcNormal);
-    DrawBuffer line(size_.x);
     line.fill(0, size_.x, boxHorizontal, normal);
     line[0] = {left, normal};
     line[size_.x - 1] = {right, normal};
@@ -127,9 +126,8 @@ void MenuBox::drawFrameRow(int y, uint8_t left, uint8_t right, uint8_t mark) {
     writeLine(0, y, size_.x, 1, line);
 }
 
-void MenuBox::drawItem(int y, const MenuItem& item, bool selectedItem) {
+void MenuBox::drawItem(DrawBuffer& line, int y, const MenuItem& item, bool selectedItem) {
     uint8_t normal = getColor(mcNormal);
-    DrawBuffer line(size_.x);
     if (item.isSeparator()) {
         line.fill(0, size_.x, boxHorizontal, normal);
         line[0] = {boxTeeRight, normal};
@@ -154,10 +152,11 @@ void MenuBox::drawItem(int y, const MenuItem& item, bool selectedItem) {
 void MenuBox::draw() {
     keepSelectionShown();
     int rows = shownRows();
-    drawFrameRow(0, boxTopLeft, boxTopRight, top_ > 0 ? markUp : 0);
-    for (int row = 0; row < rows; ++row) drawItem(row + 1, items_[size_t(top_ + row)], top_ + row == selected);
+    DrawBuffer line(size_.x);
+    drawFrameRow(line, 0, boxTopLeft, boxTopRight, top_ > 0 ? markUp : 0);
+    for (int row = 0; row < rows; ++row) drawItem(line, row + 1, items_[size_t(top_ + row)], top_ + row == selected);
     bool hiddenBelow = top_ + rows < int(items_.size());
-    drawFrameRow(size_.y - 1, boxBottomLeft, boxBottomRight, hiddenBelow ? markDown : 0);
+    drawFrameRow(line, size_.y - 1, boxBottomLeft, boxBottomRight, hiddenBelow ? markDown : 0);
 }
 
 std::span<const uint8_t> MenuBox::getPalette() const { return palettes::menu; }

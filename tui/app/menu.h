@@ -77,8 +77,8 @@ public:
 
 private:
     int shownRows() const { return std::min(int(items_.size()), size_.y - 2); }
-    void drawFrameRow(int y, uint8_t left, uint8_t right, uint8_t mark);
-    void drawItem(int y, const MenuItem& item, bool selectedItem);
+    void drawFrameRow(DrawBuffer& line, int y, uint8_t left, uint8_t right, uint8_t mark);
+    void drawItem(DrawBuffer& line, int y, const MenuItem& item, bool selectedItem);
     void keepSelectionShown();
     const std::vector<MenuItem>& items_;
     int top_ = 0;  // the first item shown
