@@ -16,6 +16,10 @@ for file in bin/kc bin/kcedit bin/kodmik \
     share/nano/kolcan.nanorc; do
   [ -f "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
+if [ -x "$1/kcrun" ] && [ ! -x "$prefix/bin/kcrun" ]; then
+  echo "not installed: bin/kcrun"
+  exit 1
+fi
 
 cp -r "$prefix/share/doc/kolcan/examples" "$prefix/work"
 make -s -C "$prefix/work" KC="$prefix/bin/kc" >/dev/null
