@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "tui/app/menu.h"
+#include "tui/app/menu_bar.h"
 #include "tui/app/status_line.h"
 
 namespace kcedit {

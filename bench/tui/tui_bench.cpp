@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "tests/tui/demoapp.h"
+#include "tui/terminal/memory_terminal.h"
 
 using namespace tui;
 

@@ -10,7 +10,7 @@
 #include "tui/editor/search.h"
 #include "tui/terminal/keys.h"
 #include "tui/app/program.h"
-#include "tui/terminal/terminal.h"
+#include "tui/terminal/memory_terminal.h"
 
 using namespace tui;
 using Clock = std::chrono::steady_clock;

@@ -9,7 +9,7 @@
 
 #include "editor/ide_app.h"
 #include "tests/support/temp_dir_test.h"
-#include "tui/terminal/terminal.h"
+#include "tui/terminal/memory_terminal.h"
 
 class IdeTest : public TempDirTest {
 protected:

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tests/tui/demoapp.h"
-#include "tui/terminal/terminal.h"
+#include "tui/terminal/memory_terminal.h"
 
 struct DemoRun {
     tui::MemoryTerminal* term;

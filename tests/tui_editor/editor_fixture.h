@@ -12,7 +12,7 @@
 #include "tui/controls/history.h"
 #include "tui/terminal/keys.h"
 #include "tui/app/program.h"
-#include "tui/terminal/terminal.h"
+#include "tui/terminal/memory_terminal.h"
 
 namespace tui {
 

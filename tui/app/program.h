@@ -9,7 +9,7 @@
 
 #include "tui/app/child_process.h"
 #include "tui/app/desktop.h"
-#include "tui/app/menu.h"
+#include "tui/app/menu_bar.h"
 #include "tui/app/status_line.h"
 #include "tui/terminal/terminal.h"
 #include "tui/views/group.h"

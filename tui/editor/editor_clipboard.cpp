@@ -1,4 +1,4 @@
-#include "tui/editor/editor_view.h"
+#include "tui/editor/editor.h"
 
 namespace tui {
 

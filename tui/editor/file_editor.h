@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "tui/editor/editor_view.h"
+#include "tui/editor/editor.h"
 #include "tui/editor/emergency_copies.h"
 #include "tui/editor/file_text.h"
 

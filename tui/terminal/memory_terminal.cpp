@@ -1,4 +1,4 @@
-#include "tui/terminal/terminal.h"
+#include "tui/terminal/memory_terminal.h"
 
 namespace tui {
 

@@ -1,4 +1,4 @@
-#include "tui/app/menu.h"
+#include "tui/app/menu_bar.h"
 
 #include <algorithm>
 #include <cctype>
