@@ -8,13 +8,17 @@
 
 namespace tui {
 
+namespace {
+constexpr int backgroundPattern = 1;  // the one entry of palettes::background
+}  // namespace
+
 Background::Background(const Rect& bounds, uint8_t pattern_) : View(bounds), pattern(pattern_) {
     growMode = gfGrowHiX | gfGrowHiY;
 }
 
 void Background::draw() {
     DrawBuffer line(size_.x);
-    line.fill(0, size_.x, pattern, getColor(1));
+    line.fill(0, size_.x, pattern, getColor(backgroundPattern));
     writeLine(0, 0, size_.x, size_.y, line);
 }
 

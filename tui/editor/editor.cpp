@@ -25,6 +25,7 @@ constexpr uint16_t editorCommands[] = {cmCut,  cmCopy,        cmPaste, cmClear, 
 
 // Editor palette: text, selected text (window entries 6 and 7).
 constexpr uint8_t editorPalette[] = {6, 7};
+enum EditorColour { ecText = 1, ecSelected };
 
 }  // namespace
 
@@ -163,7 +164,7 @@ void Editor::drawLine(DrawBuffer& line, std::size_t& pos, uint8_t normal, uint8_
 }
 
 void Editor::draw() {
-    uint8_t normal = getColor(1), selected = getColor(2);
+    uint8_t normal = getColor(ecText), selected = getColor(ecSelected);
     std::size_t pos = model_.lineStartOfNumber(static_cast<std::size_t>(delta_.y));
     if (static_cast<std::size_t>(delta_.y) >= model_.text().lineCount()) pos = pastEnd;
     DrawBuffer line(size_.x);

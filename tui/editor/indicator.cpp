@@ -11,6 +11,7 @@ namespace tui {
 namespace {
 // Passive frame, active frame (window entries 1 and 2).
 constexpr uint8_t indicatorPalette[] = {1, 2};
+enum IndicatorColour { icPassive = 1, icActive };
 constexpr uint8_t modifiedMark = sunMark;
 constexpr uint8_t lineSingle = boxHorizontal, lineDouble = boxDoubleHorizontal;
 }  // namespace
@@ -31,7 +32,7 @@ void Indicator::setState(uint16_t flag, bool enable) {
 
 void Indicator::draw() {
     bool active = owner() && owner()->getState(sfActive) && !owner()->getState(sfDragging);
-    uint8_t attr = getColor(active ? 2 : 1);
+    uint8_t attr = getColor(active ? icActive : icPassive);
     DrawBuffer line(size_.x);
     line.fill(0, size_.x, active ? lineDouble : lineSingle, attr);
     if (modified_) line[0].ch = modifiedMark;

@@ -222,6 +222,9 @@ Rect Group::subviewArea(const View&) const { return extent(); }
 
 namespace {
 
+// The outline of a framed subview has the group's first colour (its frame).
+constexpr int outlineColour = 1;
+
 void darkenShadow(Canvas& canvas, const Rect& r) {
     auto shade = [&](Rect area) {
         area = area.intersection(canvas.clip);
@@ -273,7 +276,7 @@ void Group::drawSubviews() {
         child.clip = mine.clip.intersection(subviewArea(*v).moved(mine.origin.x, mine.origin.y));
         Rect global(child.origin, child.origin + v->size_);
         if (v->options & ofFramed)
-            drawOutsideFrame(mine, global, getColor(1), outlineGlobal, outline.leftJoint, outline.rightJoint,
+            drawOutsideFrame(mine, global, getColor(outlineColour), outlineGlobal, outline.leftJoint, outline.rightJoint,
                              outline.jointAttr);
         v->drawTo(child);
         if (v->getState(sfShadow)) darkenShadow(mine, global);

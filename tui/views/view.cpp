@@ -16,6 +16,7 @@ std::bitset<65536>& disabledCommands() {
 }
 
 constexpr uint8_t errorAttr = 0xCF;  // a colour index no palette has
+constexpr int plainColour = 1;       // a plain view fills itself with its first entry
 
 }  // namespace
 
@@ -110,7 +111,7 @@ uint16_t View::getHelpCtx() const { return getState(sfDragging) ? hcNoContext : 
 
 void View::draw() {
     DrawBuffer blank(size_.x);
-    blank.fill(0, size_.x, ' ', getColor(1));
+    blank.fill(0, size_.x, ' ', getColor(plainColour));
     writeLine(0, 0, size_.x, size_.y, blank);
 }
 
