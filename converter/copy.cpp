@@ -10,7 +10,9 @@ namespace kodmik {
 
 namespace {
 
-constexpr size_t blockSize = 1 << 20;
+// Small enough that a block read, translated and written stays in the
+// processor's cache; large enough that the calls cost little.
+constexpr size_t blockSize = 256 << 10;
 
 // Page-aligned: the kernel copies into an unaligned buffer several times slower.
 struct alignas(4096) Block {

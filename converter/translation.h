@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "converter/code_pages.h"
 
@@ -15,7 +16,16 @@ using TranslationTable = std::array<uint8_t, 256>;
 // its first position.
 TranslationTable buildTranslationTable(const PageLetters& from, const PageLetters& to);
 
-// Translates n bytes in place.
+// Translates n bytes in place, the fastest way this processor has.
 void translateBytes(const TranslationTable& table, uint8_t* bytes, size_t n);
+
+// The ways of translating a block, fastest first, each with the test of the
+// processor it needs.
+struct BlockTranslator {
+  const char* name;
+  bool (*available)();
+  void (*translate)(const TranslationTable& table, uint8_t* bytes, size_t n);
+};
+std::span<const BlockTranslator> blockTranslators();
 
 }  // namespace kodmik

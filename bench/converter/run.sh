@@ -65,7 +65,7 @@ for name in ("kodmik", "tr", "iconv", "dd"):
     print(f"{name:7s} {mean[name] * 1000:8.1f} ms")
 checks = [("tr / kodmik", mean["tr"] / k, ">=", 2.0),
           ("iconv / kodmik", mean["iconv"] / k, ">=", 3.0),
-          ("kodmik / dd", k / mean["dd"], "<=", 1.5)]
+          ("kodmik / dd", k / mean["dd"], "<=", 1.1)]
 for label, ratio, op, target in checks:
     met = ratio >= target if op == ">=" else ratio <= target
     print(f"{label:15s} {ratio:5.2f}  (target {op} {target}: {'met' if met else 'MISSED'})")

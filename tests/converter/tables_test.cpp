@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -107,19 +108,26 @@ TEST(TranslationTable, PageNumbersOutsideTheirRangesHaveNoTable) {
   EXPECT_EQ(outputPageLetters(-32768), nullptr);
 }
 
-// The block translation must agree with the table byte for byte, whatever
-// the length and alignment of the block.
+// Every block translation this processor can run must agree with the table
+// byte for byte, whatever the length and alignment of the block.
 TEST(TranslateBytes, AgreesWithTheTableAtAnyLengthAndOffset) {
   TranslationTable table = buildTranslationTable(mazowiaLetters, isoLatin2Letters);
   std::vector<uint8_t> all;
   for (int round = 0; round < 5; ++round)
     for (int b = 0; b < 256; ++b) all.push_back(static_cast<uint8_t>(b * 7 + round));
-  for (size_t offset : {0, 1, 31}) {
-    for (size_t length : {0, 1, 31, 32, 33, 1000, 1279 - 31}) {
-      std::vector<uint8_t> bytes(all.begin() + offset, all.begin() + offset + length);
-      translateBytes(table, bytes.data(), bytes.size());
-      for (size_t i = 0; i < length; ++i)
-        ASSERT_EQ(bytes[i], table[all[offset + i]]) << "offset " << offset << " length " << length << " at " << i;
+  for (const BlockTranslator& translator : blockTranslators()) {
+    if (!translator.available()) {
+      std::cout << "[  SKIPPED ] " << translator.name << ": not on this processor\n";
+      continue;
+    }
+    for (size_t offset : {0, 1, 31}) {
+      for (size_t length : {0, 1, 31, 32, 33, 63, 64, 65, 1000, 1279 - 31}) {
+        std::vector<uint8_t> bytes(all.begin() + offset, all.begin() + offset + length);
+        translator.translate(table, bytes.data(), bytes.size());
+        for (size_t i = 0; i < length; ++i)
+          ASSERT_EQ(bytes[i], table[all[offset + i]])
+              << translator.name << ", offset " << offset << " length " << length << " at " << i;
+      }
     }
   }
 }
