@@ -7,8 +7,21 @@
 namespace kc {
 
 std::string readRestOfLine() {
+  static constexpr StopSet lineStops = stopsAt("");
+  CompileState& s = state();
+  SourceFile& file = *s.source;
+  CappedText line;
+  while (!file.atLineEnd()) {
+    const std::string_view run = file.takeRun(lineStops);
+    if (!run.empty()) {
+      line.append(run, sameCharacters);
+      s.currentChar = static_cast<uint8_t>(run.back());
+    } else {
+      line.push(readChar());
+    }
+  }
   std::string text;
-  while (!atEndOfLine()) appendCapped(text, readChar());
+  line.moveTo(text);
   return text;
 }
 

@@ -123,10 +123,19 @@ constexpr KeywordIndex keywordIndex = [] {
   return index;
 }();
 
+// Compared in place: the words are a few letters long, shorter than a call
+// to the library's compare.
+bool sameWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 Handler findKeyword(std::string_view word) {
   const uint8_t first = static_cast<uint8_t>(word[0]);
   for (size_t i = keywordIndex.groupStart[first]; i < keywordIndex.groupStart[first + 1]; ++i)
-    if (keywordIndex.rows[i].word == word) return keywordIndex.rows[i].handler;
+    if (sameWord(keywordIndex.rows[i].word, word)) return keywordIndex.rows[i].handler;
   return nullptr;
 }
 
@@ -138,18 +147,21 @@ bool isBlank(uint8_t c) { return c == ' ' || c == '\t'; }
 // The statement starts after the blanks before its word.
 void readStatementWord() {
   CompileState& s = state();
-  s.currentWord.clear();
-  s.statementStart = s.source->offset();
-  while (!atEndOfLine()) {
-    if (s.currentChar == '#' || s.currentChar == '*' || s.currentChar == '=') break;
-    const uint8_t c = readChar();
-    if (isBlank(c)) {
-      if (!s.currentWord.empty()) break;
-      s.statementStart = s.source->offset();
-    } else if (c != '=') {
-      appendCapped(s.currentWord, common::polishUpCase(c));
+  SourceFile& file = *s.source;
+  CappedText word;
+  uint8_t last = s.currentChar;
+  s.statementStart = file.offset();
+  while (!file.atLineEnd() && last != '#' && last != '*' && last != '=') {
+    last = file.next();
+    if (isBlank(last)) {
+      if (!word.empty()) break;
+      s.statementStart = file.offset();
+    } else if (last != '=') {
+      word.push(common::polishUpCase(last));
     }
   }
+  s.currentChar = last;
+  word.moveTo(s.currentWord);
 }
 
 // * remark: at least one character is read, even at the end of a line.

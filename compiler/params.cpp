@@ -24,12 +24,36 @@ constexpr size_t byteDigitsRead = 3;
 // currentChar for the caller to see.
 void readOperand(std::string& target, bool upperCase) {
   CompileState& s = state();
-  s.currentChar = 0;
-  target.clear();
-  while (!atEndOfLine() && s.currentChar != ',') {
-    uint8_t c = readChar();
-    if (c != ',') appendCapped(target, upperCase ? common::polishUpCase(c) : c);
+  SourceFile& file = *s.source;
+  CappedText operand;
+  uint8_t last = 0;
+  while (last != ',' && !file.atLineEnd()) {
+    last = file.next();
+    if (last != ',') operand.push(upperCase ? common::polishUpCase(last) : last);
   }
+  s.currentChar = last;
+  operand.moveTo(target);
+}
+
+// readWordParam's work, giving the conversion of the whole operand.
+std::optional<int32_t> readWordOperand() {
+  CompileState& s = state();
+  s.byteValue = 0;
+  s.wordValue = 0;
+  readOperand(s.numberText, true);
+  if (s.numberText.size() > longestNumberOperand) raiseError(errNotWord);
+  if (s.numberText.empty()) s.numberText.push_back('0');
+  const std::optional<int32_t> value = common::convertNumber(s.numberText);
+  s.wordValue = value ? static_cast<uint16_t>(*value) : 0;
+  return value;
+}
+
+// The sizing pass warns when the three characters left out a digit that
+// counts: " 100" is read as 10 and "1000" as 100, while "10" is whole.
+void warnDigitsDropped(uint8_t byteRead) {
+  if (!state().sizing()) return;
+  warn(Warning::ByteOperandCut, statementPoint(),
+       "\"" + state().numberText + "\" czytana jako " + std::to_string(byteRead));
 }
 
 }  // namespace
@@ -45,42 +69,18 @@ void readParam(ParamMode mode) {
   s.currentChar = 0;
 }
 
-bool readWordParam() {
-  CompileState& s = state();
-  s.byteValue = 0;
-  s.wordValue = 0;
-  readOperand(s.numberText, true);
-  if (s.numberText.size() > longestNumberOperand) raiseError(errNotWord);
-  if (s.numberText.empty()) s.numberText.push_back('0');
-  auto value = common::convertNumber(s.numberText);
-  s.wordValue = value ? static_cast<uint16_t>(*value) : 0;
-  return value.has_value();
-}
-
-namespace {
-
-// The sizing pass warns when the three characters left out a digit that
-// counts: " 100" is read as 10 and "1000" as 100, while "10" is whole.
-void warnIfDigitsDropped(uint8_t byteRead) {
-  const std::string& text = state().numberText;
-  if (!state().sizing() || text.size() <= byteDigitsRead) return;
-  const std::optional<int32_t> whole = common::convertNumber(text);
-  if (whole && *whole != byteRead)
-    warn(Warning::ByteOperandCut, statementPoint(), "\"" + text + "\" czytana jako " + std::to_string(byteRead));
-}
-
-}  // namespace
+bool readWordParam() { return readWordOperand().has_value(); }
 
 bool readByteParam() {
   CompileState& s = state();
-  s.byteValue = 0;
-  s.wordValue = 0;
-  readWordParam();
+  const std::optional<int32_t> whole = readWordOperand();
   s.currentChar = 0;
-  auto value = common::convertNumber(s.numberText.substr(0, byteDigitsRead));
+  const bool cut = s.numberText.size() > byteDigitsRead;
+  const std::optional<int32_t> value =
+      cut ? common::convertNumber(std::string_view(s.numberText).substr(0, byteDigitsRead)) : whole;
   s.byteValue = value ? static_cast<uint8_t>(*value) : 0;
   const bool isByte = value && *value <= 255;
-  if (isByte) warnIfDigitsDropped(s.byteValue);
+  if (isByte && cut && whole && *whole != s.byteValue) warnDigitsDropped(s.byteValue);
   return isByte;
 }
 

@@ -81,19 +81,16 @@ SourceFile::SourceFile(int fd, std::string hostPath, std::string shownName, File
 
 SourceFile::~SourceFile() { ::close(fd_); }
 
-// The text skipped is a comment's: no letter in it is noted, only line feeds.
+// The text skipped is a comment's: no letter in it is noted.
 uint8_t SourceFile::skipPastLineText() {
   if (peek() < 0) return endOfText;
-  const uint8_t* from = cursor_;
   uint8_t last = *cursor_++;  // at least one character, even a CR
   for (;;) {
     auto stop = static_cast<const uint8_t*>(std::memchr(cursor_, '\r', static_cast<size_t>(end_ - cursor_)));
     if (!stop) stop = end_;
-    if (watching_) noteLineFeedsIn(from, stop);
     if (stop != cursor_) last = stop[-1];
     cursor_ = stop;
     if (stop != end_ || refillAndPeek() < 0) return last;
-    from = cursor_;
   }
 }
 
@@ -119,35 +116,27 @@ int SourceFile::refillAndPeek() {
     end_ = stop;
     ended_ = true;
   }
+  if (watching_ && !loneLineFeedNoted_) findLoneLineFeed();
   return cursor_ != end_ ? *cursor_ : -1;
 }
 
-bool SourceFile::isLoneLineFeed(const uint8_t* lineFeed) const {
-  return (lineFeed != buffer_.get() ? lineFeed[-1] : byteBeforeBuffer_) != '\r';
-}
-
-// A lone LF is reported once per file, at the first one; a UTF-8 letter is
-// noted for the statement that read it.
-void SourceFile::noteByte(uint8_t c) {
+void SourceFile::noteUtf8Lead(uint8_t lead) {
   if (!watching_) return;
-  if (c == '\n') {
-    noteLineFeedsIn(cursor_ - 1, cursor_);
-    return;
-  }
   const int second = peek();
-  if (second >= 0 && isUtf8PolishLetter(c, static_cast<uint8_t>(second))) noteStatementWarning(Warning::Utf8Letter);
+  if (second >= 0 && isUtf8PolishLetter(lead, static_cast<uint8_t>(second))) noteStatementWarning(Warning::Utf8Letter);
 }
 
-// Text a comment skips counts too: in a file with LF line ends a comment
-// swallows the lines after it, which is just what the warning explains.
-void SourceFile::noteLineFeedsIn(const uint8_t* from, const uint8_t* to) {
-  while (!loneLineFeedNoted_ && from != to) {
-    auto lineFeed = static_cast<const uint8_t*>(std::memchr(from, '\n', static_cast<size_t>(to - from)));
-    if (!lineFeed) return;
-    if (isLoneLineFeed(lineFeed)) {
+// The first LF without a CR before it, anywhere in the text: comments count
+// too, since in a file with LF line ends a comment swallows the lines after
+// it, which is just what the warning explains.
+void SourceFile::findLoneLineFeed() {
+  const uint8_t* from = buffer_.get();
+  while (auto lineFeed = static_cast<const uint8_t*>(std::memchr(from, '\n', static_cast<size_t>(end_ - from)))) {
+    if ((lineFeed != buffer_.get() ? lineFeed[-1] : byteBeforeBuffer_) != '\r') {
       loneLineFeedNoted_ = true;
       const uint64_t at = bufferOffset_ + static_cast<uint64_t>(lineFeed - buffer_.get());
       warn(Warning::LoneLineFeed, SourcePoint{hostPath_, at, state().diagnostics.includeDepth()});
+      return;
     }
     from = lineFeed + 1;
   }

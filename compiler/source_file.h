@@ -6,10 +6,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "compiler/compile_state.h"
 
 namespace kc {
+
+// Characters a reader stops at. CR and the UTF-8 lead bytes stop every run,
+// so line ends and letters are always met one at a time through next().
+using StopSet = std::array<bool, 256>;
+constexpr StopSet stopsAt(std::string_view characters) {
+  StopSet stops{};
+  for (char c : characters) stops[static_cast<uint8_t>(c)] = true;
+  stops['\r'] = stops[0xC3] = stops[0xC4] = stops[0xC5] = true;
+  return stops;
+}
 
 class SourceFile {
  public:
@@ -31,13 +42,21 @@ class SourceFile {
   uint8_t next() {
     if (cursor_ == end_ && refillAndPeek() < 0) return endOfText;
     const uint8_t c = *cursor_++;
-    if (noteworthy[c]) [[unlikely]] noteByte(c);
+    if (isUtf8Lead(c)) [[unlikely]] noteUtf8Lead(c);
     return c;
   }
   // The next character is CR, or the text has ended.
   bool atLineEnd() {
     const int c = peek();
     return c < 0 || c == '\r';
+  }
+  // The characters from here up to the first that stops holds or the end of
+  // what is buffered (none at either), consumed: the fast path of the
+  // readers, for runs of plain text.
+  std::string_view takeRun(const StopSet& stops) {
+    const uint8_t* start = cursor_;
+    while (cursor_ != end_ && !stops[*cursor_]) ++cursor_;
+    return {reinterpret_cast<const char*>(start), static_cast<size_t>(cursor_ - start)};
   }
   // Reads at least one character, then on up to the end of the line;
   // returns the last character read (1Ah when the text ended).
@@ -46,8 +65,8 @@ class SourceFile {
   // Where the next character stands in the file.
   uint64_t offset() const { return bufferOffset_ + static_cast<uint64_t>(cursor_ - buffer_.get()); }
 
-  // From now on a lone LF and the UTF-8 form of a Polish letter are noted
-  // for the sizing pass's warnings.
+  // From now on the first lone LF and the UTF-8 forms of Polish letters are
+  // noted for the sizing pass's warnings.
   void watchForWarnings() { watching_ = true; }
 
   FileIdentity identity() const { return identity_; }
@@ -59,16 +78,11 @@ class SourceFile {
  private:
   SourceFile(int fd, std::string hostPath, std::string shownName, FileIdentity identity, size_t bufferSize);
   int refillAndPeek();
-  void noteByte(uint8_t c);
-  void noteLineFeedsIn(const uint8_t* from, const uint8_t* to);
-  bool isLoneLineFeed(const uint8_t* lineFeed) const;
+  void noteUtf8Lead(uint8_t lead);
+  void findLoneLineFeed();
 
-  // LF and the lead bytes of the UTF-8 forms of Polish letters.
-  static constexpr auto noteworthy = [] {
-    std::array<bool, 256> table{};
-    table['\n'] = table[0xC3] = table[0xC4] = table[0xC5] = true;
-    return table;
-  }();
+  // The lead bytes of the UTF-8 forms of the Polish letters.
+  static constexpr bool isUtf8Lead(uint8_t c) { return c >= 0xC3 && c <= 0xC5; }
 
   int fd_;
   std::string hostPath_;

@@ -1,9 +1,11 @@
 // Every text kc handles holds at most 255 bytes; longer input is cut, with a
 // warning for the statement that read it.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "compiler/diagnostics.h"
 
@@ -17,6 +19,40 @@ inline void appendCapped(std::string& text, uint8_t c) {
   else
     noteStatementWarning(Warning::TextCut);
 }
+
+// Every byte as it is, for texts kept as written.
+inline constexpr std::array<uint8_t, 256> sameCharacters = [] {
+  std::array<uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = static_cast<uint8_t>(c);
+  return table;
+}();
+
+// A text built one character at a time, cut at longestText with a warning;
+// kept apart from the compile state so that building it stays in registers.
+class CappedText {
+ public:
+  bool empty() const { return size_ == 0; }
+  void push(uint8_t c) {
+    if (size_ < longestText)
+      bytes_[size_++] = static_cast<char>(c);
+    else
+      cut_ = true;
+  }
+  // The run's characters, each through the table.
+  void append(std::string_view run, const std::array<uint8_t, 256>& table) {
+    for (char c : run) push(table[static_cast<uint8_t>(c)]);
+  }
+  void moveTo(std::string& text) {
+    text.clear();
+    text.append(bytes_, size_);
+    if (cut_) noteStatementWarning(Warning::TextCut);
+  }
+
+ private:
+  char bytes_[longestText];
+  size_t size_ = 0;
+  bool cut_ = false;
+};
 
 // The 00 makes a string a DOS file name, the "$" a DOS printable string.
 inline const std::string stringTerminators{'\0', '$'};

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times whole kc runs on a generated ~15,000-line source whose .COM nearly
-# fills 64 KB, beside NASM assembling the same program.
+# fills 64 KB, beside cat reading the same source and NASM assembling the
+# same program.
 #   bench/compiler/run.sh [path/to/kc]   (default: a Release build in build-bench)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -23,7 +24,7 @@ echo "source: $(wc -l < BENCH.KCI) lines, $(wc -c < BENCH.KCI) bytes; expected .
 size=$(wc -c < BENCH.COM)
 [[ "$size" == "$expected" ]] || { echo "BENCH.COM has $size bytes, expected $expected"; exit 1; }
 
-commands=("$kc BENCH.KCI")
+commands=("$kc BENCH.KCI" "cat BENCH.KCI")
 if command -v nasm > /dev/null; then
   nasm -f bin -O0 bench.asm -o bench.bin
   cmp bench.bin BENCH.COM && echo "nasm writes the same $size bytes"
