@@ -220,6 +220,17 @@ flow_resize_keeps_wheel_scroll() {
     row_shows 3 L07 || fail "the top line moved in the larger terminal"
 }
 
+# TERM=xterm's entry knows 8 colours: the bright white of a window's frame
+# still comes as xterm's colour 15, not as a bold font.
+flow_xterm_sixteen_colours() {
+    start_logged "$work" TERM=xterm
+    new_window
+    local frame
+    frame=$(t capture-pane -e -p -t kcedit | sed -n 2p)
+    [[ "$frame" == *$'\e[97m'* ]] || fail "no bright white in the frame: $(printf %s "$frame" | cat -v)"
+    [[ "$frame" != *$'\e[1m'* ]] || fail "bold in the frame: $(printf %s "$frame" | cat -v)"
+}
+
 # ---- the table ---------------------------------------------------------------
 
 # flow                               on  what it shows
@@ -232,6 +243,7 @@ flow_quit_shows_each_window          1   each quit question shows its window
 flow_small_terminal_dialogs          1   dialogs at 40x12
 flow_no_alternate_screen             1   TERM=linux: the screen is cleared
 flow_resize_keeps_wheel_scroll       1   a resize keeps the wheel-scrolled top line
+flow_xterm_sixteen_colours           1   TERM=xterm: bright colours, not bold
 "
 
 chosen=("${@:2}")

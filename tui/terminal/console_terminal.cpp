@@ -469,18 +469,20 @@ private:
 // ones as a bold font; the 256-colour entry of the same terminal gives its 16.
 constexpr char xtermFullColour[] = "xterm-256color";
 
-SCREEN* openScreen(const char* termName) {
-    SCREEN* screen = newterm(nullptr, stdout, stdin);
-    if (!screen || !termName || std::strncmp(termName, "xterm", 5) != 0) return screen;
-    set_term(screen);
-    if (tigetnum(const_cast<char*>("colors")) != 8) return screen;
-    SCREEN* fullColour = newterm(xtermFullColour, stdout, stdin);
-    if (!fullColour) {
-        set_term(screen);
-        return screen;
-    }
-    delscreen(screen);
-    return fullColour;
+// The number of colours an entry knows, or -1 when there is no such entry.
+int coloursOfEntry(const char* name) {
+    int error = 0;
+    if (setupterm(const_cast<char*>(name), STDOUT_FILENO, &error) != OK) return -1;
+    int colours = tigetnum(const_cast<char*>("colors"));
+    del_curterm(cur_term);
+    return colours;
+}
+
+// The entry to open: TERM's (null), or the full-colour one for an xterm.
+const char* terminalEntry(const char* termName) {
+    if (!termName || std::strncmp(termName, "xterm", 5) != 0) return nullptr;
+    if (coloursOfEntry(termName) != 8 || coloursOfEntry(xtermFullColour) < 16) return nullptr;
+    return xtermFullColour;
 }
 
 }  // namespace
@@ -495,7 +497,7 @@ std::unique_ptr<Terminal> openConsoleTerminal(std::string& error) {
     tcgetattr(STDIN_FILENO, &sigState.original);
     const char* termName = std::getenv("TERM");
     std::string term = termName ? termName : "(none)";
-    SCREEN* screen = openScreen(termName);
+    SCREEN* screen = newterm(terminalEntry(termName), stdout, stdin);
     if (!screen) {
         error = "cannot use the terminal type " + term;
         return nullptr;
