@@ -12,6 +12,7 @@ namespace kodmik {
 
 using PageLetters = std::array<uint8_t, 18>;
 
+// clang-format off
 inline constexpr PageLetters plainLetters     = {'a',  'c',  'e',  'l',  'n',  'o',  's',  'z',  'z',
                                                  'A',  'C',  'E',  'L',  'N',  'O',  'S',  'Z',  'Z'};
 // The letters kc upper-cases, kept in one place.
@@ -27,6 +28,7 @@ inline constexpr PageLetters cp1250Letters    = {0xB9, 0xE6, 0xEA, 0xB3, 0xF1, 0
                                                  0xA5, 0xC6, 0xCA, 0xA3, 0xD1, 0xD3, 0x8C, 0x8F, 0xAF};
 inline constexpr PageLetters isoLatin2Letters = {0xB1, 0xE6, 0xEA, 0xB3, 0xF1, 0xF3, 0xB6, 0xBC, 0xBF,
                                                  0xA1, 0xC6, 0xCA, 0xA3, 0xD1, 0xD3, 0xA6, 0xAC, 0xAF};
+// clang-format on
 
 // Indexed by code page number; 0 (plain letters) is only valid as an output page.
 inline constexpr std::array<const PageLetters*, 5> letterTables = {

@@ -48,6 +48,7 @@ struct StopRow {
   NamedFile named;           // the file name printed after the message
 };
 
+// clang-format off
 constexpr StopRow stopTable[] = {
     {Stop::done,                 0, "",                                          NamedFile::none},
     {Stop::inputMissing,         1, "Brak pliku lub zle wpisana nazwa!",         NamedFile::none},
@@ -58,6 +59,7 @@ constexpr StopRow stopTable[] = {
     {Stop::readFailed,           5, "Blad odczytu pliku ",                       NamedFile::input},
     {Stop::writeFailed,          5, "Blad zapisu pliku ",                        NamedFile::output},
 };
+// clang-format on
 
 constexpr bool stopTableInOrder() {
   for (size_t i = 0; i < std::size(stopTable); ++i)

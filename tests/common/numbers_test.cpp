@@ -13,6 +13,7 @@ struct NumberCase {
 };
 
 TEST(NumberConversion, Table) {
+  // clang-format off
   const NumberCase cases[] = {
       {"0", 0},           {"12", 12},          {"  12", 12},         {"12 ", std::nullopt},
       {"+7", 7},          {"-1", -1},          {"$1F", 31},          {"$1f", 31},
@@ -22,6 +23,7 @@ TEST(NumberConversion, Table) {
       {"", std::nullopt}, {"-", std::nullopt}, {"$", std::nullopt},  {"+$", std::nullopt},
       {"1A", std::nullopt}, {"$G", std::nullopt}, {"- 1", std::nullopt}, {"ABC", std::nullopt},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(common::convertNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
