@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "tui/terminal/signal_ignored.h"
+
 extern char** environ;
 
 namespace tui {
@@ -16,25 +18,9 @@ namespace tui {
 namespace {
 
 // Ctrl-C and Ctrl-\ at the terminal are for the child alone.
-class IgnoreInterrupts {
-public:
-    IgnoreInterrupts() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGINT, &ignore, &oldInt_);
-        sigaction(SIGQUIT, &ignore, &oldQuit_);
-    }
-    ~IgnoreInterrupts() {
-        sigaction(SIGINT, &oldInt_, nullptr);
-        sigaction(SIGQUIT, &oldQuit_, nullptr);
-    }
-    IgnoreInterrupts(const IgnoreInterrupts&) = delete;
-    IgnoreInterrupts& operator=(const IgnoreInterrupts&) = delete;
-
-private:
-    struct sigaction oldInt_ {};
-    struct sigaction oldQuit_ {};
+struct IgnoreInterrupts {
+    SignalIgnored interrupt{SIGINT};
+    SignalIgnored quit{SIGQUIT};
 };
 
 int spawn(pid_t& pid, const std::string& program, const std::vector<std::string>& arguments) {

@@ -18,6 +18,7 @@
 
 #include "tui/terminal/charset.h"
 #include "tui/terminal/key_decoder.h"
+#include "tui/terminal/signal_ignored.h"
 #include "tui/terminal/terminal.h"
 
 // Last: term.h defines macros with ordinary names (buttons, lines, columns).
@@ -79,19 +80,12 @@ void wake() {
 class TerminalTakenBack {
 public:
     TerminalTakenBack() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGTTOU, &ignore, &old_);
         pid_t ours = getpgrp();
         if (tcgetpgrp(STDIN_FILENO) != ours) tcsetpgrp(STDIN_FILENO, ours);
     }
-    ~TerminalTakenBack() { sigaction(SIGTTOU, &old_, nullptr); }
-    TerminalTakenBack(const TerminalTakenBack&) = delete;
-    TerminalTakenBack& operator=(const TerminalTakenBack&) = delete;
 
 private:
-    struct sigaction old_ {};
+    SignalIgnored stopOnOutput_{SIGTTOU};  // set up before the body takes the foreground
 };
 
 void leaveForSignal() {
