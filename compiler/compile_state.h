@@ -97,8 +97,8 @@ struct CompileState {
   // Data bytes counted in the sizing pass, without 16-bit wrap-around.
   uint64_t dataBytesCounted = 0;
 
-  // The files of the pass: the reader and sink owned here, the include
-  // chain of this pass, and every file the sizing pass read.
+  // The files of the pass: the source and sink owned here, the include
+  // chain of this pass, and every source file read so far.
   std::unique_ptr<SourceFile> sourceHolder;
   std::unique_ptr<CodeSink> outputHolder;
   std::set<FileIdentity> includeChain;

@@ -9,7 +9,6 @@
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
-#include "compiler/params.h"
 #include "compiler/symbols.h"
 #include "compiler/text_limits.h"
 

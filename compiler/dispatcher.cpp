@@ -2,7 +2,6 @@
 // the handler of its statement.
 #include "compiler/dispatcher.h"
 
-#include <algorithm>
 #include <array>
 #include <string_view>
 

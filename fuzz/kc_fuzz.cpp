@@ -1,7 +1,8 @@
 // libFuzzer target: the input bytes are a source file, compiled in-process
-// through both passes in a private temporary directory that is emptied
-// after every input and removed at exit. The directory is the current one
-// only while kc runs, so relative corpus paths keep working.
+// through both passes, errors and warnings for standard error included, in a
+// private temporary directory that is emptied after every input and removed
+// at exit. The directory is the current one only while kc runs, so relative
+// corpus paths keep working.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -52,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kc::DriverIo io;
   io.in = noInput;
   io.out = discard;
+  io.diagnostics = discard;
   kc::runCompiler({"F"}, io);
   emptyWorkDirectory();
   if (::fchdir(previous) != 0) abort();
