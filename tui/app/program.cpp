@@ -53,10 +53,7 @@ void clearFrame(std::vector<Cell>& frame) {
 
 }  // namespace
 
-Program* Program::application_ = nullptr;
-
 Program::Program(std::unique_ptr<Terminal> terminal) : Group(Rect({0, 0}, terminal->size())), terminal_(std::move(terminal)) {
-    application_ = this;
     refillReserve();
     View::enableAllCommands();
     state_ |= sfSelected | sfFocused | sfActive;
@@ -65,7 +62,6 @@ Program::Program(std::unique_ptr<Terminal> terminal) : Group(Rect({0, 0}, termin
 
 Program::~Program() {
     for (View* v : retired_) delete v;
-    if (application_ == this) application_ = nullptr;
 }
 
 void Program::init() {

@@ -29,7 +29,8 @@ public:
     explicit Program(std::unique_ptr<Terminal> terminal);
     ~Program() override;
 
-    static Program* application() { return application_; }
+    // The running program: the host, when a program is it.
+    static Program* application() { return dynamic_cast<Program*>(Host::current()); }
     Terminal& terminal() { return *terminal_; }
     Desktop* desktop() const { return desktop_; }
     MenuBar* menuBar() const { return menuBar_; }
@@ -100,7 +101,6 @@ private:
     void fitOntoDesktop(View* view) const;
     void placeCursor();
 
-    static Program* application_;
     std::unique_ptr<Terminal> terminal_;
     Desktop* desktop_ = nullptr;
     MenuBar* menuBar_ = nullptr;
