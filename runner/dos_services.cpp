@@ -102,12 +102,11 @@ void flushAndRead(Machine& m) {  // 0Ch: flush, then 01h, 06h, 07h, 08h or 0Ah
 // Drives and the DTA: C: is the only drive.
 void selectDrive(Machine& m) { setAl(m, 3); }   // 0Eh: drives A: to C:
 void currentDrive(Machine& m) { setAl(m, 2); }  // 19h
-void setDta(Machine& m) { m.setDta(at(m, Reg::ds, Reg::dx)); }  // 1Ah
+void setDta(Machine& m) { m.setDta(reg(m, Reg::ds), reg(m, Reg::dx)); }  // 1Ah
 
 void getDta(Machine& m) {  // 2Fh
-  uint32_t dta = m.dta();
-  m.cpu().set(Reg::es, static_cast<uint16_t>(dta >> 4));
-  m.cpu().set(Reg::bx, dta & 0xF);
+  m.cpu().set(Reg::es, m.dtaSegment());
+  m.cpu().set(Reg::bx, m.dtaOffset());
 }
 
 void setVector(Machine& m) {  // 25h

@@ -97,7 +97,7 @@ void Machine::load(const std::vector<uint8_t>& program) {
   cpu_.pokeWord(linearOf(programSegment, 0xFFFE), 0);
   cpu_.set(Reg::ip, 0x100);
   cpu_.set(Reg::flags, 0x0202);
-  dta_ = linearOf(programSegment, 0x80);
+  setDta(programSegment, 0x80);
   cpu_.onInterrupt([this](uint8_t n) { interrupt(n); });
   cpu_.onPorts([this](uint16_t port) { return portIn(port); }, [this](uint16_t port, uint8_t v) { portOut(port, v); });
 }
@@ -122,6 +122,7 @@ void Machine::end(Stop stop, uint8_t exitCode, const std::string& message) {
     outcome_.stop = stop;
     outcome_.exitCode = exitCode;
     outcome_.message = message;
+    outcome_.registers = cpu_.registers();
   }
   cpu_.stop();
   throw ServiceExit{};
@@ -228,7 +229,7 @@ Outcome Machine::run(const std::vector<uint8_t>& program) {
                   "no exit within " + std::to_string(options_.maxInstructions) + " instructions", {}};
   }
   video_.noticeDirectWrites(host_.screen);
-  outcome_.registers = cpu_.registers();
+  if (outcome_.stop == Stop::instructionLimit) outcome_.registers = cpu_.registers();
   return outcome_;
 }
 

@@ -17,6 +17,7 @@
 #include "runner/dos_memory.h"
 #include "runner/file_search.h"
 #include "runner/host.h"
+#include "runner/memory_map.h"
 #include "runner/video.h"
 
 namespace runner {
@@ -60,8 +61,13 @@ class Machine {
   FileSearch& search() { return search_; }
   Video& video() { return video_; }
   Console& console() { return console_; }
-  uint32_t dta() const { return dta_; }
-  void setDta(uint32_t address) { dta_ = address; }
+  uint32_t dta() const { return linearOf(dtaSegment_, dtaOffset_); }
+  uint16_t dtaSegment() const { return dtaSegment_; }
+  uint16_t dtaOffset() const { return dtaOffset_; }
+  void setDta(uint16_t segment, uint16_t offset) {
+    dtaSegment_ = segment;
+    dtaOffset_ = offset;
+  }
   uint16_t serviceIp() const { return faultIp_; }  // of the INT being served
   void setLastExitCode(uint8_t code) { lastExitCode_ = code; }
   uint8_t lastExitCode() const { return lastExitCode_; }
@@ -98,7 +104,7 @@ class Machine {
   FileSearch search_;
   Video video_;
   Console console_;
-  uint32_t dta_ = 0;
+  uint16_t dtaSegment_ = 0, dtaOffset_ = 0;
   uint8_t lastExitCode_ = 0;
   bool breakChecking_ = false;
   bool ended_ = false;
