@@ -1,12 +1,19 @@
 #include "tui/app/child_process.h"
 
 #include "tests/support/scoped_env.h"
-#include "tests/tui_editor/editor_fixture.h"
+#include "tests/support/temp_dir_test.h"
+#include "tests/tui/fixture.h"
 
 namespace tui {
 namespace {
 
-using ChildProcess = EditorAppTest;
+// Any program runs children: the demo on the in-memory terminal.
+class ChildProcess : public TempDirTest {
+protected:
+    DemoRun demo;
+    MemoryTerminal* term = demo.term;
+    demo::DemoApp* app = demo.app.get();
+};
 
 TEST_F(ChildProcess, RunsSuspendedAndTellsHowTheChildEnded) {
     struct Case {
