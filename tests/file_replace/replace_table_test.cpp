@@ -107,10 +107,26 @@ class Scene {
   bool immutable_ = false;
 };
 
+void becomeNobody(Ids n) {
+  if (::setgroups(0, nullptr) != 0 || ::setresgid(n.gid, n.gid, n.gid) != 0 || ::setresuid(n.uid, n.uid, n.uid) != 0)
+    _exit(120);
+}
+
+// The user nobody, when this process may become it (root, with the
+// capabilities a container may take away).
 std::optional<Ids> nobody() {
   const passwd* pw = ::getpwnam("nobody");
-  if (!pw) return std::nullopt;
-  return Ids{pw->pw_uid, pw->pw_gid};
+  if (::geteuid() != 0 || !pw) return std::nullopt;
+  Ids ids{pw->pw_uid, pw->pw_gid};
+  pid_t pid = fork();
+  if (pid == 0) {
+    becomeNobody(ids);
+    _exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return ids;
 }
 
 struct Row {
@@ -212,15 +228,24 @@ bool applies(const Row& row, Writer writer) {
   return writer == Writer::kodmik || (!row.closedStandardHandles && !row.inputIsOutput);
 }
 
-void becomeNobody(Ids n) {
-  if (::setgroups(0, nullptr) != 0 || ::setresgid(n.gid, n.gid, n.gid) != 0 || ::setresuid(n.uid, n.uid, n.uid) != 0)
-    _exit(120);
+// The program copied where nobody may run it, wherever the build stands
+// (a build below /root is closed to other users).
+const std::string& kodmikForEveryone() {
+  static kolcantest::TempDirectory directory("file-replace-kodmik");
+  static const std::string program = [] {
+    fs::permissions(directory.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::path copy = directory.path() / "kodmik";
+    fs::copy_file(KODMIK_PATH, copy);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    return copy.string();
+  }();
+  return program;
 }
 
-[[noreturn]] void runKodmik(const Row& row, const Scene& scene) {
+[[noreturn]] void runKodmik(const Row& row, const Scene& scene, const std::string& program) {
   if (::chdir(scene.dir().c_str()) != 0) _exit(121);
   const char* input = row.inputIsOutput ? "out.txt" : "in.txt";
-  execl(KODMIK_PATH, KODMIK_PATH, input, "2", "out.txt", "3", static_cast<char*>(nullptr));
+  execl(program.c_str(), program.c_str(), input, "2", "out.txt", "3", static_cast<char*>(nullptr));
   _exit(127);
 }
 
@@ -246,6 +271,7 @@ Outcome outcomeOf(Writer writer, int status) {
 }
 
 Outcome run(const Row& row, Writer writer, const Scene& scene, Ids n) {
+  const std::string& program = kodmikForEveryone();
   pid_t pid = fork();
   if (pid == 0) {
     std::signal(SIGXFSZ, SIG_DFL);  // as a shell leaves it: the program must ignore it itself
@@ -257,7 +283,7 @@ Outcome run(const Row& row, Writer writer, const Scene& scene, Ids n) {
     int null = ::open("/dev/null", O_RDWR);
     for (int fd = 0; fd <= 2; ++fd) row.closedStandardHandles ? ::close(fd) : ::dup2(null, fd);
     if (null > 2) ::close(null);
-    if (writer == Writer::kodmik) runKodmik(row, scene);
+    if (writer == Writer::kodmik) runKodmik(row, scene, program);
     runKceditSave(scene);
   }
   int status = 0;
@@ -284,7 +310,7 @@ void checkFiles(const Row& row, Writer writer, const Scene& scene) {
 
 TEST(FileReplacement, KeepsWhatTheFileWasForBothPrograms) {
   std::optional<Ids> n = nobody();
-  if (::geteuid() != 0 || !n) GTEST_SKIP() << "needs root and the user nobody, to set owners and drop privileges";
+  if (!n) GTEST_SKIP() << "needs root that may become the user nobody, to set owners and drop privileges";
   for (const Row& row : rows) {
     for (Writer writer : {Writer::kodmik, Writer::kcedit}) {
       if (!applies(row, writer)) continue;
