@@ -1,6 +1,7 @@
 #include "common/file_replace.h"
 
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,6 +52,26 @@ bool giveOwner(int fd, const struct stat& old) {
   return (st.st_uid == old.st_uid && st.st_gid == old.st_gid) || ::fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
+// The temporary file gets the old file's extended attributes (its access
+// control lists among them); false when one of them cannot be set.
+bool copyAttributes(const std::string& from, int to) {
+  ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+  if (size <= 0) return size == 0 || errno == ENOTSUP;
+  std::string names(static_cast<size_t>(size), '\0');
+  size = ::listxattr(from.c_str(), names.data(), names.size());
+  if (size < 0) return false;
+  names.resize(static_cast<size_t>(size));
+  for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+    const char* name = names.c_str() + at;
+    ssize_t length = ::getxattr(from.c_str(), name, nullptr, 0);
+    std::string value(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length < 0 || ::getxattr(from.c_str(), name, value.data(), value.size()) != length ||
+        ::fsetxattr(to, name, value.data(), value.size(), 0) != 0)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> linkTarget(std::string path) {
@@ -84,7 +105,7 @@ ReplaceStatus FileReplacement::open(const std::string& path, const ReplaceOption
   if (options.backupPath != target_) backupPath_ = options.backupPath;
   if (st.st_nlink == 1) {
     Start start = startTemporary(st.st_mode & 07777);
-    if (start != Start::ownerNotKept) return start == Start::ready ? ReplaceStatus::done : ReplaceStatus::cannotCreate;
+    if (start != Start::notKept) return start == Start::ready ? ReplaceStatus::done : ReplaceStatus::cannotCreate;
   }
   return startInPlace();
 }
@@ -95,9 +116,9 @@ FileReplacement::Start FileReplacement::startTemporary(mode_t mode) {
   if (fd_ < 0) return Start::failed;
   pending_.temporary = temporary_.c_str();
   registerPendingReplacement(&pending_);
-  if (old_ && !giveOwner(fd_, *old_)) {
+  if (old_ && !(giveOwner(fd_, *old_) && copyAttributes(target_, fd_))) {
     abandon();
-    return Start::ownerNotKept;
+    return Start::notKept;
   }
   // After the owner: a change of owner clears the set-user and set-group bits.
   if (::fchmod(fd_, mode) == 0) return Start::ready;

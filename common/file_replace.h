@@ -1,13 +1,14 @@
 // Replacing a regular file by new content so that a failure at any point,
 // a signal included, leaves the old text whole, and the file stays what it
-// was: its mode, owner, group and every one of its names.
+// was: its mode, owner, group, extended attributes and every one of its names.
 //
 // The usual way is a temporary file in the same directory that gets the old
-// file's mode, owner and group and is then renamed over the name. Where the
-// owner or group cannot be given to it, or the file has more than one name,
-// the new content is written into the file itself, but only after a full
-// copy of the old content exists beside it; a failure restores the file
-// from that copy, which is removed after success (or becomes the backup).
+// file's mode, owner, group and extended attributes and is then renamed over
+// the name. Where one of those cannot be given to it, or the file has more
+// than one name, the new content is written into the file itself, but only
+// after a full copy of the old content exists beside it; a failure restores
+// the file from that copy, which is removed after success (or becomes the
+// backup).
 // A file the user may not write is refused, and so is one in a directory
 // where neither a temporary file nor a copy can be made.
 #pragma once
@@ -64,7 +65,7 @@ class FileReplacement {
   const std::string& keptCopy() const { return keptCopy_; }
 
  private:
-  enum class Start { ready, failed, ownerNotKept };
+  enum class Start { ready, failed, notKept };  // notKept: owner, group or attributes
   Start startTemporary(mode_t mode);
   ReplaceStatus startInPlace();
   ReplaceStatus copyOldContent();

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -187,6 +188,18 @@ const Row rows[] = {
        EXPECT_EQ(st.st_uid, 0u);
        EXPECT_EQ(st.st_gid, n.gid);
        EXPECT_EQ(st.st_mode & 07777, 0664u);
+     }},
+    {"extended attribute kept", User::nobody,
+     [](Scene& s, Ids n) {
+       nobodysFile(s, n);
+       bool set = ::setxattr(s.path("out.txt").c_str(), "user.kolcan", "tag", 3, 0) == 0;
+       return set ? std::string() : std::string("the file system takes no user attributes here");
+     },
+     Outcome::replaced, false, false, false,
+     [](const Scene& s, Ids) {
+       char value[8] = {};
+       EXPECT_EQ(::getxattr(s.path("out.txt").c_str(), "user.kolcan", value, sizeof value), 3);
+       EXPECT_STREQ(value, "tag");
      }},
     {"two links", User::nobody, nobodysLinkedFile, Outcome::replaced, false, false, false, otherNameIsTheSameFile},
     {"mode 0444", User::nobody,
