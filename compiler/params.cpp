@@ -23,16 +23,24 @@ constexpr size_t byteDigitsRead = 3;
 // comma before this operand must not stop it), and the comma stays in
 // currentChar for the caller to see.
 void readOperand(std::string& target, bool upperCase) {
+  static constexpr StopSet operandStops = stopsAt(",");
   CompileState& s = state();
   SourceFile& file = *s.source;
-  CappedText operand;
+  const auto& table = upperCase ? common::mazowia::upCaseTable : sameCharacters;
+  target.clear();
   uint8_t last = 0;
-  while (last != ',' && !file.atLineEnd()) {
+  for (;;) {
+    const std::string_view run = file.takeRun(operandStops);
+    if (!run.empty()) {
+      appendCapped(target, run, table);
+      last = static_cast<uint8_t>(run.back());
+    }
+    if (file.atLineEnd()) break;
     last = file.next();
-    if (last != ',') operand.push(upperCase ? common::polishUpCase(last) : last);
+    if (last == ',') break;
+    appendCapped(target, table[last]);
   }
   s.currentChar = last;
-  operand.moveTo(target);
 }
 
 // readWordParam's work, giving the conversion of the whole operand.

@@ -1,6 +1,7 @@
 // Every text kc handles holds at most 255 bytes; longer input is cut, with a
 // warning for the statement that read it.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,18 @@ inline void appendCapped(std::string& text, uint8_t c) {
     text += static_cast<char>(c);
   else
     noteStatementWarning(Warning::TextCut);
+}
+
+// A run of characters, each through the table; the cut is warned of as above.
+inline void appendCapped(std::string& text, std::string_view run, const std::array<uint8_t, 256>& table) {
+  const size_t room = longestText - std::min(text.size(), longestText);
+  if (run.size() > room) {
+    run = run.substr(0, room);
+    noteStatementWarning(Warning::TextCut);
+  }
+  const size_t start = text.size();
+  text.append(run);
+  for (size_t i = start; i < text.size(); ++i) text[i] = static_cast<char>(table[static_cast<uint8_t>(text[i])]);
 }
 
 // Every byte as it is, for texts kept as written.
