@@ -1,4 +1,5 @@
-// The example programs under DOSBox, a real DOS: one headless start runs
+// The example programs under DOSBox, a real DOS, and under kcrun, with the
+// same input files and the same expected bytes. DOSBox: one headless start runs
 // them all from one batch file with redirected input and output; the batch
 // writes a marker last, and DOSBox is stopped when it appears (it does not
 // always return from the batch by itself).
@@ -18,6 +19,7 @@
 #include "tests/programs/examples.h"
 #include "tests/support/test_files.h"
 #include "tests/programs/run_program.h"
+#include "tests/runner/kcrun_process.h"
 
 extern char** environ;
 
@@ -68,6 +70,12 @@ const std::string handleProgram = kctest::source({
     "PISZ #9,xyz", "ZAMKNIJ #9", "ZAMKNIJ #5", "KONIEC",
 });
 const std::string handleOutput = "005\r\n009\r\n006\r\n002\r\n";
+
+std::string copiedText() {
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "Wiersz " + std::to_string(i) + " pliku, ktory DOS ma skopiowac\r\n";
+  return text;
+}
 
 std::vector<DosboxProgram> dosboxPrograms() {
   return {
@@ -132,31 +140,36 @@ bool runDosbox(const std::string& dosbox, const fs::path& directory, const std::
   return marked;
 }
 
+// The programs as .COM files with their input files, and the files they read.
+void writeExampleDirectory(const fs::path& dir) {
+  for (const auto& program : dosboxPrograms()) {
+    auto compiled = kctest::compileSource(program.source);
+    ASSERT_EQ(compiled.exitCode, 0) << program.name << ": " << compiled.printed;
+    const std::string name = program.name;
+    kolcantest::writeWholeFile(dir / (name + ".COM"), std::string(compiled.com.begin(), compiled.com.end()));
+    if (program.input) kolcantest::writeWholeFile(dir / (name + ".IN"), program.input);
+  }
+  kolcantest::writeWholeFile(dir / "ZRODLO.TXT", copiedText());
+  kolcantest::writeWholeFile(dir / "A.TXT", "abcdef");
+}
+
 TEST(Dosbox, TheExamplesRunUnderARealDos) {
   auto dosbox = findOnPath("dosbox");
   if (!dosbox) GTEST_SKIP() << "dosbox is not installed";
 
   kolcantest::TempDirectory directory("kolcan-dosbox");
   const fs::path& dir = directory.path();
+  writeExampleDirectory(dir);
   std::string batch;
   for (const auto& program : dosboxPrograms()) {
-    auto compiled = kctest::compileSource(program.source);
-    ASSERT_EQ(compiled.exitCode, 0) << program.name << ": " << compiled.printed;
     const std::string name = program.name;
-    kolcantest::writeWholeFile(dir / (name + ".COM"), std::string(compiled.com.begin(), compiled.com.end()));
     std::string line = name + ".COM";
-    if (program.input) {
-      kolcantest::writeWholeFile(dir / (name + ".IN"), program.input);
-      line += " < " + name + ".IN";
-    }
+    if (program.input) line += " < " + name + ".IN";
     batch += line + " > " + name + ".OUT\r\n";
   }
   batch += "ECHO done > MARKER.TXT\r\nEXIT\r\n";
   kolcantest::writeWholeFile(dir / "RUN.BAT", batch);
-  std::string source;
-  for (int i = 0; i < 30; ++i) source += "Wiersz " + std::to_string(i) + " pliku, ktory DOS ma skopiowac\r\n";
-  kolcantest::writeWholeFile(dir / "ZRODLO.TXT", source);
-  kolcantest::writeWholeFile(dir / "A.TXT", "abcdef");
+  const std::string source = copiedText();
 
   ASSERT_TRUE(runDosbox(*dosbox, dir, "RUN.BAT")) << kolcantest::readWholeFile(dir / "dosbox.log");
 
@@ -173,6 +186,32 @@ TEST(Dosbox, TheExamplesRunUnderARealDos) {
   ASSERT_NE(tries, std::string::npos) << zgadnij;
   const int secret = std::stoi(zgadnij.substr(tries + 3, 3)) - 1;
   EXPECT_EQ(zgadnij, expectedZgadnijOutput(secret, false));
+}
+
+// kcrun on the same files gives the bytes DOSBox gives (the guessing game's
+// secret fixed by the tick count: ADh XOR AAh = 7; the mouse demo, which
+// waits for a click no pipe sends, stopped by an instruction limit).
+TEST(Kcrun, TheExamplesRunAsUnderARealDos) {
+  kolcantest::TempDirectory directory("kolcan-kcrun");
+  const fs::path& dir = directory.path();
+  writeExampleDirectory(dir);
+  auto run = [&](const std::vector<std::string>& args, const char* name) {
+    std::string in = kolcantest::readWholeFile(dir / (std::string(name) + ".IN"));
+    return runnertest::runKcrun(args, in, dir);
+  };
+  EXPECT_EQ(run({"HELLO.COM"}, "HELLO").out, expectedHelloOutput);
+  EXPECT_EQ(run({"LICZ.COM"}, "LICZ").out, expectedLiczOutput);
+  EXPECT_EQ(run({"KOPIUJ.COM"}, "KOPIUJ").out, expectedKopiujOutput);
+  EXPECT_EQ(dosFile(dir, "KOPIA.TXT"), copiedText());
+  EXPECT_EQ(run({"EKRAN.COM"}, "EKRAN").out, expectedEkranOutput);
+  EXPECT_EQ(run({"HANDLES.COM"}, "HANDLES").out, handleOutput);
+  EXPECT_EQ(dosFile(dir, "A.TXT"), "xyzdef");
+  EXPECT_EQ(run({"--ticks", "173", "ZGADNIJ.COM"}, "ZGADNIJ").out, expectedZgadnijOutput(7, false));
+  auto mouseDemo = kctest::compileSource(exampleSource("mysz.kci"));
+  kolcantest::writeWholeFile(dir / "MYSZ.COM", std::string(mouseDemo.com.begin(), mouseDemo.com.end()));
+  auto mysz = runnertest::runKcrun({"--max-instructions", "100000", "MYSZ.COM"}, "", dir);
+  EXPECT_EQ(mysz.exitCode, 255);
+  EXPECT_EQ(mysz.out, "Kliknij lewym przyciskiem myszy...\r\n");
 }
 
 // The same program in our DOS machine gives what DOSBox gave.

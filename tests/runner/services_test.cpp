@@ -11,6 +11,7 @@
 #include <set>
 
 #include "tests/runner/test_machine.h"
+#include "tests/support/file_size_limit.h"
 
 namespace runnertest {
 namespace {
@@ -23,7 +24,7 @@ constexpr uint16_t dataOffset = 0x180, carryFlag = 0x0001, zeroFlag = 0x0040;
 // pushf; mov [1F0h],ax; pop ax; mov [1F2h],ax; mov ax,4C00h; int 21h
 const Bytes epilogue = {0x9C, 0xA3, 0xF0, 0x01, 0x58, 0xA3, 0xF2, 0x01, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
 
-struct Run {
+struct CallRun {
   RunResult result;
   fs::path directory;
   uint16_t ax() const { return result.wordAt(0x1F0); }
@@ -38,7 +39,7 @@ struct Row {
   Bytes code;
   std::string data;  // at 180h: names, buffers, handlers
   std::function<void(DosMachine&)> prepare;
-  std::function<void(const Run&)> check;
+  std::function<void(const CallRun&)> check;
 };
 
 // Code at 100h, the data at 180h.
@@ -70,66 +71,66 @@ Bytes operator+(Bytes a, const Bytes& b) {
 
 const Row consoleRows[] = {
     {"01h reads a key and echoes it", {0xB4, 0x01, 0xCD, 0x21}, "", typed("k"),
-     [](const Run& r) { EXPECT_EQ(r.al(), 'k'); EXPECT_EQ(r.result.output, "k"); }},
+     [](const CallRun& r) { EXPECT_EQ(r.al(), 'k'); EXPECT_EQ(r.result.output, "k"); }},
     {"02h writes DL", {0xB2, 'A', 0xB4, 0x02, 0xCD, 0x21}, "", {},
-     [](const Run& r) { EXPECT_EQ(r.result.output, "A"); }},
+     [](const CallRun& r) { EXPECT_EQ(r.result.output, "A"); }},
     {"06h writes a DL other than FFh", {0xB2, 'B', 0xB4, 0x06, 0xCD, 0x21}, "", {},
-     [](const Run& r) { EXPECT_EQ(r.result.output, "B"); }},
+     [](const CallRun& r) { EXPECT_EQ(r.result.output, "B"); }},
     {"06h FFh takes a waiting key unechoed, ZF clear", {0xB2, 0xFF, 0xB4, 0x06, 0xCD, 0x21}, "", typed("z"),
-     [](const Run& r) { EXPECT_EQ(r.al(), 'z'); EXPECT_FALSE(r.zero()); EXPECT_EQ(r.result.output, ""); }},
+     [](const CallRun& r) { EXPECT_EQ(r.al(), 'z'); EXPECT_FALSE(r.zero()); EXPECT_EQ(r.result.output, ""); }},
     {"06h FFh without a key: ZF set, AL 0", {0xB2, 0xFF, 0xB4, 0x06, 0xCD, 0x21}, "", {},
-     [](const Run& r) { EXPECT_EQ(r.al(), 0); EXPECT_TRUE(r.zero()); }},
+     [](const CallRun& r) { EXPECT_EQ(r.al(), 0); EXPECT_TRUE(r.zero()); }},
     {"07h reads without echo, Ctrl-C is a key", {0xB4, 0x07, 0xCD, 0x21}, "", typed("\x03"),
-     [](const Run& r) { EXPECT_EQ(r.al(), 3); EXPECT_EQ(r.result.output, ""); }},
+     [](const CallRun& r) { EXPECT_EQ(r.al(), 3); EXPECT_EQ(r.result.output, ""); }},
     {"08h: Ctrl-C echoes ^C and the default INT 23h ends the program", {0xB4, 0x08, 0xCD, 0x21, 0xB4, 0x4C, 0xB0, 9, 0xCD, 0x21}, "",
-     typed("\x03"), [](const Run& r) { EXPECT_TRUE(r.result.exited); EXPECT_EQ(r.result.exitCode, 0); EXPECT_EQ(r.result.output, "^C\r\n"); }},
+     typed("\x03"), [](const CallRun& r) { EXPECT_TRUE(r.result.exited); EXPECT_EQ(r.result.exitCode, 0); EXPECT_EQ(r.result.output, "^C\r\n"); }},
     {"09h writes up to the $", {0xBA, 0x80, 0x01, 0xB4, 0x09, 0xCD, 0x21}, "Hi$x", {},
-     [](const Run& r) { EXPECT_EQ(r.result.output, "Hi"); EXPECT_EQ(r.al(), '$'); }},
-    {"0Bh: a key waits", {0xB4, 0x0B, 0xCD, 0x21}, "", typed("a"), [](const Run& r) { EXPECT_EQ(r.al(), 0xFF); }},
-    {"0Bh: no key", {0xB4, 0x0B, 0xCD, 0x21}, "", {}, [](const Run& r) { EXPECT_EQ(r.al(), 0x00); }},
+     [](const CallRun& r) { EXPECT_EQ(r.result.output, "Hi"); EXPECT_EQ(r.al(), '$'); }},
+    {"0Bh: a key waits", {0xB4, 0x0B, 0xCD, 0x21}, "", typed("a"), [](const CallRun& r) { EXPECT_EQ(r.al(), 0xFF); }},
+    {"0Bh: no key", {0xB4, 0x0B, 0xCD, 0x21}, "", {}, [](const CallRun& r) { EXPECT_EQ(r.al(), 0x00); }},
     {"0Ch drops the keys typed ahead", {0xB8, 0x00, 0x0C, 0xCD, 0x21, 0xB4, 0x0B, 0xCD, 0x21}, "", typed("ab"),
-     [](const Run& r) { EXPECT_EQ(r.al(), 0x00); }},
+     [](const CallRun& r) { EXPECT_EQ(r.al(), 0x00); }},
     {"07h: an extended key comes as 00h, then its scan code",
      {0xB4, 0x07, 0xCD, 0x21, 0x88, 0xC3, 0xB4, 0x07, 0xCD, 0x21}, "",
-     [](DosMachine& m) { m.setKeys({0x4800}); }, [](const Run& r) { EXPECT_EQ(r.r().bl(), 0); EXPECT_EQ(r.al(), 0x48); }},
+     [](DosMachine& m) { m.setKeys({0x4800}); }, [](const CallRun& r) { EXPECT_EQ(r.r().bl(), 0); EXPECT_EQ(r.al(), 0x48); }},
 };
 
 const Row systemRows[] = {
-    {"0Eh: drives A: to C:", {0xB2, 0x02, 0xB4, 0x0E, 0xCD, 0x21}, "", {}, [](const Run& r) { EXPECT_EQ(r.al(), 3); }},
-    {"19h: the drive is C:", {0xB4, 0x19, 0xCD, 0x21}, "", {}, [](const Run& r) { EXPECT_EQ(r.al(), 2); }},
+    {"0Eh: drives A: to C:", {0xB2, 0x02, 0xB4, 0x0E, 0xCD, 0x21}, "", {}, [](const CallRun& r) { EXPECT_EQ(r.al(), 3); }},
+    {"19h: the drive is C:", {0xB4, 0x19, 0xCD, 0x21}, "", {}, [](const CallRun& r) { EXPECT_EQ(r.al(), 2); }},
     {"1Ah sets the DTA, 2Fh gives it", {0xBA, 0x80, 0x01, 0xB4, 0x1A, 0xCD, 0x21, 0xB4, 0x2F, 0xCD, 0x21}, "", {},
-     [](const Run& r) { EXPECT_EQ(r.r().bx, 0x180); EXPECT_EQ(r.r().es, 0x1000); }},
+     [](const CallRun& r) { EXPECT_EQ(r.r().bx, 0x180); EXPECT_EQ(r.r().es, 0x1000); }},
     {"25h sets a vector, 35h gives it",
      {0xB8, 0x34, 0x12, 0x8E, 0xD8, 0xBA, 0x78, 0x56, 0xB8, 0x60, 0x25, 0xCD, 0x21, 0xB8, 0x60, 0x35, 0xCD, 0x21, 0x0E, 0x1F},
-     "", {}, [](const Run& r) { EXPECT_EQ(r.r().bx, 0x5678); EXPECT_EQ(r.r().es, 0x1234); }},
+     "", {}, [](const CallRun& r) { EXPECT_EQ(r.r().bx, 0x5678); EXPECT_EQ(r.r().es, 0x1234); }},
     {"2Ah: the host's date", {0xB4, 0x2A, 0xCD, 0x21}, "", {},
-     [](const Run& r) { EXPECT_EQ(r.r().cx, 2026); EXPECT_EQ(r.r().dx, 0x0C18); EXPECT_EQ(r.al(), 4); }},
+     [](const CallRun& r) { EXPECT_EQ(r.r().cx, 2026); EXPECT_EQ(r.r().dx, 0x0C18); EXPECT_EQ(r.al(), 4); }},
     {"2Ch: the host's time", {0xB4, 0x2C, 0xCD, 0x21}, "", {},
-     [](const Run& r) { EXPECT_EQ(r.r().cx, 0x0C22); EXPECT_EQ(r.r().dh(), 56); }},
-    {"30h: DOS 5.0", {0xB4, 0x30, 0xCD, 0x21}, "", {}, [](const Run& r) { EXPECT_EQ(r.ax(), 0x0005); }},
+     [](const CallRun& r) { EXPECT_EQ(r.r().cx, 0x0C22); EXPECT_EQ(r.r().dh(), 56); }},
+    {"30h: DOS 5.0", {0xB4, 0x30, 0xCD, 0x21}, "", {}, [](const CallRun& r) { EXPECT_EQ(r.ax(), 0x0005); }},
     {"33h 00h: Ctrl-C checking is off", {0xB8, 0x00, 0x33, 0xB2, 0x07, 0xCD, 0x21}, "", {},
-     [](const Run& r) { EXPECT_EQ(r.r().dl(), 0); }},
+     [](const CallRun& r) { EXPECT_EQ(r.r().dl(), 0); }},
     {"48h fails while the program owns all memory", {0xBB, 0x10, 0x00, 0xB4, 0x48, 0xCD, 0x21}, "", {},
-     [](const Run& r) { EXPECT_TRUE(r.carry()); EXPECT_EQ(r.ax(), 8); EXPECT_EQ(r.r().bx, 0); }},
+     [](const CallRun& r) { EXPECT_TRUE(r.carry()); EXPECT_EQ(r.ax(), 8); EXPECT_EQ(r.r().bx, 0); }},
     {"4Ah shrinks the program's block, then 48h succeeds",
      {0xBB, 0x00, 0x10, 0xB4, 0x4A, 0xCD, 0x21, 0xBB, 0x10, 0x00, 0xB4, 0x48, 0xCD, 0x21}, "", {},
-     [](const Run& r) { EXPECT_FALSE(r.carry()); EXPECT_EQ(r.ax(), 0x2000); }},
+     [](const CallRun& r) { EXPECT_FALSE(r.carry()); EXPECT_EQ(r.ax(), 0x2000); }},
     {"49h of a block DOS did not give: error 9", {0xB8, 0x34, 0x12, 0x8E, 0xC0, 0xB4, 0x49, 0xCD, 0x21}, "", {},
-     [](const Run& r) { EXPECT_TRUE(r.carry()); EXPECT_EQ(r.ax(), 9); }},
-    {"4Dh: the exit code of the last child", {0xB4, 0x4D, 0xCD, 0x21}, "", {}, [](const Run& r) { EXPECT_EQ(r.ax(), 0); }},
+     [](const CallRun& r) { EXPECT_TRUE(r.carry()); EXPECT_EQ(r.ax(), 9); }},
+    {"4Dh: the exit code of the last child", {0xB4, 0x4D, 0xCD, 0x21}, "", {}, [](const CallRun& r) { EXPECT_EQ(r.ax(), 0); }},
     {"INT 20h ends the program", {0xCD, 0x20}, "", {},
-     [](const Run& r) { EXPECT_TRUE(r.result.exited); EXPECT_EQ(r.result.exitCode, 0); }},
-    {"a RET to the PSP ends the program", {0xC3}, "", {}, [](const Run& r) { EXPECT_TRUE(r.result.exited); }},
+     [](const CallRun& r) { EXPECT_TRUE(r.result.exited); EXPECT_EQ(r.result.exitCode, 0); }},
+    {"a RET to the PSP ends the program", {0xC3}, "", {}, [](const CallRun& r) { EXPECT_TRUE(r.result.exited); }},
     {"INT 3 returns as DOS's default handler does", {0xCC, 0xBB, 0x07, 0x00}, "", {},
-     [](const Run& r) { EXPECT_TRUE(r.result.exited); EXPECT_EQ(r.r().bx, 7); }},
+     [](const CallRun& r) { EXPECT_TRUE(r.result.exited); EXPECT_EQ(r.r().bx, 7); }},
     {"a divide overflow prints its message and ends the program", {0x33, 0xC9, 0xF6, 0xF1}, "", {},
-     [](const Run& r) { EXPECT_TRUE(r.result.exited); EXPECT_EQ(r.result.output, "Divide overflow\r\n"); }},
+     [](const CallRun& r) { EXPECT_TRUE(r.result.exited); EXPECT_EQ(r.result.output, "Divide overflow\r\n"); }},
     {"a handler set with 25h is entered and returns",
      {0xBA, 0x80, 0x01, 0xB8, 0x60, 0x25, 0xCD, 0x21, 0xCD, 0x60}, "\xBB\x07\x00\xCF"s, {},
-     [](const Run& r) { EXPECT_EQ(r.r().bx, 7); }},
+     [](const CallRun& r) { EXPECT_EQ(r.r().bx, 7); }},
     {"a Ctrl-C handler that returns repeats the function",
      {0xBA, 0x80, 0x01, 0xB8, 0x23, 0x25, 0xCD, 0x21, 0x33, 0xF6, 0xB4, 0x01, 0xCD, 0x21}, "\x46\xCF", typed("\x03k"),
-     [](const Run& r) { EXPECT_EQ(r.r().si, 1); EXPECT_EQ(r.al(), 'k'); EXPECT_EQ(r.result.output, "^C\r\nk"); }},
+     [](const CallRun& r) { EXPECT_EQ(r.r().si, 1); EXPECT_EQ(r.al(), 'k'); EXPECT_EQ(r.result.output, "^C\r\nk"); }},
 };
 
 time_t localTime(int year, int month, int day, int hour, int minute, int second) {
@@ -144,68 +145,68 @@ time_t localTime(int year, int month, int day, int hour, int minute, int second)
   return mktime(&t);
 }
 
-bool exists(const Run& r, const std::string& name) { return fs::exists(r.directory / name); }
+bool exists(const CallRun& r, const std::string& name) { return fs::exists(r.directory / name); }
 
 const Row fileRows[] = {
     {"39h makes a directory, 3Bh enters it, 47h names it",
      {0xBA, 0x80, 0x01, 0xB4, 0x39, 0xCD, 0x21, 0xBA, 0x80, 0x01, 0xB4, 0x3B, 0xCD, 0x21, 0xB2, 0x00, 0xBE, 0xA0, 0x01,
       0xB4, 0x47, 0xCD, 0x21},
-     "sub\0"s, {}, [](const Run& r) { EXPECT_TRUE(fs::is_directory(r.directory / "SUB")); EXPECT_EQ(r.result.bytesAt(0x1A0, 4), "SUB\0"s); }},
+     "sub\0"s, {}, [](const CallRun& r) { EXPECT_TRUE(fs::is_directory(r.directory / "SUB")); EXPECT_EQ(r.result.bytesAt(0x1A0, 4), "SUB\0"s); }},
     {"3Ah removes an empty directory", {0xBA, 0x80, 0x01, 0xB4, 0x3A, 0xCD, 0x21}, "OLD\0"s,
      [](DosMachine& m) { fs::create_directory(m.directory() / "OLD"); },
-     [](const Run& r) { EXPECT_FALSE(r.carry()); EXPECT_FALSE(exists(r, "OLD")); }},
+     [](const CallRun& r) { EXPECT_FALSE(r.carry()); EXPECT_FALSE(exists(r, "OLD")); }},
     {"3Ch names a new file as DOS does: upper case, 8.3", {0xBA, 0x80, 0x01, 0x33, 0xC9, 0xB4, 0x3C, 0xCD, 0x21},
-     "longername.text\0"s, {}, [](const Run& r) { EXPECT_EQ(r.ax(), 5); EXPECT_TRUE(exists(r, "LONGERNA.TEX")); }},
+     "longername.text\0"s, {}, [](const CallRun& r) { EXPECT_EQ(r.ax(), 5); EXPECT_TRUE(exists(r, "LONGERNA.TEX")); }},
     {"3Dh finds a file named in another case", openData(0x00), "A.TXT\0"s, withFile("a.txt"),
-     [](const Run& r) { EXPECT_FALSE(r.carry()); EXPECT_EQ(r.ax(), 5); }},
+     [](const CallRun& r) { EXPECT_FALSE(r.carry()); EXPECT_EQ(r.ax(), 5); }},
     {"3Dh of a missing file: error 2", openData(0x00), "NONE.TXT\0"s, {},
-     [](const Run& r) { EXPECT_TRUE(r.carry()); EXPECT_EQ(r.ax(), 2); }},
+     [](const CallRun& r) { EXPECT_TRUE(r.carry()); EXPECT_EQ(r.ax(), 2); }},
     {"3Dh in a missing directory: error 3", openData(0x00), "NO\\A.TXT\0"s, {},
-     [](const Run& r) { EXPECT_TRUE(r.carry()); EXPECT_EQ(r.ax(), 3); }},
+     [](const CallRun& r) { EXPECT_TRUE(r.carry()); EXPECT_EQ(r.ax(), 3); }},
     {"3Dh with access code 7: error 0Ch", openData(0x07), "A.TXT\0"s, withFile("A.TXT"),
-     [](const Run& r) { EXPECT_TRUE(r.carry()); EXPECT_EQ(r.ax(), 0x0C); }},
+     [](const CallRun& r) { EXPECT_TRUE(r.carry()); EXPECT_EQ(r.ax(), 0x0C); }},
     {"3Eh closes, a second close is error 6",
      openData(0x00) + Bytes{0xB4, 0x3E, 0xCD, 0x21, 0xB4, 0x3E, 0xCD, 0x21}, "A.TXT\0"s, withFile("A.TXT"),
-     [](const Run& r) { EXPECT_TRUE(r.carry()); EXPECT_EQ(r.ax(), 6); }},
+     [](const CallRun& r) { EXPECT_TRUE(r.carry()); EXPECT_EQ(r.ax(), 6); }},
     {"3Fh reads from a file", openData(0x00) + Bytes{0xB9, 0x04, 0x00, 0xBA, 0xA0, 0x01, 0xB4, 0x3F, 0xCD, 0x21},
-     "A.TXT\0"s, withFile("A.TXT"), [](const Run& r) { EXPECT_EQ(r.ax(), 4); EXPECT_EQ(r.result.bytesAt(0x1A0, 4), "abcd"); }},
+     "A.TXT\0"s, withFile("A.TXT"), [](const CallRun& r) { EXPECT_EQ(r.ax(), 4); EXPECT_EQ(r.result.bytesAt(0x1A0, 4), "abcd"); }},
     {"3Fh on handle 0 at the end of redirected input gives AX 0",
      {0x33, 0xDB, 0xB9, 0x04, 0x00, 0xBA, 0xA0, 0x01, 0xB4, 0x3F, 0xCD, 0x21}, "",
      [](DosMachine& m) { m.setInput("", DosMachine::Input::RedirectedFile); },
-     [](const Run& r) { EXPECT_FALSE(r.carry()); EXPECT_EQ(r.ax(), 0); }},
+     [](const CallRun& r) { EXPECT_FALSE(r.carry()); EXPECT_EQ(r.ax(), 0); }},
     {"40h to handle 1", {0xBB, 0x01, 0x00, 0xB9, 0x02, 0x00, 0xBA, 0x80, 0x01, 0xB4, 0x40, 0xCD, 0x21}, "xy", {},
-     [](const Run& r) { EXPECT_EQ(r.ax(), 2); EXPECT_EQ(r.result.output, "xy"); }},
+     [](const CallRun& r) { EXPECT_EQ(r.ax(), 2); EXPECT_EQ(r.result.output, "xy"); }},
     {"40h of 0 bytes cuts the file at its position",
      openData(0x02) + Bytes{0xB8, 0x00, 0x42, 0x33, 0xC9, 0xBA, 0x02, 0x00, 0xCD, 0x21, 0x33, 0xC9, 0xB4, 0x40, 0xCD, 0x21},
-     "A.TXT\0"s, withFile("A.TXT"), [](const Run& r) { EXPECT_EQ(kolcantest::readWholeFile(r.directory / "A.TXT"), "ab"); }},
+     "A.TXT\0"s, withFile("A.TXT"), [](const CallRun& r) { EXPECT_EQ(kolcantest::readWholeFile(r.directory / "A.TXT"), "ab"); }},
     {"41h deletes a file", {0xBA, 0x80, 0x01, 0xB4, 0x41, 0xCD, 0x21}, "A.TXT\0"s, withFile("A.TXT"),
-     [](const Run& r) { EXPECT_FALSE(r.carry()); EXPECT_FALSE(exists(r, "A.TXT")); }},
+     [](const CallRun& r) { EXPECT_FALSE(r.carry()); EXPECT_FALSE(exists(r, "A.TXT")); }},
     {"42h from the end gives the size in DX:AX", openData(0x00) + Bytes{0xB8, 0x02, 0x42, 0x33, 0xC9, 0x33, 0xD2, 0xCD, 0x21},
-     "A.TXT\0"s, withFile("A.TXT"), [](const Run& r) { EXPECT_EQ(r.ax(), 6); EXPECT_EQ(r.r().dx, 0); }},
+     "A.TXT\0"s, withFile("A.TXT"), [](const CallRun& r) { EXPECT_EQ(r.ax(), 6); EXPECT_EQ(r.r().dx, 0); }},
     {"43h 00h: a file's attributes", {0xBA, 0x80, 0x01, 0xB8, 0x00, 0x43, 0xCD, 0x21}, "A.TXT\0"s, withFile("A.TXT"),
-     [](const Run& r) { EXPECT_FALSE(r.carry()); EXPECT_EQ(r.r().cx, 0x20); }},
+     [](const CallRun& r) { EXPECT_FALSE(r.carry()); EXPECT_EQ(r.r().cx, 0x20); }},
     {"43h 01h: read-only takes the write permission away",
      {0xBA, 0x80, 0x01, 0xB9, 0x01, 0x00, 0xB8, 0x01, 0x43, 0xCD, 0x21}, "A.TXT\0"s, withFile("A.TXT"),
-     [](const Run& r) { EXPECT_EQ(fs::status(r.directory / "A.TXT").permissions() & fs::perms::owner_write, fs::perms::none); }},
+     [](const CallRun& r) { EXPECT_EQ(fs::status(r.directory / "A.TXT").permissions() & fs::perms::owner_write, fs::perms::none); }},
     {"44h 00h: handle 1 is the console device", {0xBB, 0x01, 0x00, 0xB8, 0x00, 0x44, 0xCD, 0x21}, "", {},
-     [](const Run& r) { EXPECT_EQ(r.r().dx, 0x80D3); }},
+     [](const CallRun& r) { EXPECT_EQ(r.r().dx, 0x80D3); }},
     {"45h duplicates a handle into the first free one", {0xBB, 0x01, 0x00, 0xB4, 0x45, 0xCD, 0x21}, "", {},
-     [](const Run& r) { EXPECT_EQ(r.ax(), 5); }},
+     [](const CallRun& r) { EXPECT_EQ(r.ax(), 5); }},
     {"46h makes handle 1 write into a file",
      openData(0x01) + Bytes{0xB9, 0x01, 0x00, 0xB4, 0x46, 0xCD, 0x21, 0xBB, 0x01, 0x00, 0xB9, 0x02, 0x00, 0xBA, 0x90, 0x01,
                             0xB4, 0x40, 0xCD, 0x21},
      "A.TXT\0\0\0\0\0\0\0\0\0\0\0zz"s, withFile("A.TXT"),
-     [](const Run& r) { EXPECT_EQ(r.result.output, ""); EXPECT_EQ(kolcantest::readWholeFile(r.directory / "A.TXT"), "zzcdef"); }},
+     [](const CallRun& r) { EXPECT_EQ(r.result.output, ""); EXPECT_EQ(kolcantest::readWholeFile(r.directory / "A.TXT"), "zzcdef"); }},
     {"56h renames a file", {0xBA, 0x80, 0x01, 0xBF, 0x90, 0x01, 0xB4, 0x56, 0xCD, 0x21},
      "A.TXT\0\0\0\0\0\0\0\0\0\0\0B.TXT\0"s, withFile("A.TXT"),
-     [](const Run& r) { EXPECT_FALSE(r.carry()); EXPECT_TRUE(exists(r, "B.TXT")); EXPECT_FALSE(exists(r, "A.TXT")); }},
+     [](const CallRun& r) { EXPECT_FALSE(r.carry()); EXPECT_TRUE(exists(r, "B.TXT")); EXPECT_FALSE(exists(r, "A.TXT")); }},
     {"57h 00h: a file's DOS time and date", openData(0x00) + Bytes{0xB8, 0x00, 0x57, 0xCD, 0x21}, "A.TXT\0"s,
      [](DosMachine& m) {
        file(m, "A.TXT", "x");
        const struct utimbuf when = {localTime(2020, 1, 2, 3, 4, 6), localTime(2020, 1, 2, 3, 4, 6)};
        utime((m.directory() / "A.TXT").c_str(), &when);
      },
-     [](const Run& r) { EXPECT_EQ(r.r().cx, 3 << 11 | 4 << 5 | 3); EXPECT_EQ(r.r().dx, 40 << 9 | 1 << 5 | 2); }},
+     [](const CallRun& r) { EXPECT_EQ(r.r().cx, 3 << 11 | 4 << 5 | 3); EXPECT_EQ(r.r().dx, 40 << 9 | 1 << 5 | 2); }},
 };
 
 // 4Eh, copy the found name to 1A0h, 4Fh, copy to 1B0h, 4Fh again.
@@ -219,7 +220,7 @@ const Row searchRows[] = {
        for (const char* name : {"a.txt", "B.TXT", "longername.txt", "c.dat", "x.y.txt"}) file(m, name, "1");
        fs::create_directory(m.directory() / "D.TXT");
      },
-     [](const Run& r) {
+     [](const CallRun& r) {
        EXPECT_TRUE(r.carry());
        EXPECT_EQ(r.ax(), 0x12);
        std::set<std::string> names = {r.result.bytesAt(0x1A0, 6), r.result.bytesAt(0x1B0, 6)};
@@ -229,36 +230,36 @@ const Row searchRows[] = {
 
 const Row biosRows[] = {
     {"10h 02h sets the cursor, 03h gives it", {0xB4, 0x02, 0xB7, 0x00, 0xBA, 0x05, 0x0A, 0xCD, 0x10, 0xB4, 0x03, 0xCD, 0x10},
-     "", {}, [](const Run& r) { EXPECT_EQ(r.r().dx, 0x0A05); }},
+     "", {}, [](const CallRun& r) { EXPECT_EQ(r.r().dx, 0x0A05); }},
     {"10h 09h writes a character and attribute CX times", {0xB8, 0x41, 0x09, 0xBB, 0x1E, 0x00, 0xB9, 0x03, 0x00, 0xCD, 0x10},
      "", {},
-     [](const Run& r) {
+     [](const CallRun& r) {
        EXPECT_EQ(r.result.textPage[2], 0x1E41);
        EXPECT_EQ(r.result.textPage[3], 0x0720);
      }},
     {"10h 0Eh writes at the cursor and moves it", {0xB8, 0x48, 0x0E, 0xCD, 0x10, 0xB4, 0x03, 0xCD, 0x10}, "", {},
-     [](const Run& r) { EXPECT_EQ(r.result.textPage[0] & 0xFF, 'H'); EXPECT_EQ(r.r().dx, 0x0001); }},
+     [](const CallRun& r) { EXPECT_EQ(r.result.textPage[0] & 0xFF, 'H'); EXPECT_EQ(r.r().dx, 0x0001); }},
     {"10h 06h with AL 0 clears a window with BH", {0xB8, 0x00, 0x06, 0xB7, 0x1F, 0x33, 0xC9, 0xBA, 0x4F, 0x18, 0xCD, 0x10},
-     "", {}, [](const Run& r) { EXPECT_EQ(r.result.textPage[0], 0x1F20); EXPECT_EQ(r.result.textPage[1999], 0x1F20); }},
+     "", {}, [](const CallRun& r) { EXPECT_EQ(r.result.textPage[0], 0x1F20); EXPECT_EQ(r.result.textPage[1999], 0x1F20); }},
     {"10h 00h 13h, 0Ch sets a pixel, 0Dh reads it",
      {0xB8, 0x13, 0x00, 0xCD, 0x10, 0xB8, 0x05, 0x0C, 0xB9, 0x0A, 0x00, 0xBA, 0x14, 0x00, 0xCD, 0x10, 0xB4, 0x0D, 0xCD, 0x10},
-     "", {}, [](const Run& r) { EXPECT_EQ(r.al(), 5); }},
-    {"10h 0Fh: mode 3, 80 columns", {0xB4, 0x0F, 0xCD, 0x10}, "", {}, [](const Run& r) { EXPECT_EQ(r.ax(), 0x5003); }},
+     "", {}, [](const CallRun& r) { EXPECT_EQ(r.al(), 5); }},
+    {"10h 0Fh: mode 3, 80 columns", {0xB4, 0x0F, 0xCD, 0x10}, "", {}, [](const CallRun& r) { EXPECT_EQ(r.ax(), 0x5003); }},
     {"16h 00h: scan code and character", {0xB4, 0x00, 0xCD, 0x16}, "", typed("a"),
-     [](const Run& r) { EXPECT_EQ(r.ax(), 0x1E61); }},
-    {"16h 01h: ZF set without a key", {0xB4, 0x01, 0xCD, 0x16}, "", {}, [](const Run& r) { EXPECT_TRUE(r.zero()); }},
+     [](const CallRun& r) { EXPECT_EQ(r.ax(), 0x1E61); }},
+    {"16h 01h: ZF set without a key", {0xB4, 0x01, 0xCD, 0x16}, "", {}, [](const CallRun& r) { EXPECT_TRUE(r.zero()); }},
     {"16h 11h shows a grey key, 00h gives it as the classic one", {0xB4, 0x11, 0xCD, 0x16, 0x8B, 0xD8, 0xB4, 0x00, 0xCD, 0x16},
      "", [](DosMachine& m) { m.setKeys({0x48E0}); },
-     [](const Run& r) { EXPECT_EQ(r.r().bx, 0x48E0); EXPECT_EQ(r.ax(), 0x4800); }},
+     [](const CallRun& r) { EXPECT_EQ(r.r().bx, 0x48E0); EXPECT_EQ(r.ax(), 0x4800); }},
     {"16h 10h keeps a grey key's E0", {0xB4, 0x10, 0xCD, 0x16}, "", [](DosMachine& m) { m.setKeys({0x48E0}); },
-     [](const Run& r) { EXPECT_EQ(r.ax(), 0x48E0); }},
+     [](const CallRun& r) { EXPECT_EQ(r.ax(), 0x48E0); }},
     {"1Ah 00h: the tick count in CX:DX", {0xB4, 0x00, 0xCD, 0x1A}, "", [](DosMachine& m) { m.setTickCount(0x123456); },
-     [](const Run& r) { EXPECT_EQ(r.r().cx, 0x12); EXPECT_EQ(r.r().dx, 0x3456); }},
+     [](const CallRun& r) { EXPECT_EQ(r.r().cx, 0x12); EXPECT_EQ(r.r().dx, 0x3456); }},
     {"33h 03h: the mouse clamped to 639x199", {0xB8, 0x03, 0x00, 0xCD, 0x33}, "",
      [](DosMachine& m) { m.setMouse(1, 700, 300); },
-     [](const Run& r) { EXPECT_EQ(r.r().bx, 1); EXPECT_EQ(r.r().cx, 639); EXPECT_EQ(r.r().dx, 199); }},
+     [](const CallRun& r) { EXPECT_EQ(r.r().bx, 1); EXPECT_EQ(r.r().cx, 639); EXPECT_EQ(r.r().dx, 199); }},
     {"15h 86h waits and succeeds", {0xB4, 0x86, 0xB9, 0x01, 0x00, 0x33, 0xD2, 0xF9, 0xCD, 0x15}, "", {},
-     [](const Run& r) { EXPECT_FALSE(r.carry()); }},
+     [](const CallRun& r) { EXPECT_FALSE(r.carry()); }},
 };
 
 void runRows(const Row* rows, size_t count) {
@@ -267,7 +268,7 @@ void runRows(const Row* rows, size_t count) {
     SCOPED_TRACE(row.what);
     DosMachine machine;
     if (row.prepare) row.prepare(machine);
-    Run run{machine.run(program(row)), machine.directory()};
+    CallRun run{machine.run(program(row)), machine.directory()};
     EXPECT_TRUE(run.result.exited) << run.result.fault;
     row.check(run);
   }
@@ -278,6 +279,19 @@ TEST(Services, System) { runRows(systemRows, std::size(systemRows)); }
 TEST(Services, Files) { runRows(fileRows, std::size(fileRows)); }
 TEST(Services, Search) { runRows(searchRows, std::size(searchRows)); }
 TEST(Services, Bios) { runRows(biosRows, std::size(biosRows)); }
+
+// A size limit (or a full disk) is a short write: carry clear, AX below CX.
+TEST(Services, AWritePastASizeLimitIsShort) {
+  const Row row = {"40h past a size limit",
+                   {0xBA, 0x80, 0x01, 0x33, 0xC9, 0xB4, 0x3C, 0xCD, 0x21, 0x8B, 0xD8, 0xB9, 0x0A, 0x00, 0xB4, 0x40, 0xCD, 0x21},
+                   "OUT.TXT\0"s, {}, {}};
+  DosMachine machine;
+  FileSizeLimit limit(4);
+  CallRun run{machine.run(program(row)), machine.directory()};
+  ASSERT_TRUE(run.result.exited) << run.result.fault;
+  EXPECT_FALSE(run.carry());
+  EXPECT_EQ(run.ax(), 4);
+}
 
 TEST(Services, TheCommandTailHoldsTheArgumentsAsMazowiaBytes) {
   DosMachine machine;
