@@ -6,26 +6,32 @@
 
 namespace kc {
 
-std::string readRestOfLine() {
+namespace {
+
+// The rest of the line with each character through the table; currentChar
+// is the last character as written.
+std::string restOfLine(const std::array<uint8_t, 256>& table) {
   static constexpr StopSet lineStops = stopsAt("");
   CompileState& s = state();
   SourceFile& file = *s.source;
-  CappedText line;
+  std::string text;
   while (!file.atLineEnd()) {
     const std::string_view run = file.takeRun(lineStops);
     if (!run.empty()) {
-      line.append(run, sameCharacters);
+      appendCapped(text, run, table);
       s.currentChar = static_cast<uint8_t>(run.back());
     } else {
-      line.push(readChar());
+      appendCapped(text, table[readChar()]);
     }
   }
-  std::string text;
-  line.moveTo(text);
   return text;
 }
 
-std::string readRestOfLineUpperCase() { return common::polishUpCase(readRestOfLine()); }
+}  // namespace
+
+std::string readRestOfLine() { return restOfLine(sameCharacters); }
+
+std::string readRestOfLineUpperCase() { return restOfLine(common::mazowia::upCaseTable); }
 
 void bindSource(std::unique_ptr<SourceFile> file) {
   CompileState& s = state();

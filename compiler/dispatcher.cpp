@@ -145,22 +145,29 @@ bool isBlank(uint8_t c) { return c == ' ' || c == '\t'; }
 // unconsumed.
 // The statement starts after the blanks before its word.
 void readStatementWord() {
+  static constexpr StopSet wordStops = stopsAt(" \t=#*");
   CompileState& s = state();
   SourceFile& file = *s.source;
-  CappedText word;
+  std::string& word = s.currentWord;
+  word.clear();
   uint8_t last = s.currentChar;
   s.statementStart = file.offset();
   while (!file.atLineEnd() && last != '#' && last != '*' && last != '=') {
+    const std::string_view run = file.takeRun(wordStops);
+    if (!run.empty()) {
+      appendCapped(word, run, common::mazowia::upCaseTable);
+      last = static_cast<uint8_t>(run.back());
+      continue;
+    }
     last = file.next();
     if (isBlank(last)) {
       if (!word.empty()) break;
       s.statementStart = file.offset();
     } else if (last != '=') {
-      word.push(common::polishUpCase(last));
+      appendCapped(word, common::polishUpCase(last));
     }
   }
   s.currentChar = last;
-  word.moveTo(s.currentWord);
 }
 
 // * remark: at least one character is read, even at the end of a line.

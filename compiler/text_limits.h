@@ -40,33 +40,6 @@ inline constexpr std::array<uint8_t, 256> sameCharacters = [] {
   return table;
 }();
 
-// A text built one character at a time, cut at longestText with a warning;
-// kept apart from the compile state so that building it stays in registers.
-class CappedText {
- public:
-  bool empty() const { return size_ == 0; }
-  void push(uint8_t c) {
-    if (size_ < longestText)
-      bytes_[size_++] = static_cast<char>(c);
-    else
-      cut_ = true;
-  }
-  // The run's characters, each through the table.
-  void append(std::string_view run, const std::array<uint8_t, 256>& table) {
-    for (char c : run) push(table[static_cast<uint8_t>(c)]);
-  }
-  void moveTo(std::string& text) {
-    text.clear();
-    text.append(bytes_, size_);
-    if (cut_) noteStatementWarning(Warning::TextCut);
-  }
-
- private:
-  char bytes_[longestText];
-  size_t size_ = 0;
-  bool cut_ = false;
-};
-
 // The 00 makes a string a DOS file name, the "$" a DOS printable string.
 inline const std::string stringTerminators{'\0', '$'};
 
