@@ -87,7 +87,7 @@ std::optional<std::string> linkTarget(std::string path) {
   return std::nullopt;
 }
 
-FileReplacement::~FileReplacement() { abandon(); }
+FileReplacement::~FileReplacement() { cancel(); }
 
 ReplaceStatus FileReplacement::open(const std::string& path, const ReplaceOptions& options) {
   auto target = linkTarget(path);
@@ -117,12 +117,12 @@ FileReplacement::Start FileReplacement::startTemporary(mode_t mode) {
   pending_.temporary = temporary_.c_str();
   registerPendingReplacement(&pending_);
   if (old_ && !(giveOwner(fd_, *old_) && copyAttributes(target_, fd_))) {
-    abandon();
+    cancel();
     return Start::notKept;
   }
   // After the owner: a change of owner clears the set-user and set-group bits.
   if (::fchmod(fd_, mode) == 0) return Start::ready;
-  abandon();
+  cancel();
   return Start::failed;
 }
 
@@ -136,14 +136,14 @@ ReplaceStatus FileReplacement::startInPlace() {
     SignalBlock block;
     pending_.copyFd = createBeside(backupPath_.empty() ? target_ : backupPath_, temporary_);
     if (pending_.copyFd < 0) {
-      abandon();
+      cancel();
       return ReplaceStatus::cannotCreate;
     }
     pending_.temporary = temporary_.c_str();  // until the copy is whole, undoing removes it
     registerPendingReplacement(&pending_);
   }
   if (ReplaceStatus copied = copyOldContent(); copied != ReplaceStatus::done) {
-    abandon();
+    cancel();
     return copied;
   }
   SignalBlock block;
@@ -199,7 +199,7 @@ bool FileReplacement::writeInPlace(const char* data, size_t n) {
 ReplaceStatus FileReplacement::commit() {
   if (fd_ < 0) return ReplaceStatus::writeFailed;
   ReplaceStatus status = inPlace_ ? commitInPlace() : commitTemporary();
-  if (status != ReplaceStatus::done) abandon();
+  if (status != ReplaceStatus::done) cancel();
   return status;
 }
 
@@ -216,7 +216,7 @@ ReplaceStatus FileReplacement::commitTemporary() {
     return ReplaceStatus::writeFailed;
   }
   temporary_.clear();
-  abandon();  // nothing left to undo; clears the registration
+  cancel();  // nothing left to undo; clears the registration
   // The old backup goes only now that the new file is in place.
   if (!backupTemporary.empty() && ::rename(backupTemporary.c_str(), backupPath_.c_str()) != 0)
     ::unlink(backupTemporary.c_str());
@@ -251,12 +251,12 @@ ReplaceStatus FileReplacement::commitInPlace() {
   // The copy becomes the backup, or goes.
   if (backupPath_.empty() || ::rename(temporary_.c_str(), backupPath_.c_str()) != 0) ::unlink(temporary_.c_str());
   temporary_.clear();
-  abandon();
+  cancel();
   return ReplaceStatus::done;
 }
 
-// Undoes whatever is still pending (nothing after a commit) and closes every descriptor.
-void FileReplacement::abandon() {
+// Also closes every descriptor.
+void FileReplacement::cancel() {
   SignalBlock block;
   if (!temporary_.empty() && !undoPendingReplacement(pending_))
     keptCopy_ = pending_.keepCopyAs ? backupPath_ : temporary_;

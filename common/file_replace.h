@@ -59,6 +59,9 @@ class FileReplacement {
   // Puts the new content in place; on failure the file is as it was.
   ReplaceStatus commit();
 
+  // Gives up, as the destructor does: whatever is pending is undone (nothing after a commit).
+  void cancel();
+
   // After a commit: the file as it is now on disk.
   const struct stat& written() const { return written_; }
   // Set when a failure could not be undone: the copy holding the old text.
@@ -73,7 +76,6 @@ class FileReplacement {
   ReplaceStatus commitTemporary();
   ReplaceStatus commitInPlace();
   bool keepOldAsBackup(std::string& backupTemporary) const;
-  void abandon();
   void closeAll();
 
   std::string target_;

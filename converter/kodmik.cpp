@@ -90,7 +90,7 @@ class Run {
   Run(int argc, char** argv) : args_(argv + (argc > 0 ? 1 : 0), argv + argc) {}
 
   Stop execute();
-  int finish(Stop stop) const;
+  int finish(Stop stop);
 
  private:
   const std::string* argument(size_t index) const {
@@ -184,7 +184,7 @@ Stop Run::execute() {
   return output_.commit() ? Stop::done : Stop::writeFailed;
 }
 
-int Run::finish(Stop stop) const {
+int Run::finish(Stop stop) {
   const StopRow& row = stopTable[static_cast<size_t>(stop)];
   if (!row.message.empty()) {
     print(row.message);
@@ -193,6 +193,7 @@ int Run::finish(Stop stop) const {
                                                : std::string_view());
   }
   std::fflush(stdout);
+  if (stop != Stop::done) output_.cancel();
   if (!output_.keptCopy().empty()) common::tellKeptCopy(output_.keptCopy().c_str());
   return row.exitCode;
 }

@@ -33,6 +33,9 @@ class OutputFile {
   // Finishes the output and puts it in place of the named file; false on error.
   bool commit();
 
+  // Gives up: the named file is as it was (see keptCopy when it could not be).
+  void cancel() { replacement_.cancel(); }
+
   // Set when a failed write could not be undone: the copy with the old text.
   const std::string& keptCopy() const { return replacement_.keptCopy(); }
 
