@@ -23,6 +23,7 @@ struct SymbolEntry {
   std::string name;  // upper-cased, at most 25 characters
   uint16_t address = 0;
   uint16_t length = 0;  // procedures only
+  SourcePoint declared{};  // the statement that made it (a procedure left open is reported there)
 };
 
 class SourceFile;    // compiler/source_file.h
@@ -88,8 +89,6 @@ struct CompileState {
   // Fast look-up beside the tables; entries are added only through
   // compiler/symbols.h, which keeps both in step.
   SymbolIndex labelIndex, variableIndex, constantIndex, procedureIndex;
-  // Where each procedure was declared, for the error of one left open.
-  std::vector<SourcePoint> procedureDeclarations;
   // The entries the emitting pass will make for variables and constants,
   // counted in the sizing pass (which records none) so that a 256th is
   // refused before a .COM is written.

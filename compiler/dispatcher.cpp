@@ -210,10 +210,10 @@ void dispatchObserved() {
 // written.
 void checkSizingResults() {
   CompileState& s = state();
-  for (size_t i = 0; i < s.procedureTable.size(); ++i) {
-    if (s.procedureTable[i].length == 0) {
-      s.currentWord = s.procedureTable[i].name;
-      raiseErrorAt(errProcedureNotClosed, s.procedureDeclarations.at(i));
+  for (const SymbolEntry& procedure : s.procedureTable) {
+    if (procedure.length == 0) {
+      s.currentWord = procedure.name;
+      raiseErrorAt(errProcedureNotClosed, procedure.declared);
     }
   }
   constexpr uint64_t segmentSize = 0x10000, programStart = 0x100;

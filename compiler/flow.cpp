@@ -3,7 +3,6 @@
 // passes write the same number of bytes whatever is found.
 #include "compiler/compile_state.h"
 #include "compiler/current_source.h"
-#include "compiler/diagnostics.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
@@ -49,10 +48,7 @@ void compileJumpTo(std::initializer_list<uint8_t> opcode) {
 void declareProcedure() {
   CompileState& s = state();
   s.currentWord = readRestOfLineUpperCase();
-  if (s.sizing()) {
-    addSymbol(SymbolKind::Procedure, s.codeCounter);
-    s.procedureDeclarations.push_back(statementPoint());
-  }
+  if (s.sizing()) addSymbol(SymbolKind::Procedure, s.codeCounter);
   const SymbolEntry* procedure = findSymbol(SymbolKind::Procedure, s.currentWord);
   uint16_t length = s.emitting() && procedure ? procedure->length : 0;
   emit({nearJump});

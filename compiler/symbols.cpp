@@ -63,7 +63,7 @@ SymbolEntry& addSymbol(SymbolKind kind, uint16_t address) {
   if (table.size() >= tableCapacity) raiseError(row.fullError);
   std::string name = storedName();
   (s.*row.index).try_emplace(name, table.size());
-  table.push_back(SymbolEntry{name, address, 0});
+  table.push_back(SymbolEntry{name, address, 0, statementPoint()});
   return table.back();
 }
 
