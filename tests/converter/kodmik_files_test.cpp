@@ -2,7 +2,9 @@
 // output replaced whole or not at all.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -178,33 +180,89 @@ TEST(KodmikFiles, SignalRemovesTheTemporaryFile) {
   }
 }
 
-// A file with a second name is written in place: a signal in the middle of
-// the copy puts its old bytes back. The input is a FIFO, so the test knows
-// kodmik has written part of the output and waits for more.
+// A file with a second name is written in place, here with a FIFO as the
+// input, so the test knows kodmik has written part of the output and waits
+// for more.
+class InPlaceWrite {
+ public:
+  explicit InPlaceWrite(const KodmikDir& dir) : dir_(dir) {
+    dir.write("b.txt", old);
+    fs::create_hard_link(dir.path("b.txt"), dir.path("b-link.txt"));
+    EXPECT_EQ(mkfifo(dir.path("in.fifo").c_str(), 0600), 0);
+    pid_ = dir.start({"in.fifo", "1", "b.txt", "2"}, inputPipe_);
+    fifo_ = open(dir.path("in.fifo").c_str(), O_WRONLY | O_CLOEXEC);
+  }
+  ~InPlaceWrite() {
+    endInput();
+    close(inputPipe_);
+  }
+  // Sends part of the input and waits until kodmik has written it.
+  void writePart() {
+    const std::string part(100000, 'x');
+    ASSERT_EQ(write(fifo_, part.data(), part.size()), static_cast<ssize_t>(part.size()));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (dir_.read("b.txt")[0] != 'x' && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(dir_.read("b.txt").substr(0, 3), "xxx") << "kodmik wrote nothing in place";
+  }
+  void endInput() {
+    if (fifo_ >= 0) close(fifo_);
+    fifo_ = -1;
+  }
+  RunResult end(int sig) {
+    if (sig) kill(pid_, sig);
+    endInput();
+    return KodmikDir::wait(pid_);
+  }
+
+  const std::string old = std::string(300000, 'o');
+
+ private:
+  const KodmikDir& dir_;
+  pid_t pid_ = -1;
+  int inputPipe_ = -1;
+  int fifo_ = -1;
+};
+
 TEST(KodmikFiles, SignalWhileWritingInPlaceRestoresTheFile) {
   KodmikDir dir;
-  const std::string old(300000, 'o');
-  dir.write("b.txt", old);
-  fs::create_hard_link(dir.path("b.txt"), dir.path("b-link.txt"));
-  ASSERT_EQ(mkfifo(dir.path("in.fifo").c_str(), 0600), 0);
-  int inputPipe = -1;
-  pid_t pid = dir.start({"in.fifo", "1", "b.txt", "2"}, inputPipe);
-  int fifo = open(dir.path("in.fifo").c_str(), O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(fifo, 0);
-  const std::string part(100000, 'x');
-  ASSERT_EQ(write(fifo, part.data(), part.size()), static_cast<ssize_t>(part.size()));
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (dir.read("b.txt")[0] != 'x' && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_EQ(dir.read("b.txt").substr(0, 3), "xxx") << "kodmik wrote nothing in place";
-  kill(pid, SIGTERM);
-  RunResult r = KodmikDir::wait(pid);
-  close(fifo);
-  close(inputPipe);
+  InPlaceWrite run(dir);
+  run.writePart();
+  RunResult r = run.end(SIGTERM);
   EXPECT_EQ(r.signal, SIGTERM);
-  EXPECT_TRUE(dir.read("b.txt") == old);
-  EXPECT_TRUE(dir.read("b-link.txt") == old);
+  EXPECT_TRUE(dir.read("b.txt") == run.old);
+  EXPECT_TRUE(dir.read("b-link.txt") == run.old);
   EXPECT_EQ(dir.entries(), (std::set<std::string>{"b.txt", "b-link.txt", "in.fifo"}));
+}
+
+bool setImmutable(const std::string& path, bool on) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int flags = 0;
+  bool ok = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  if (fd >= 0) close(fd);
+  return ok;
+}
+
+// The file turns immutable halfway: neither the rest nor the old bytes can
+// be written, so the copy of the old text stays and standard error names it.
+TEST(KodmikFiles, AFileThatCannotBeRestoredLeavesItsCopyNamed) {
+  KodmikDir dir;
+  InPlaceWrite run(dir);
+  run.writePart();
+  if (!setImmutable(dir.path("b.txt"), true)) {
+    run.end(SIGTERM);
+    GTEST_SKIP() << "needs root and a file system with the immutable flag";
+  }
+  RunResult r = run.end(0);
+  setImmutable(dir.path("b.txt"), false);
+  EXPECT_EQ(r.exitCode, 5);
+  std::set<std::string> entries = dir.entries();
+  for (const char* name : {"b.txt", "b-link.txt", "in.fifo"}) entries.erase(name);
+  ASSERT_EQ(entries.size(), 1u) << "no copy kept";
+  EXPECT_TRUE(dir.read(*entries.begin()) == run.old);
+  EXPECT_EQ(dir.errorText(), "Stara tresc pliku zostala w ./" + *entries.begin() + "\n");  // beside the file as named
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ std::set<std::string> KodmikDir::entries(const std::string& subdir) const {
   return names;
 }
 
-pid_t KodmikDir::spawn(const std::vector<std::string>& args, int inputFd, int outputFd,
-                       const RunOptions& options) const {
+pid_t KodmikDir::spawn(const std::vector<std::string>& args, int inputFd, int outputFd, const RunOptions& options,
+                       int errorFd) const {
   pid_t pid = fork();
   if (pid != 0) return pid;
   if (chdir(work_.c_str()) != 0) _exit(126);
@@ -43,6 +43,7 @@ pid_t KodmikDir::spawn(const std::vector<std::string>& args, int inputFd, int ou
   }
   dup2(inputFd, STDIN_FILENO);
   dup2(outputFd, STDOUT_FILENO);
+  if (errorFd >= 0) dup2(errorFd, STDERR_FILENO);
   std::vector<char*> argv{const_cast<char*>(KODMIK_PATH)};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -68,9 +69,11 @@ pid_t KodmikDir::start(const std::vector<std::string>& args, int& inputPipe) con
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   int outputFd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  pid_t pid = spawn(args, fds[0], outputFd, {});
+  int errorFd = open((root_ + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  pid_t pid = spawn(args, fds[0], outputFd, {}, errorFd);
   close(fds[0]);
   close(outputFd);
+  close(errorFd);
   inputPipe = fds[1];
   return pid;
 }

@@ -34,8 +34,9 @@ class KodmikDir {
   RunResult run(const std::vector<std::string>& args, const RunOptions& options = {}) const;
 
   // Starts kodmik with its standard input on a pipe; returns the pid and the
-  // pipe's writing end.
+  // pipe's writing end. Its standard error goes to a file (errorText).
   pid_t start(const std::vector<std::string>& args, int& inputPipe) const;
+  std::string errorText() const { return kolcantest::readWholeFile(root_ + "/stderr"); }
   static RunResult wait(pid_t pid);
 
   std::string path(const std::string& name) const { return work_ + "/" + name; }
@@ -44,7 +45,8 @@ class KodmikDir {
   std::set<std::string> entries(const std::string& subdir = "") const;
 
  private:
-  pid_t spawn(const std::vector<std::string>& args, int inputFd, int outputFd, const RunOptions& options) const;
+  pid_t spawn(const std::vector<std::string>& args, int inputFd, int outputFd, const RunOptions& options,
+              int errorFd = -1) const;
 
   kolcantest::TempDirectory directory_{"kodmik-test"};
   std::string root_;
