@@ -2,9 +2,7 @@
 // output replaced whole or not at all.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include "converter/code_pages.h"
 #include "converter/translation.h"
 #include "kodmik_run.h"
+#include "tests/support/immutable_flag.h"
 
 namespace kodmik {
 namespace {
@@ -235,28 +234,18 @@ TEST(KodmikFiles, SignalWhileWritingInPlaceRestoresTheFile) {
   EXPECT_EQ(dir.entries(), (std::set<std::string>{"b.txt", "b-link.txt", "in.fifo"}));
 }
 
-bool setImmutable(const std::string& path, bool on) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  int flags = 0;
-  bool ok = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-  ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  if (fd >= 0) close(fd);
-  return ok;
-}
-
 // The file turns immutable halfway: neither the rest nor the old bytes can
 // be written, so the copy of the old text stays and standard error names it.
 TEST(KodmikFiles, AFileThatCannotBeRestoredLeavesItsCopyNamed) {
   KodmikDir dir;
   InPlaceWrite run(dir);
   run.writePart();
-  if (!setImmutable(dir.path("b.txt"), true)) {
+  if (!kolcantest::setImmutable(dir.path("b.txt"), true)) {
     run.end(SIGTERM);
     GTEST_SKIP() << "needs root and a file system with the immutable flag";
   }
   RunResult r = run.end(0);
-  setImmutable(dir.path("b.txt"), false);
+  kolcantest::setImmutable(dir.path("b.txt"), false);
   EXPECT_EQ(r.exitCode, 5);
   std::set<std::string> entries = dir.entries();
   for (const char* name : {"b.txt", "b-link.txt", "in.fifo"}) entries.erase(name);

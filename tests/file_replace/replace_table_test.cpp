@@ -6,9 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <pwd.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "common/process_start.h"
+#include "tests/support/immutable_flag.h"
 #include "tests/support/test_files.h"
 #include "tui/editor/file_save.h"
 
@@ -66,7 +65,7 @@ class Scene {
     kolcantest::writeWholeFile(path("in.txt"), newInput);
   }
   ~Scene() {
-    if (immutable_) setImmutable(path("out.txt"), false);
+    if (immutable_) kolcantest::setImmutable(path("out.txt"), false);
   }
 
   std::string dir() const { return temp_.path().string() + "/d"; }
@@ -89,21 +88,11 @@ class Scene {
   }
   void link(const std::string& name) const { fs::create_hard_link(path("out.txt"), path(name)); }
   bool makeImmutable() {
-    immutable_ = setImmutable(path("out.txt"), true);
+    immutable_ = kolcantest::setImmutable(path("out.txt"), true);
     return immutable_;
   }
 
  private:
-  static bool setImmutable(const std::string& path, bool on) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    int flags = 0;
-    bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0) ::close(fd);
-    return ok;
-  }
-
   kolcantest::TempDirectory temp_{"file-replace"};
   bool immutable_ = false;
 };
