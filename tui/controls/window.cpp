@@ -202,41 +202,49 @@ void Window::sizeMoveByKeys() {
 void Window::handleEvent(Event& event) {
     Group::handleEvent(event);
     if (event.what == evCommand) {
-        // Commands of this window's own views (a Close button) count as its own.
-        void* from = event.message.infoPtr;
-        bool forMe = from == nullptr || from == this ||
-                     std::find(subviews().begin(), subviews().end(), from) != subviews().end();
-        switch (event.message.command) {
-        case cmResize:
-            if (forMe && (flags & (wfMove | wfGrow))) {
-                clearEvent(event);
-                sizeMoveByKeys();
-            }
-            break;
-        case cmClose:
-            if (forMe && (flags & wfClose)) {
-                clearEvent(event);
-                cancelOrClose();
-            }
-            break;
-        case cmZoom:
-            if (forMe && (flags & wfZoom)) {
-                clearEvent(event);
-                zoom();
-            }
-            break;
-        }
+        runWindowCommand(event);
     } else if (event.what == evKeyDown) {
         if (event.key.keyCode == kbTab || event.key.keyCode == kbShiftTab) {
             selectNext(event.key.keyCode == kbShiftTab);
             clearEvent(event);
         }
     } else if (event.what == evBroadcast && event.message.command == cmSelectWindowNum) {
-        if (number_ != wnNoNumber && event.message.infoLong == number_ && getState(sfVisible) &&
-            (options & ofSelectable)) {
-            focus();
+        focusIfNumbered(event);
+    }
+}
+
+// Commands of this window's own views (a Close button) count as its own.
+bool Window::isOwnCommand(const Event& event) const {
+    void* from = event.message.infoPtr;
+    return from == nullptr || from == this || std::find(subviews().begin(), subviews().end(), from) != subviews().end();
+}
+
+void Window::runWindowCommand(Event& event) {
+    struct Action {
+        uint16_t command;
+        uint8_t needsFlags;
+        void (Window::*run)();
+    };
+    // clang-format off
+    static constexpr Action actions[] = {
+        {cmResize, wfMove | wfGrow, &Window::sizeMoveByKeys},
+        {cmClose,  wfClose,         &Window::cancelOrClose},
+        {cmZoom,   wfZoom,          &Window::zoom},
+    };
+    // clang-format on
+    for (const Action& action : actions) {
+        if (event.message.command == action.command && (flags & action.needsFlags) && isOwnCommand(event)) {
             clearEvent(event);
+            (this->*action.run)();
+            return;
         }
+    }
+}
+
+void Window::focusIfNumbered(Event& event) {
+    if (number_ != wnNoNumber && event.message.infoLong == number_ && getState(sfVisible) && (options & ofSelectable)) {
+        focus();
+        clearEvent(event);
     }
 }
 

@@ -66,6 +66,12 @@ protected:
     void cancelOrClose();
 
 private:
+    bool isOwnCommand(const Event& event) const;
+    // cmResize, cmClose and cmZoom, each when the window's flags allow it.
+    void runWindowCommand(Event& event);
+    // cmSelectWindowNum: focuses the window that bears the number.
+    void focusIfNumbered(Event& event);
+
     std::string title_;
     int number_;
     Frame* frame_;
