@@ -4,6 +4,7 @@
 #include <climits>
 #include <functional>
 #include <new>
+#include <optional>
 
 #include "common/dos_name.h"
 #include "tui/controls/button.h"
@@ -31,6 +32,17 @@ bool isValidFileName(const std::string& name) {
     for (unsigned char c : name)
         if (c < 0x20) return false;
     return true;
+}
+
+// The file a typed name stands for: an existing one as it is spelt; a bare
+// name gets the mask's extension, spelt as the file is if that one exists.
+std::string chosenFile(const std::string& dir, const std::string& name, const std::optional<std::string>& existing,
+                       const std::string& mask) {
+    if (existing) return *existing;
+    std::string extension = maskExtension(mask);
+    if (name.find('.') != std::string::npos || extension.empty()) return joinPath(dir, name);
+    std::string completed = joinPath(dir, name + extension);
+    return common::resolveExistingPath(completed).value_or(completed);
 }
 
 // Dialog palette entry of the information pane.
@@ -249,14 +261,7 @@ bool FileDialog::acceptTypedName() {
         showError(t.invalidFileName);
         return false;
     }
-    std::string chosen = existing ? *existing : joinPath(*dir, name);
-    std::string extension = maskExtension(mask_);
-    if (!existing && name.find('.') == std::string::npos && !extension.empty()) {
-        // a bare name gets the mask's extension, as the file is spelt if it exists
-        std::string completed = joinPath(*dir, name + extension);
-        chosen = common::resolveExistingPath(completed).value_or(completed);
-    }
-    std::string full = fullPathOf(chosen);
+    std::string full = fullPathOf(chosenFile(*dir, name, existing, mask_));
     if (full.empty()) {
         showError(t.invalidFileName);
         return false;
