@@ -256,6 +256,41 @@ bool csiToKey(const CsiParts& p, std::vector<Event>& out) {
     return false;
 }
 
+constexpr std::string_view pasteEndMarker = "\x1B[201~";
+
+// Bytes at the end of s that could be the start of the paste's end marker.
+size_t possibleMarkerStart(std::string_view s) {
+    size_t keep = 0;
+    for (size_t k = 1; k < pasteEndMarker.size() && k <= s.size(); ++k)
+        if (s.substr(s.size() - k) == pasteEndMarker.substr(0, k)) keep = k;
+    return keep;
+}
+
+// Adds pasted bytes to text as screen characters, CR and CR LF as one line
+// end; returns the bytes used. A character cut off at the end waits for the
+// rest unless the paste is whole.
+size_t appendPasted(std::string_view s, bool whole, std::string& text) {
+    size_t i = 0;
+    while (i < s.size()) {
+        uint8_t b = uint8_t(s[i]);
+        size_t len = utf8Length(b);
+        if (i + len > s.size()) {
+            if (!whole) break;
+            len = s.size() - i;
+        }
+        if (b == '\r') {
+            text += '\n';
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++len;
+        } else if (len == 1 && b < 0x80) {
+            text += char(b);
+        } else if (int code = decodeUtf8(s.substr(i, len), len); code >= 0) {
+            text += char(code);
+        }
+        i += len;
+    }
+    return i;
+}
+
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes, std::vector<Event>& out) {
@@ -288,44 +323,18 @@ void KeyDecoder::flushPending(std::vector<Event>& out) {
 }
 
 size_t KeyDecoder::decodePaste(std::string_view s, std::vector<Event>& out) {
-    static constexpr std::string_view endMarker = "\x1B[201~";
-    size_t end = s.find(endMarker);
-    size_t take = end == std::string_view::npos ? s.size() : end;
-    // Keep back what could be the start of the end marker.
-    if (end == std::string_view::npos) {
-        size_t keep = 0;
-        for (size_t k = 1; k < endMarker.size() && k <= s.size(); ++k)
-            if (s.substr(s.size() - k) == endMarker.substr(0, k)) keep = k;
-        take = s.size() - keep;
-    }
-    size_t i = 0;
-    while (i < take) {
-        uint8_t b = uint8_t(s[i]);
-        size_t len = utf8Length(b);
-        if (i + len > take) {
-            if (end == std::string_view::npos) break;  // the rest comes later
-            len = take - i;
-        }
-        if (b == '\r') {
-            pasteText_ += '\n';
-            if (i + 1 < take && s[i + 1] == '\n') ++len;
-        } else if (len == 1 && b < 0x80) {
-            pasteText_ += char(b);
-        } else if (int code = decodeUtf8(s.substr(i, len), len); code >= 0) {
-            pasteText_ += char(code);
-        }
-        i += len;
-    }
-    if (end != std::string_view::npos && i >= take) {
-        Event e;
-        e.what = evPaste;
-        e.text = std::move(pasteText_);
-        pasteText_.clear();
-        inPaste_ = false;
-        out.push_back(std::move(e));
-        return take + endMarker.size();
-    }
-    return i;
+    size_t end = s.find(pasteEndMarker);
+    bool ended = end != std::string_view::npos;
+    size_t take = ended ? end : s.size() - possibleMarkerStart(s);
+    size_t used = appendPasted(s.substr(0, take), ended, pasteText_);
+    if (!ended || used < take) return used;
+    Event e;
+    e.what = evPaste;
+    e.text = std::move(pasteText_);
+    pasteText_.clear();
+    inPaste_ = false;
+    out.push_back(std::move(e));
+    return take + pasteEndMarker.size();
 }
 
 size_t KeyDecoder::decodeOne(std::string_view s, bool final, std::vector<Event>& out) {
