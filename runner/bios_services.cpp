@@ -176,7 +176,7 @@ void serveClock(Machine& m) {
 // INT 15h 86h waits CX:DX microseconds; other functions are not there.
 void serveSystem(Machine& m) {
   if (high(reg(m, Reg::ax)) == 0x86) {
-    if (m.host().screen) m.host().screen->refresh(true);
+    if (m.host().screen) m.host().screen->refresh(m.video(), true);
     m.host().clock.wait(uint32_t{reg(m, Reg::cx)} << 16 | reg(m, Reg::dx));
     m.keepTime();
     m.cpu().setCarry(false);

@@ -101,7 +101,7 @@ uint16_t Console::takeCode() {
       return *code;
     }
     if (input.ended()) inputEnded();
-    if (machine_.host().screen) machine_.host().screen->refresh(true);
+    if (machine_.host().screen) machine_.host().screen->refresh(machine_.video(), true);
     if (input.redirected()) {
       pendingRaw_ = readRaw(waitStep);
     } else if (auto code = input.next(waitStep)) {

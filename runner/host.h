@@ -56,15 +56,17 @@ class Mouse {
   virtual State state() = 0;
 };
 
+class Video;
+
 // The picture: told when video memory may have changed and when the
-// program waits, so it can redraw; the machine owns the memory itself.
+// program waits, so it can redraw from the machine's video memory.
 class Screen {
  public:
   virtual ~Screen() = default;
   // The program used the BIOS screen, video memory or the mouse.
   virtual void engage() = 0;
   // Redraw what changed; urgent: the program waits for a key.
-  virtual void refresh(bool urgent) = 0;
+  virtual void refresh(const Video& video, bool urgent) = 0;
 };
 
 // Port I/O beyond what the machine answers itself (3DAh, 60h).

@@ -15,6 +15,7 @@
 #include "runner/memory_map.h"
 #include "runner/run_options.h"
 #include "runner/screen_dump.h"
+#include "runner/terminal_screen.h"
 
 namespace {
 
@@ -73,13 +74,14 @@ int runProgram(const KcrunOptions& options) {
   RealClock clock(options.ticks);
   StreamOutput output;
   StreamInput input(output);
-  NoMouse mouse;
+  TerminalScreen screen(input, output);
   TraceObserver trace;
-  Host host{clock, input, output, mouse, nullptr, nullptr, options.trace ? &trace : nullptr};
+  Host host{clock, screen, output, screen, &screen, nullptr, options.trace ? &trace : nullptr};
   if (isatty(STDIN_FILENO)) watchInterruptKey();
   RunOptions run{options.root, options.arguments, options.maxInstructions, true};
   Machine machine(host, run);
   Outcome outcome = machine.run(program);
+  screen.finish(machine.video());
   output.flush();
   if (outcome.stop != Stop::exited) {
     std::fprintf(stderr, "kcrun: %s\n", outcome.message.c_str());

@@ -101,12 +101,18 @@ void StreamOutput::write(int handle, std::string_view bytes) {
     writeAll(STDERR_FILENO, bytes.data(), bytes.size());
     return;
   }
+  if (silent_) return;
   pending_.append(bytes);
   if (!buffered_ || pending_.size() >= outputBuffer) flush();
 }
 
+void StreamOutput::writeTerminal(std::string_view bytes) {
+  flush();
+  writeAll(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
 void StreamOutput::bell() {
-  if (!buffered_) write(1, "\a");
+  if (!buffered_) writeTerminal("\a");
 }
 
 void StreamOutput::flush() {

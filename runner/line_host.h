@@ -31,9 +31,14 @@ class StreamOutput : public Output {
   void write(int handle, std::string_view bytes) override;
   void bell() override;
   void flush();
+  // While the screen shows the program's output, its bytes are not written again.
+  void setSilent(bool silent) { silent_ = silent; }
+  // Bytes of the screen itself.
+  void writeTerminal(std::string_view bytes);
 
  private:
   bool buffered_;  // standard output is a file or pipe
+  bool silent_ = false;
   std::string pending_;
 };
 
@@ -54,11 +59,6 @@ class StreamInput : public Input {
   bool ended_ = false;
   std::string buffer_;
   size_t position_ = 0;
-};
-
-class NoMouse : public Mouse {
- public:
-  State state() override { return {}; }
 };
 
 class TraceObserver : public CallObserver {

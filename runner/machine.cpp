@@ -175,7 +175,7 @@ void Machine::slice() {
   keepTime();
   if (ended_) return;
   video_.noticeDirectWrites(host_.screen);
-  if (host_.screen) host_.screen->refresh(false);
+  if (host_.screen) host_.screen->refresh(video_, false);
   if (lastTicks_ != before && !vectorIsDefault(0x1C) && (cpu_.get(Reg::flags) & interruptFlag))
     enterHandler(0x1C, cpu_.get(Reg::ip));
 }

@@ -9,6 +9,5 @@ namespace runner {
 // 25 lines of 80 characters, trailing blanks cut, each ended by LF.
 std::string screenText(const std::vector<uint16_t>& cells);
 bool writeScreenDump(const std::string& path, const std::vector<uint16_t>& cells);
-void appendUtf8(std::string& out, char32_t c);
 
 }  // namespace runner

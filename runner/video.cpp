@@ -74,6 +74,12 @@ uint32_t Video::cellAddress(uint8_t row, uint8_t column) const {
 uint8_t Video::cursorColumn() const { return cpu_.peek(bdaAddress(bda::cursorPositions)); }
 uint8_t Video::cursorRow() const { return cpu_.peek(bdaAddress(bda::cursorPositions + 1)); }
 
+bool Video::cursorShown() const {
+  uint16_t shape = cpu_.peekWord(bdaAddress(bda::cursorShape));
+  uint8_t start = shape >> 8, end = shape & 0x1F;
+  return !(start & 0x20) && (start & 0x1F) <= end;
+}
+
 void Video::setCursor(uint8_t row, uint8_t column) {
   cpu_.pokeWord(bdaAddress(bda::cursorPositions), static_cast<uint16_t>(row << 8 | column));
 }

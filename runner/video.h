@@ -30,6 +30,7 @@ class Video {
   void setCursor(uint8_t row, uint8_t column);
   uint8_t cursorRow() const;
   uint8_t cursorColumn() const;
+  bool cursorShown() const;  // the shape's start line without bit 5, not past its end
   void scroll(int lines, uint8_t attribute, Window window);  // lines < 0: down; 0: clear
   void writeCells(uint8_t character, uint8_t attribute, uint16_t count, bool withAttribute);
   uint16_t readCell() const;  // attribute high, character low

@@ -1,0 +1,181 @@
+#include "runner/terminal_screen.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "runner/console.h"
+#include "runner/memory_map.h"
+#include "runner/palette.h"
+#include "runner/video.h"
+#include "tui/terminal/charset.h"
+
+namespace runner {
+
+namespace {
+
+constexpr auto frameInterval = std::chrono::milliseconds(16);  // at most 60 frames a second
+constexpr char32_t upperHalfBlock = U'\u2580';
+constexpr uint16_t ctrlC = 0x2E03;
+
+struct KeyMapping {
+  uint16_t framework, bios;
+};
+
+// The grey cursor block carries E0 (what INT 16h 10h gives); the
+// framework's own codes become the BIOS's.
+constexpr KeyMapping keyMappings[] = {
+    {0x4700, 0x47E0}, {0x4800, 0x48E0}, {0x4900, 0x49E0}, {0x4B00, 0x4BE0}, {0x4D00, 0x4DE0},
+    {0x4F00, 0x4FE0}, {0x5000, 0x50E0}, {0x5100, 0x51E0}, {0x5200, 0x52E0}, {0x5300, 0x53E0},
+    {0x7300, 0x73E0}, {0x7400, 0x74E0}, {0x7500, 0x75E0}, {0x7600, 0x76E0}, {0x7700, 0x77E0},
+    {0x8400, 0x84E0}, {0x8D00, 0x8DE0}, {0x9100, 0x91E0},
+    {0x0400, 0x92E0},  // Ctrl+Ins
+    {0x0500, 0x52E0},  // Shift+Ins
+    {0x0600, 0x93E0},  // Ctrl+Del
+    {0x0700, 0x53E0},  // Shift+Del
+    {0x0800, 0x0E00},  // Alt+Backspace
+};
+
+}  // namespace
+
+uint16_t biosCodeOf(const tui::KeyEvent& key) {
+  for (const auto& m : keyMappings)
+    if (m.framework == key.keyCode) return m.bios;
+  return key.keyCode;
+}
+
+TerminalScreen::TerminalScreen(StreamInput& lineInput, StreamOutput& output)
+    : lineInput_(lineInput),
+      output_(output),
+      painter_(tui::colourDepthOf(std::getenv("COLORTERM"), std::getenv("TERM"))) {}
+
+void TerminalScreen::engage() {
+  if (engaged_ || !isatty(STDOUT_FILENO) || !isatty(STDIN_FILENO)) return;
+  output_.flush();
+  if (!terminal_.enter(STDIN_FILENO, STDOUT_FILENO)) return;
+  engaged_ = true;
+  output_.setSilent(true);  // the screen shows what the program writes
+}
+
+// The text page from the top left, clipped to the terminal; the graphics
+// modes scaled to it, two pixels a cell.
+std::vector<tui::PaintCell> TerminalScreen::frame(const Video& video, tui::Point size) const {
+  std::vector<tui::PaintCell> cells(size_t(size.x) * size.y);
+  if (!video.graphics()) {
+    const std::vector<uint16_t> page = video.textPage();
+    for (int y = 0; y < size.y; ++y)
+      for (int x = 0; x < size.x; ++x) {
+        uint16_t c = page[y * textColumns + x];
+        uint8_t attribute = c >> 8, code = c & 0xFF;
+        cells[size_t(y) * size.x + x] = {code == 0 ? U' ' : tui::glyphOf(code), textColour(attribute & 15),
+                                         textColour((attribute >> 4) & 7)};
+      }
+    return cells;
+  }
+  const int width = video.mode() == 0x06 ? 640 : 320;
+  auto colour = [&](int px, int py) {
+    uint8_t p = video.pixel(static_cast<uint16_t>(px), static_cast<uint16_t>(py));
+    return video.mode() == 0x13 ? vgaColour(p) : cgaColour(video.mode(), p);
+  };
+  for (int y = 0; y < size.y; ++y)
+    for (int x = 0; x < size.x; ++x) {
+      int px = x * width / size.x, top = 2 * y * 200 / (2 * size.y), bottom = (2 * y + 1) * 200 / (2 * size.y);
+      cells[size_t(y) * size.x + x] = {upperHalfBlock, colour(px, top), colour(px, bottom)};
+    }
+  return cells;
+}
+
+void TerminalScreen::refresh(const Video& video, bool urgent) {
+  if (!engaged_) return;
+  auto now = std::chrono::steady_clock::now();
+  if (!urgent && now - lastDraw_ < frameInterval) return;
+  lastDraw_ = now;
+  tui::Point terminal = terminal_.size();
+  if (terminal_.takeResize()) painter_.invalidate();
+  tui::Point size = terminal;
+  if (!video.graphics()) {
+    tooSmall_ = tooSmall_ || terminal.x < textColumns || terminal.y < textRows;
+    size = {std::min<int>(terminal.x, textColumns), std::min<int>(terminal.y, textRows)};
+  }
+  tui::Point cursor{video.cursorColumn(), video.cursorRow()};
+  bool cursorShown = !video.graphics() && video.cursorShown() && cursor.x < size.x && cursor.y < size.y;
+  std::string bytes = painter_.paint(frame(video, size), size, cursor, cursorShown);
+  output_.writeTerminal(bytes);
+}
+
+void TerminalScreen::finish(const Video& video) {
+  if (!engaged_) return;
+  terminal_.leave();
+  engaged_ = false;
+  output_.setSilent(false);
+  if (!video.graphics()) {
+    tui::Point size{textColumns, textRows};
+    output_.writeTerminal(painter_.lines(frame(video, size), size));
+  }
+  if (tooSmall_) output_.write(2, "kcrun: the screen needs a terminal of 80x25; a smaller one showed its top left part\n");
+}
+
+// Three Ctrl-C within a second stop any run.
+void TerminalScreen::countInterruptKey() {
+  auto now = std::chrono::steady_clock::now();
+  interruptPresses_.push_back(now);
+  while (interruptPresses_.size() > 3) interruptPresses_.pop_front();
+  if (interruptPresses_.size() == 3 && now - interruptPresses_.front() <= std::chrono::seconds(1)) stopRequested_ = true;
+}
+
+// Mouse reports give cells from 0; the driver counts 8 pixels a cell.
+void TerminalScreen::take(const tui::Event& e) {
+  if (e.what == tui::evKeyDown) {
+    uint16_t code = biosCodeOf(e.key);
+    if (code == ctrlC) countInterruptKey();
+    if (code != 0) keys_.push_back(code);
+  } else if (e.what == tui::evPaste) {
+    for (char c : e.text) keys_.push_back(keyCodeOfByte(c == '\n' ? '\r' : static_cast<uint8_t>(c)));
+  } else if (e.what & (tui::evMouseDown | tui::evMouseUp | tui::evMouseMove)) {
+    mouse_.x = static_cast<uint16_t>(std::min(e.mouse.where.x * 8, 639));
+    mouse_.y = static_cast<uint16_t>(std::min(e.mouse.where.y * 8, 199));
+    uint16_t bit = e.mouse.buttons == tui::mbLeftButton ? 1 : e.mouse.buttons == tui::mbRightButton ? 2
+                 : e.mouse.buttons == tui::mbMiddleButton ? 4 : 0;
+    if (e.what == tui::evMouseDown) {
+      mouse_.buttons |= bit;
+      pressedSinceAsked_ |= bit;
+    }
+    if (e.what == tui::evMouseUp) mouse_.buttons &= static_cast<uint16_t>(~bit);
+  }
+}
+
+void TerminalScreen::readTerminal(int waitMilliseconds) {
+  int pending = decoder_.pendingDelayMs();
+  int wait = pending >= 0 && (waitMilliseconds < 0 || pending < waitMilliseconds) ? pending : waitMilliseconds;
+  struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+  std::vector<tui::Event> events;
+  if (poll(&p, 1, wait) > 0) {
+    char bytes[512];
+    ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n > 0) decoder_.feed(std::string_view(bytes, static_cast<size_t>(n)), events);
+  } else if (pending >= 0) {
+    decoder_.flushPending(events);
+  }
+  for (const auto& e : events) take(e);
+}
+
+std::optional<uint16_t> TerminalScreen::next(int waitMilliseconds) {
+  if (!engaged_) return lineInput_.next(waitMilliseconds);
+  if (keys_.empty()) readTerminal(waitMilliseconds);
+  if (keys_.empty()) return std::nullopt;
+  uint16_t code = keys_.front();
+  keys_.pop_front();
+  return code;
+}
+
+// A click shorter than the program's polling is still seen once as held.
+Mouse::State TerminalScreen::state() {
+  if (engaged_) readTerminal(0);
+  State shown = mouse_;
+  shown.buttons |= pressedSinceAsked_;
+  pressedSinceAsked_ = 0;
+  return shown;
+}
+
+}  // namespace runner

@@ -1,0 +1,56 @@
+#!/bin/sh
+# kcrun in a real terminal (tmux): the screen demo in its colours with the
+# last screen kept after the end, and the mouse demo answering a click.
+# Usage: kcrun_tmux_test.sh BUILD_DIR EXAMPLES_DIR
+build=$(cd "$1" && pwd)
+examples=$(cd "$2" && pwd)
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/kcrun_tmux_XXXXXX")
+socket="$work/tmux.socket"
+t() { tmux -S "$socket" "$@"; }
+trap 't kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+session=
+fail() {
+  echo "FAIL: $*"
+  t capture-pane -p -e -t "$session" 2>/dev/null | cat -v
+  exit 1
+}
+screen() { t capture-pane -p -e -t "$session" 2>/dev/null; }
+# Up to 20 s: sanitizer builds under load are slow.
+wait_for() {
+  for _ in $(seq 400); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  fail "never saw: $1"
+}
+# run SESSION PROGRAM: each program in a session of its own on one server.
+run() {
+  session=$1
+  t -f /dev/null new-session -d -s "$1" -x 100 -y 30 -c "$work" \
+    "env LANG=C.UTF-8 COLORTERM=truecolor $build/kcrun $2; echo \"exit \$?\"; sleep 60"
+}
+
+cp "$examples/ekran.kci" "$examples/mysz.kci" "$work/"
+(cd "$work" && "$build/kc" ekran >/dev/null && "$build/kc" mysz >/dev/null) || fail "kc failed"
+
+# The screen demo: yellow on blue, the shaded bar, the cursor row; any key ends it.
+run screen EKRAN.COM
+wait_for "Naciśnij dowolny klawisz..."
+screen | grep -qF "Kolcan na ekranie tekstowym" || fail "no title"
+screen | grep -qF "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒" || fail "no bar of 27 cells"
+screen | grep -qF "48;2;0;0;170" || fail "no blue background"
+screen | grep -qF "38;2;255;255;85" || fail "no yellow bar"
+t send-keys -t screen x
+wait_for "exit 0"
+
+# The mouse demo: a click on column 41, row 13 of the terminal (cell 40, 12).
+run mouse MYSZ.COM
+wait_for "Kliknij lewym przyciskiem myszy..."
+t send-keys -t mouse -l "$(printf '\033[<0;41;13M\033[<0;41;13m')"
+wait_for "exit "
+# The last screen stays on the normal screen after the end.
+screen | grep -qF "Kliknij lewym przyciskiem myszy..." || fail "the last screen is gone"
+screen | grep -qF "Kolumna 040, wiersz 012" || fail "no cell of the click"
+echo "ok"

@@ -1,0 +1,88 @@
+#include "tui/terminal/raw_terminal.h"
+
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+
+namespace tui {
+
+namespace {
+
+// Alternate screen, cursor hidden, button and drag reports in SGR form.
+constexpr char enterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[H\x1b[2J";
+constexpr char leaveSequence[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr int endingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// What a signal handler needs to put the terminal back, kept beforehand.
+struct SavedState {
+    struct termios modes;
+    int inFd = -1, outFd = -1;
+    std::atomic<bool> taken{false};
+};
+SavedState saved;
+std::atomic<bool> resized{false};
+
+// Safe in a signal handler.
+void restore() {
+    if (!saved.taken.exchange(false)) return;
+    ssize_t ignored = ::write(saved.outFd, leaveSequence, sizeof leaveSequence - 1);
+    (void)ignored;
+    tcsetattr(saved.inFd, TCSAFLUSH, &saved.modes);
+}
+
+void onEndingSignal(int signal) {
+    restore();
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+void onResize(int) { resized = true; }
+
+void watchSignals(bool on) {
+    for (int s : endingSignals) std::signal(s, on ? onEndingSignal : SIG_DFL);
+    std::signal(SIGWINCH, on ? onResize : SIG_DFL);
+}
+
+}  // namespace
+
+bool RawTerminal::enter(int inFd, int outFd) {
+    if (active_) return true;
+    if (!isatty(inFd) || !isatty(outFd) || tcgetattr(inFd, &saved.modes) != 0) return false;
+    saved.inFd = inFd;
+    saved.outFd = outFd;
+    struct termios raw = saved.modes;
+    cfmakeraw(&raw);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(inFd, TCSAFLUSH, &raw) != 0) return false;
+    saved.taken = true;
+    watchSignals(true);
+    static const bool registered = std::atexit(restore) == 0;
+    (void)registered;
+    ssize_t ignored = ::write(outFd, enterSequence, sizeof enterSequence - 1);
+    (void)ignored;
+    outFd_ = outFd;
+    active_ = true;
+    return true;
+}
+
+void RawTerminal::leave() {
+    if (!active_) return;
+    restore();
+    watchSignals(false);
+    active_ = false;
+}
+
+Point RawTerminal::size() const {
+    struct winsize w {};
+    if (ioctl(outFd_, TIOCGWINSZ, &w) != 0 || w.ws_col == 0) return {80, 25};
+    return {w.ws_col, w.ws_row};
+}
+
+bool RawTerminal::takeResize() { return resized.exchange(false); }
+
+}  // namespace tui
