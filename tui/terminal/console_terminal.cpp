@@ -16,6 +16,7 @@
 #include <deque>
 #include <vector>
 
+#include "common/posix_files.h"
 #include "tui/terminal/charset.h"
 #include "tui/terminal/key_decoder.h"
 #include "tui/terminal/signal_ignored.h"
@@ -53,18 +54,8 @@ struct SignalState {
 };
 SignalState sigState;
 
-void writeAll(const char* s) {
-    size_t n = std::strlen(s);
-    while (n > 0) {
-        ssize_t w = ::write(STDOUT_FILENO, s, n);
-        if (w <= 0) {
-            if (w < 0 && errno == EINTR) continue;
-            return;
-        }
-        s += w;
-        n -= size_t(w);
-    }
-}
+// A terminal that is gone has nothing left to tell, so a failed write is let be.
+void writeOut(const char* s) { common::writeAll(STDOUT_FILENO, s, std::strlen(s)); }
 
 void wake() {
     if (sigState.wakeWrite >= 0) {
@@ -90,7 +81,7 @@ private:
 
 void leaveForSignal() {
     TerminalTakenBack taken;
-    writeAll(sigState.leave);
+    writeOut(sigState.leave);
     tcsetattr(STDIN_FILENO, TCSANOW, &sigState.original);
 }
 
@@ -243,7 +234,7 @@ public:
         }
         refresh();
         if (shape_ != shownShape_ && shape_ != CursorShape::hidden) {
-            writeAll(shape_ == CursorShape::block ? "\x1B[2 q" : "\x1B[4 q");
+            writeOut(shape_ == CursorShape::block ? "\x1B[2 q" : "\x1B[4 q");
             shownShape_ = shape_;
         }
     }
@@ -384,18 +375,18 @@ private:
         TerminalTakenBack taken;
         reset_prog_mode();
         refresh();
-        writeAll(modesOn);
+        writeOut(modesOn);
         shownShape_ = CursorShape::hidden;
         clearok(curscr, TRUE);
     }
 
     void leaveModes() {
         TerminalTakenBack taken;
-        writeAll(modesOff);
-        writeAll(sigState.normalCursor);
+        writeOut(modesOff);
+        writeOut(sigState.normalCursor);
         curs_set(1);
         endwin();
-        writeAll(sigState.clearScreen);
+        writeOut(sigState.clearScreen);
         tcsetattr(STDIN_FILENO, TCSANOW, &sigState.original);
     }
 
@@ -413,7 +404,7 @@ private:
         if (sigState.continued) {
             sigState.continued = 0;
             reset_prog_mode();
-            writeAll(sigState.enter);
+            writeOut(sigState.enter);
             // The stop showed the cursor and reset its shape behind curses' back.
             curs_set(1);
             shownShape_ = CursorShape::hidden;
