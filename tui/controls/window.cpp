@@ -2,23 +2,24 @@
 
 #include <algorithm>
 
-#include "tui/views/palettes.h"
 #include "tui/controls/scroll_bar.h"
+#include "tui/terminal/box_chars.h"
+#include "tui/views/palettes.h"
 
 namespace tui {
 
 namespace {
 
-// Box-drawing codes of the screen's set.
 struct FrameChars {
     uint8_t topLeft, top, topRight, side, bottomLeft, bottomRight;
 };
-constexpr FrameChars singleFrame{0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9};
-constexpr FrameChars doubleFrame{0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC};
+constexpr FrameChars singleFrame{boxTopLeft, boxHorizontal, boxTopRight, boxVertical, boxBottomLeft, boxBottomRight};
+constexpr FrameChars doubleFrame{boxDoubleTopLeft,  boxDoubleHorizontal, boxDoubleTopRight,
+                                 boxDoubleVertical, boxDoubleBottomLeft, boxDoubleBottomRight};
 
-constexpr uint8_t closeIcon = 0xFE;  // [■]
-constexpr uint8_t zoomIcon = 0x18;   // [↑]
-constexpr uint8_t unzoomIcon = 0x12; // [↕]
+constexpr uint8_t closeIcon = blockSmall;    // [■]
+constexpr uint8_t zoomIcon = arrowUp;        // [↑]
+constexpr uint8_t unzoomIcon = arrowUpDown;  // [↕]
 
 Window* frameOwner(const Frame* frame) { return static_cast<Window*>(frame->owner()); }
 
@@ -267,9 +268,9 @@ Rect Window::subviewArea(const View& view) const {
 Group::OutlineArea Window::outlineArea() const {
     bool active = getState(sfActive) && !getState(sfDragging);
     OutlineArea out{extent().grown(-1, -1)};
-    out.leftJoint = active ? 0xC7 : 0xC3;   // ╟ or ├
-    out.rightJoint = active ? 0xB6 : 0xB4;  // ╢ or ┤
-    out.jointAttr = getColor(active ? 2 : 1);
+    out.leftJoint = active ? boxDoubleTeeRight : boxTeeRight;
+    out.rightJoint = active ? boxDoubleTeeLeft : boxTeeLeft;
+    out.jointAttr = getColor(active ? fcActive : fcPassive);
     return out;
 }
 
