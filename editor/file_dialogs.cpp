@@ -13,7 +13,7 @@ namespace {
 
 using namespace tui;
 
-// Save as (101), find (10) and replace (11) are the standard requests' own.
+// Save as, find and replace have their history numbers in the standard requests.
 constexpr uint8_t openHistory = 100;
 constexpr uint8_t changeDirHistory = 0;
 
