@@ -2,7 +2,7 @@
 # Converts a 200 MB CP 1250 text to ISO 8859-2 with kodmik, side by side
 # with tr (the same 18-byte mapping), iconv, and dd bs=1M as the floor of a
 # user-space copy. Checks that the three converters give identical bytes and
-# that every command succeeds, then prints the mean times and the ratios.
+# that every command succeeds, then prints the times and the ratios of the medians.
 #
 # Usage: bench/converter/run.sh [path/to/kodmik]   (default: build/kodmik)
 set -euo pipefail
@@ -57,15 +57,18 @@ echo "outputs identical, all exit statuses 0"
 hyperfine --warmup 2 --runs 10 --export-json times.json \
   -n kodmik "$cmd_kodmik" -n tr "$cmd_tr" -n iconv "$cmd_iconv" -n dd "$cmd_dd"
 
+# The ratios are of medians: a run slowed by another process's burst moves
+# the mean of its command alone, not the median.
 /usr/bin/python3 - <<'PY'
 import json
-mean = {r["command"]: r["mean"] for r in json.load(open("times.json"))["results"]}
-k = mean["kodmik"]
+results = {r["command"]: r for r in json.load(open("times.json"))["results"]}
+median = {name: r["median"] for name, r in results.items()}
+k = median["kodmik"]
 for name in ("kodmik", "tr", "iconv", "dd"):
-    print(f"{name:7s} {mean[name] * 1000:8.1f} ms")
-checks = [("tr / kodmik", mean["tr"] / k, ">=", 2.0),
-          ("iconv / kodmik", mean["iconv"] / k, ">=", 3.0),
-          ("kodmik / dd", k / mean["dd"], "<=", 1.1)]
+    print(f"{name:7s} median {median[name] * 1000:8.1f} ms, mean {results[name]['mean'] * 1000:8.1f} ms")
+checks = [("tr / kodmik", median["tr"] / k, ">=", 2.0),
+          ("iconv / kodmik", median["iconv"] / k, ">=", 3.0),
+          ("kodmik / dd", k / median["dd"], "<=", 1.1)]
 for label, ratio, op, target in checks:
     met = ratio >= target if op == ">=" else ratio <= target
     print(f"{label:15s} {ratio:5.2f}  (target {op} {target}: {'met' if met else 'MISSED'})")
