@@ -15,9 +15,11 @@ uint8_t high(uint16_t v) { return static_cast<uint8_t>(v >> 8); }
 uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
 
 // INT 10h.
+// A mode not shown is said once; the program goes on in text mode 03h.
 void setMode(Machine& m) {
-  if (!m.video().setMode(low(reg(m, Reg::ax))) && m.host().observer)
-    m.host().observer->note("video mode " + hex2(low(reg(m, Reg::ax))) + " is not shown; text mode 03h stands in");
+  const uint8_t mode = low(reg(m, Reg::ax));
+  if (!m.video().setMode(mode) && m.video().firstUnshownMode())
+    m.host().output.notice("video mode " + hex2(mode) + " is not shown; text mode 03h stands in");
   m.video().engage();
 }
 

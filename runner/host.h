@@ -45,6 +45,8 @@ class Output {
   virtual ~Output() = default;
   virtual void write(int handle, std::string_view bytes) = 0;
   virtual void bell() {}
+  // A message of kcrun's own for the user (not the program's output).
+  virtual void notice(std::string_view) {}
 };
 
 class Mouse {

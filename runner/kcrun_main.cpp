@@ -1,5 +1,4 @@
 // kcrun: runs a DOS .COM program in the terminal, a pipe or a script.
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/process_start.h"
 #include "runner/exit_codes.h"
 #include "runner/line_host.h"
 #include "runner/machine.h"
@@ -20,14 +20,6 @@
 namespace {
 
 using namespace runner;
-
-// Descriptors 0-2 on /dev/null when closed; a size limit is a short write, not a kill.
-void prepareProcess() {
-  for (int fd = 0; fd <= 2; ++fd)
-    if (fcntl(fd, F_GETFD) < 0) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-  signal(SIGXFSZ, SIG_IGN);
-  signal(SIGPIPE, SIG_IGN);
-}
 
 bool readProgram(const std::string& path, std::vector<uint8_t>& program, std::string& why) {
   struct stat st;
@@ -96,7 +88,8 @@ int runProgram(const KcrunOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  prepareProcess();
+  common::prepareProcess();
+  signal(SIGPIPE, SIG_IGN);  // a reader that went away is a write with nowhere to go
   KcrunOptions options;
   std::string error;
   if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

@@ -106,6 +106,20 @@ void StreamOutput::write(int handle, std::string_view bytes) {
   if (!buffered_ || pending_.size() >= outputBuffer) flush();
 }
 
+void StreamOutput::setSilent(bool silent) {
+  silent_ = silent;
+  if (!silent_ && !notices_.empty()) {
+    write(2, notices_);
+    notices_.clear();
+  }
+}
+
+void StreamOutput::notice(std::string_view message) {
+  std::string line = "kcrun: " + std::string(message) + "\n";
+  if (silent_) notices_ += line;
+  else write(2, line);
+}
+
 void StreamOutput::writeTerminal(std::string_view bytes) {
   flush();
   writeAll(STDOUT_FILENO, bytes.data(), bytes.size());

@@ -32,13 +32,15 @@ class StreamOutput : public Output {
   void bell() override;
   void flush();
   // While the screen shows the program's output, its bytes are not written again.
-  void setSilent(bool silent) { silent_ = silent; }
+  void setSilent(bool silent);
+  void notice(std::string_view message) override;
   // Bytes of the screen itself.
   void writeTerminal(std::string_view bytes);
 
  private:
   bool buffered_;  // standard output is a file or pipe
   bool silent_ = false;
+  std::string notices_;  // held while the screen is shown
   std::string pending_;
 };
 

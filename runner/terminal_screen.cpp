@@ -113,7 +113,7 @@ void TerminalScreen::finish(const Video& video) {
     tui::Point size{textColumns, textRows};
     output_.writeTerminal(painter_.lines(frame(video, size), size));
   }
-  if (tooSmall_) output_.write(2, "kcrun: the screen needs a terminal of 80x25; a smaller one showed its top left part\n");
+  if (tooSmall_) output_.notice("the screen needs a terminal of 80x25; a smaller one showed its top left part");
 }
 
 // Three Ctrl-C within a second stop any run.

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runner/cpu.h"
@@ -24,6 +25,8 @@ class Video {
   // Sets a mode and clears its memory; false for one not offered (kept as text).
   bool setMode(uint8_t mode);
   uint8_t mode() const;
+  // True the first time a mode not offered was asked for.
+  bool firstUnshownMode() { return !std::exchange(unshownNoted_, true); }
   bool graphics() const;
 
   void teletype(std::string_view text);
@@ -52,6 +55,7 @@ class Video {
   Cpu& cpu_;
   Screen* screen_ = nullptr;
   bool engaged_ = false;
+  bool unshownNoted_ = false;
   std::vector<uint8_t> written_;  // the text page as the BIOS last left it
 };
 

@@ -251,6 +251,8 @@ const Row biosRows[] = {
     {"16h 11h shows a grey key, 00h gives it as the classic one", {0xB4, 0x11, 0xCD, 0x16, 0x8B, 0xD8, 0xB4, 0x00, 0xCD, 0x16},
      "", [](DosMachine& m) { m.setKeys({0x48E0}); },
      [](const CallRun& r) { EXPECT_EQ(r.r().bx, 0x48E0); EXPECT_EQ(r.ax(), 0x4800); }},
+    {"16h 00h passes over F11, which only 10h gives", {0xB4, 0x00, 0xCD, 0x16}, "",
+     [](DosMachine& m) { m.setKeys({0x8500, 0x1E61}); }, [](const CallRun& r) { EXPECT_EQ(r.ax(), 0x1E61); }},
     {"16h 10h keeps a grey key's E0", {0xB4, 0x10, 0xCD, 0x16}, "", [](DosMachine& m) { m.setKeys({0x48E0}); },
      [](const CallRun& r) { EXPECT_EQ(r.ax(), 0x48E0); }},
     {"1Ah 00h: the tick count in CX:DX", {0xB4, 0x00, 0xCD, 0x1A}, "", [](DosMachine& m) { m.setTickCount(0x123456); },
