@@ -75,12 +75,7 @@ void videoState(Machine& m) {
 
 void ignored(Machine&) {}  // palette, page and font calls: the picture does not change
 
-struct Function {
-  uint8_t number;
-  void (*serve)(Machine&);
-};
-
-constexpr Function videoFunctions[] = {
+constexpr ServiceFunction videoFunctions[] = {
     {0x00, setMode},   {0x01, cursorShape},        {0x02, setCursor},  {0x03, getCursor},
     {0x05, ignored},   {0x06, scrollUp},           {0x07, scrollDown}, {0x08, readCell},
     {0x09, writeCharAttribute}, {0x0A, writeChar}, {0x0B, ignored},    {0x0C, putPixel},
@@ -102,7 +97,7 @@ void keyStatusClassic(Machine& m) { keyStatus(m, false); }
 void keyStatusExtended(Machine& m) { keyStatus(m, true); }
 void shiftFlags(Machine& m) { m.cpu().set(Reg::ax, static_cast<uint16_t>((reg(m, Reg::ax) & 0xFF00) | m.console().shiftFlags())); }
 
-constexpr Function keyboardFunctions[] = {
+constexpr ServiceFunction keyboardFunctions[] = {
     {0x00, readKey},          {0x01, keyStatusClassic},  {0x02, shiftFlags},
     {0x10, readKeyExtended},  {0x11, keyStatusExtended}, {0x12, shiftFlags},
 };
@@ -135,22 +130,15 @@ void mousePresses(Machine& m) { mouseButtonCount(m, true); }
 void mouseReleases(Machine& m) { mouseButtonCount(m, false); }
 void mouseShown(Machine& m) { m.video().engage(); }
 
-constexpr Function mouseFunctions[] = {
+constexpr ServiceFunction mouseFunctions[] = {
     {0x00, mouseReset}, {0x01, mouseShown},   {0x02, ignored},       {0x03, mouseState},
     {0x04, ignored},    {0x05, mousePresses}, {0x06, mouseReleases}, {0x07, ignored},
     {0x08, ignored},    {0x09, ignored},      {0x0A, ignored},       {0x0B, ignored},
     {0x0C, ignored},    {0x0F, ignored},
 };
 
-template <size_t N>
-void dispatch(Machine& m, const Function (&table)[N], uint8_t function, uint8_t interrupt) {
-  for (const auto& entry : table) {
-    if (entry.number == function) {
-      entry.serve(m);
-      return;
-    }
-  }
-  m.fault("INT " + hex2(interrupt) + " function " + hex2(function) + " is not served");
+void dispatch(Machine& m, std::span<const ServiceFunction> table, uint8_t function, uint8_t interrupt) {
+  if (!serveFrom(m, table, function)) m.fault("INT " + hex2(interrupt) + " function " + hex2(function) + " is not served");
 }
 
 }  // namespace

@@ -261,12 +261,7 @@ void fileDateTime(Machine& m) {  // 57h
   m.cpu().set(Reg::dx, date);
 }
 
-struct DosFunction {
-  uint8_t number;
-  void (*serve)(Machine&);
-};
-
-constexpr DosFunction dosFunctions[] = {
+constexpr ServiceFunction dosFunctions[] = {
     {0x01, readKeyEchoed},    {0x02, writeCharacter},   {0x06, directConsole},   {0x07, readKeyRaw},
     {0x08, readKeyQuiet},     {0x09, writeString},      {0x0A, readLine},        {0x0B, inputStatus},
     {0x0C, flushAndRead},     {0x0E, selectDrive},      {0x19, currentDrive},    {0x1A, setDta},
@@ -304,13 +299,7 @@ std::string toMazowia(const std::string& text) {
 
 void serveDos(Machine& m) {
   uint8_t function = reg(m, Reg::ax) >> 8;
-  for (const auto& entry : dosFunctions) {
-    if (entry.number == function) {
-      entry.serve(m);
-      return;
-    }
-  }
-  m.fault("INT 21h function " + hex2(function) + " is not served");
+  if (!serveFrom(m, dosFunctions, function)) m.fault("INT 21h function " + hex2(function) + " is not served");
 }
 
 std::string commandTail(const std::vector<std::string>& arguments) {

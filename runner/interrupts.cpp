@@ -19,12 +19,7 @@ void equipment(Machine& m) { m.cpu().set(Reg::ax, m.cpu().peekWord(0x410)); }
 void memorySize(Machine& m) { m.cpu().set(Reg::ax, 640); }
 void criticalError(Machine& m) { m.cpu().set(Reg::ax, (m.cpu().get(Reg::ax) & 0xFF00) | 3); }  // fail the call
 
-struct Interrupt {
-  uint8_t number;
-  void (*serve)(Machine&);
-};
-
-constexpr Interrupt interrupts[] = {
+constexpr ServiceFunction interrupts[] = {
     {0x00, divideOverflow}, {0x01, defaultReturn}, {0x03, defaultReturn}, {0x04, defaultReturn},
     {0x10, serveVideo},     {0x11, equipment},     {0x12, memorySize},    {0x15, serveSystem},
     {0x16, serveKeyboard},  {0x1A, serveClock},    {0x1C, defaultReturn}, {0x20, terminate},
@@ -34,14 +29,18 @@ constexpr Interrupt interrupts[] = {
 
 }  // namespace
 
-void serveInterrupt(Machine& machine, uint8_t number) {
-  for (const auto& entry : interrupts) {
+bool serveFrom(Machine& machine, std::span<const ServiceFunction> table, uint8_t number) {
+  for (const auto& entry : table) {
     if (entry.number == number) {
       entry.serve(machine);
-      return;
+      return true;
     }
   }
-  machine.fault("INT " + hex2(number) + " is not served");
+  return false;
+}
+
+void serveInterrupt(Machine& machine, uint8_t number) {
+  if (!serveFrom(machine, interrupts, number)) machine.fault("INT " + hex2(number) + " is not served");
 }
 
 }  // namespace runner

@@ -2,12 +2,22 @@
 // of interrupts and, per interrupt, the functions offered.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace runner {
 
 class Machine;
+
+// One row of a table of interrupts or of an interrupt's functions.
+struct ServiceFunction {
+  uint8_t number;
+  void (*serve)(Machine&);
+};
+
+// Serves the row for number; false when the table has none.
+bool serveFrom(Machine& machine, std::span<const ServiceFunction> table, uint8_t number);
 
 // Serves INT number; one not offered is a fault naming it.
 void serveInterrupt(Machine& machine, uint8_t number);

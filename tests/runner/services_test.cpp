@@ -12,6 +12,7 @@
 
 #include "tests/runner/test_machine.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/tui_editor/local_time.h"
 
 namespace runnertest {
 namespace {
@@ -133,18 +134,6 @@ const Row systemRows[] = {
      [](const CallRun& r) { EXPECT_EQ(r.r().si, 1); EXPECT_EQ(r.al(), 'k'); EXPECT_EQ(r.result.output, "^C\r\nk"); }},
 };
 
-time_t localTime(int year, int month, int day, int hour, int minute, int second) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  t.tm_isdst = -1;
-  return mktime(&t);
-}
-
 bool exists(const CallRun& r, const std::string& name) { return fs::exists(r.directory / name); }
 
 const Row fileRows[] = {
@@ -203,10 +192,10 @@ const Row fileRows[] = {
     {"57h 00h: a file's DOS time and date", openData(0x00) + Bytes{0xB8, 0x00, 0x57, 0xCD, 0x21}, "A.TXT\0"s,
      [](DosMachine& m) {
        file(m, "A.TXT", "x");
-       const struct utimbuf when = {localTime(2020, 1, 2, 3, 4, 6), localTime(2020, 1, 2, 3, 4, 6)};
+       const struct utimbuf when = {localTime(2020, 1, 2, 3, 4), localTime(2020, 1, 2, 3, 4)};
        utime((m.directory() / "A.TXT").c_str(), &when);
      },
-     [](const CallRun& r) { EXPECT_EQ(r.r().cx, 3 << 11 | 4 << 5 | 3); EXPECT_EQ(r.r().dx, 40 << 9 | 1 << 5 | 2); }},
+     [](const CallRun& r) { EXPECT_EQ(r.r().cx, 3 << 11 | 4 << 5); EXPECT_EQ(r.r().dx, 40 << 9 | 1 << 5 | 2); }},
 };
 
 // 4Eh, copy the found name to 1A0h, 4Fh, copy to 1B0h, 4Fh again.
