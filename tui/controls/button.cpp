@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "tui/terminal/box_chars.h"
 #include "tui/views/group.h"
 #include "tui/views/palettes.h"
 
@@ -9,8 +10,8 @@ namespace tui {
 
 enum ButtonColour { bcNormal = 1, bcDefault, bcSelected, bcDisabled, bcHot, bcShadow };
 
-constexpr uint8_t shadowBelow = 0xDF;  // ▀
-constexpr uint8_t shadowRight = 0xDC;  // ▄
+constexpr uint8_t shadowBelow = halfBlockUpper;
+constexpr uint8_t shadowRight = halfBlockLower;
 
 Button::Button(const Rect& bounds, std::string title, uint16_t command, uint8_t flags)
     : View(bounds), title_(std::move(title)), command_(command), flags_(flags), amDefault_(flags & bfDefault) {
@@ -44,7 +45,7 @@ void Button::drawState(bool down) {
     for (int y = 1; y < size_.y - 1; ++y) {
         line.fill(0, size_.x, ' ', shadow);
         line.fill(shift, faceWidth, ' ', attr);
-        if (!down) line[size_.x - 1] = {0xDB, shadow};
+        if (!down) line[size_.x - 1] = {blockFull, shadow};
         writeLine(0, y, size_.x, 1, line);
     }
     if (size_.y > 1) {

@@ -36,6 +36,9 @@ inline constexpr uint8_t shadeMedium    = 0xB1;  // ▒
 inline constexpr uint8_t blockSmall     = 0xFE;  // ■
 inline constexpr uint8_t halfBlockLeft  = 0xDD;  // ▌
 inline constexpr uint8_t halfBlockRight = 0xDE;  // ▐
+inline constexpr uint8_t halfBlockUpper = 0xDF;  // ▀
+inline constexpr uint8_t halfBlockLower = 0xDC;  // ▄
+inline constexpr uint8_t blockFull      = 0xDB;  // █
 inline constexpr uint8_t sunMark        = 0x0F;  // ☼
 
 }  // namespace tui
