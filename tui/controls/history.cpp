@@ -5,6 +5,7 @@
 
 #include "tui/controls/input_line.h"
 #include "tui/controls/list_viewer.h"
+#include "tui/terminal/box_chars.h"
 #include "tui/views/host.h"
 #include "tui/views/palettes.h"
 #include "tui/controls/scroll_bar.h"
@@ -13,6 +14,8 @@
 namespace tui {
 
 namespace {
+
+enum HistoryColour { hcArrow = 1, hcSides };
 
 constexpr size_t maxEntries = 20;
 
@@ -89,12 +92,12 @@ History::History(const Rect& bounds, InputLine* link, uint8_t historyId)
 }
 
 void History::draw() {
-    uint8_t arrow = getColor(1), sides = getColor(2);
+    uint8_t arrow = getColor(hcArrow), sides = getColor(hcSides);
     DrawBuffer line(size_.x);
     line.fill(0, size_.x, ' ', sides);
-    line[0] = {0xDE, sides};                  // ▐
-    if (size_.x > 1) line[1] = {0x19, arrow};  // ↓
-    if (size_.x > 2) line[2] = {0xDD, sides};  // ▌
+    line[0] = {halfBlockRight, sides};
+    if (size_.x > 1) line[1] = {arrowDown, arrow};
+    if (size_.x > 2) line[2] = {halfBlockLeft, sides};
     writeLine(0, 0, size_.x, 1, line);
 }
 
