@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tui/terminal/box_chars.h"
 #include "tui/views/palettes.h"
 
 namespace tui {
@@ -56,8 +57,8 @@ void InputLine::draw() {
         bool selected = getState(sfFocused) && pos >= selStart_ && pos < selEnd_;
         line[1 + i] = {uint8_t(text_[pos]), selected ? selection : normal};
     }
-    if (firstPos_ > 0) line[0] = {0x11, arrows};                                   // ◄
-    if (int(text_.size()) - firstPos_ > room) line[size_.x - 1] = {0x10, arrows};  // ►
+    if (firstPos_ > 0) line[0] = {markLeft, arrows};
+    if (int(text_.size()) - firstPos_ > room) line[size_.x - 1] = {markRight, arrows};
     writeLine(0, 0, size_.x, 1, line);
 }
 

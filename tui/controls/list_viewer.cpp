@@ -5,6 +5,7 @@
 #include "tui/views/group.h"
 #include "tui/views/palettes.h"
 #include "tui/controls/scroll_bar.h"
+#include "tui/terminal/box_chars.h"
 
 namespace tui {
 
@@ -60,7 +61,7 @@ void ListViewer::draw() {
                 line.fill(x, width, ' ', attr);
                 line.putText(x + 1, getText(item).substr(0, std::max(0, width - 1)), attr);
             }
-            if (c < columns_ - 1) line[x + colWidth - 1] = {0xB3, divider};
+            if (c < columns_ - 1) line[x + colWidth - 1] = {boxVertical, divider};
         }
         writeLine(0, y, size_.x, 1, line);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tui/terminal/box_chars.h"
 #include "tui/views/group.h"
 #include "tui/views/palettes.h"
 
@@ -9,9 +10,8 @@ namespace tui {
 
 enum ScrollColour { scPage = 1, scArrows };
 
-// Arrow, page and thumb codes of the screen's set.
-constexpr uint8_t upArrow = 0x1E, downArrow = 0x1F, leftArrow = 0x11, rightArrow = 0x10;
-constexpr uint8_t pageArea = 0xB1, thumbChar = 0xFE;
+constexpr uint8_t upArrow = markUp, downArrow = markDown, leftArrow = markLeft, rightArrow = markRight;
+constexpr uint8_t pageArea = shadeMedium, thumbChar = blockSmall;
 
 ScrollBar::ScrollBar(const Rect& bounds) : View(bounds) {
     growMode = vertical() ? uint8_t(gfGrowLoX | gfGrowHiX | gfGrowHiY) : uint8_t(gfGrowLoY | gfGrowHiX | gfGrowHiY);
