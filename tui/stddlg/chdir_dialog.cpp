@@ -15,6 +15,7 @@
 #include "tui/controls/scroll_bar.h"
 #include "tui/controls/static_text.h"
 #include "tui/stddlg/dir_listing.h"
+#include "tui/terminal/box_chars.h"
 
 namespace tui {
 
@@ -39,7 +40,7 @@ std::vector<std::string> subdirectoriesOf(const std::string& directory) {
     return names;
 }
 
-constexpr uint8_t treeCorner = 0xC0, treeTee = 0xC3, treeLine = 0xC4;  // └ ├ ─
+constexpr uint8_t treeCorner = boxBottomLeft, treeTee = boxTeeRight, treeLine = boxHorizontal;
 
 // Whether another entry of the same level follows under the same parent.
 bool hasLaterSibling(const std::vector<DirectoryTreeEntry>& entries, std::size_t index) {
