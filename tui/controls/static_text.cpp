@@ -7,6 +7,13 @@
 
 namespace tui {
 
+namespace {
+
+enum StaticTextColour { stText = 1 };
+enum LabelColour { lbNormal = 1, lbSelected, lbHot };
+
+}  // namespace
+
 std::vector<std::string> wrapText(std::string_view text, int width) {
     std::vector<std::string> lines;
     if (width <= 0) return lines;
@@ -49,7 +56,7 @@ StaticText::StaticText(const Rect& bounds, std::string text, bool centred)
     : View(bounds), text_(std::move(text)), centred_(centred) {}
 
 void StaticText::draw() {
-    uint8_t attr = getColor(1);
+    uint8_t attr = getColor(stText);
     std::vector<std::string> lines = wrapText(text_, size_.x);
     DrawBuffer line(size_.x);
     for (int y = 0; y < size_.y; ++y) {
@@ -71,10 +78,10 @@ Label::Label(const Rect& bounds, std::string text, View* link) : StaticText(boun
 
 void Label::draw() {
     bool lit = link_ && link_->getState(sfFocused);
-    uint8_t attr = getColor(lit ? 2 : 1);
+    uint8_t attr = getColor(lit ? lbSelected : lbNormal);
     DrawBuffer line(size_.x);
     line.fill(0, size_.x, ' ', attr);
-    line.putHotText(1, text(), attr, getColor(3));
+    line.putHotText(1, text(), attr, getColor(lbHot));
     writeLine(0, 0, size_.x, 1, line);
 }
 

@@ -45,8 +45,9 @@ std::string chosenFile(const std::string& dir, const std::string& name, const st
     return common::resolveExistingPath(completed).value_or(completed);
 }
 
-// Dialog palette entry of the information pane.
+// Dialog palette entry of the information pane: its one colour.
 constexpr uint8_t infoPanePalette[] = {33};
+constexpr int infoPaneText = 1;
 
 constexpr int listTop = 6;
 constexpr int infoPaneRows = 2;
@@ -105,7 +106,7 @@ public:
     }
     const std::string& entryLine() const { return entry_; }
     void draw() override {
-        uint8_t attr = getColor(1);
+        uint8_t attr = getColor(infoPaneText);
         DrawBuffer line(size_.x);
         for (int y = 0; y < size_.y; ++y) {
             line.fill(0, size_.x, ' ', attr);
