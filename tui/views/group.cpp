@@ -225,11 +225,14 @@ namespace {
 // The outline of a framed subview has the group's first colour (its frame).
 constexpr int outlineColour = 1;
 
+// A shadow keeps the characters under it, dark grey on black.
+constexpr uint8_t shadowAttr = 0x08;
+
 void darkenShadow(Canvas& canvas, const Rect& r) {
     auto shade = [&](Rect area) {
         area = area.intersection(canvas.clip);
         for (int y = area.a.y; y < area.b.y; ++y)
-            for (int x = area.a.x; x < area.b.x; ++x) canvas.cells[size_t(y) * canvas.width + x].attr = 0x08;
+            for (int x = area.a.x; x < area.b.x; ++x) canvas.cells[size_t(y) * canvas.width + x].attr = shadowAttr;
     };
     shade(Rect(r.b.x, r.a.y + 1, r.b.x + 2, r.b.y + 1));
     shade(Rect(r.a.x + 2, r.b.y, r.b.x, r.b.y + 1));
