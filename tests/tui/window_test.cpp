@@ -2,7 +2,10 @@
 // mouse, tile, cascade, numbers, broadcasts, hidden windows, validation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/tui/fixture.h"
+#include "tui/controls/list_viewer.h"
 
 using namespace tui;
 
@@ -325,6 +328,31 @@ TEST(Windows, ATerminalShrunkBelowADialogAndGrownBackLeavesItsSize) {
     small.run();
     EXPECT_EQ(squeezed, Rect(0, 0, 20, 6));
     EXPECT_EQ(active(small)->bounds(), squeezed);
+}
+
+// A screen that shrinks under an open dialog cuts the dialog to it, so its
+// frame stays in sight; the list's scroll bar stays beside its list; growing
+// the screen again gives the dialog back its own size.
+TEST(Windows, ADialogFollowsAShrinkingScreenAndTakesBackItsSize) {
+    DemoRun r;
+    Rect shrunk, grown, list, bar;
+    r.term->pushKey(kbF2);
+    r.term->pushResize(40, 12);
+    r.term->pushAction([&] {
+        auto* dialog = static_cast<Group*>(r.app->desktop()->current());
+        shrunk = dialog->bounds();
+        auto box = std::find_if(dialog->subviews().begin(), dialog->subviews().end(),
+                                 [](View* v) { return dynamic_cast<ListBox*>(v); });
+        list = (*box)->bounds();
+        bar = (*(box + 1))->bounds();
+    });
+    r.term->pushResize(80, 25);
+    r.term->pushAction([&] { grown = r.app->desktop()->current()->bounds(); });
+    r.term->pushKey(kbEsc);
+    r.run();
+    EXPECT_EQ(shrunk, Rect(0, 0, 40, 10));
+    EXPECT_EQ(bar.a.x, list.b.x);
+    EXPECT_EQ(grown.size(), (Point{52, 16}));
 }
 
 TEST(Windows, ViewsInsideASqueezedWindowNeverDrawOverItsFrame) {

@@ -1,10 +1,13 @@
 #include "tui/controls/dialog.h"
 
+#include <algorithm>
+
 #include "tui/views/palettes.h"
 
 namespace tui {
 
-Dialog::Dialog(const Rect& bounds, std::string title) : Window(bounds, std::move(title), wnNoNumber) {
+Dialog::Dialog(const Rect& bounds, std::string title)
+    : Window(bounds, std::move(title), wnNoNumber), ownSize_(bounds.size()) {
     flags = wfMove | wfClose;
     palette = WindowPalette::gray;
     growMode = gfGrowRel;
@@ -50,6 +53,13 @@ bool Dialog::valid(uint16_t command) { return command == cmCancel || Window::val
 
 Rect Dialog::subviewArea(const View& view) const {
     return &view == frame() ? extent() : extent().grown(-1, -1);
+}
+
+Rect Dialog::calcBounds(Point) const {
+    Point area = owner()->size();
+    Point size{std::min(ownSize_.x, area.x), std::min(ownSize_.y, area.y)};
+    Point to{std::clamp(origin_.x, 0, area.x - size.x), std::clamp(origin_.y, 0, area.y - size.y)};
+    return Rect(to, to + size);
 }
 
 std::span<const uint8_t> Dialog::getPalette() const { return palettes::dialog; }

@@ -24,6 +24,12 @@ public:
     // Every control stays inside the frame: one that does not fit a small
     // screen is cut by the frame, never drawn over it.
     Rect subviewArea(const View& view) const override;
+    // A screen that shrinks cuts the dialog to it; as it grows again the
+    // dialog takes back the size it was made with.
+    Rect calcBounds(Point delta) const override;
+
+private:
+    Point ownSize_;
 };
 
 }  // namespace tui

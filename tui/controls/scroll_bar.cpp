@@ -13,8 +13,9 @@ enum ScrollColour { scPage = 1, scArrows };
 constexpr uint8_t upArrow = markUp, downArrow = markDown, leftArrow = markLeft, rightArrow = markRight;
 constexpr uint8_t pageArea = shadeMedium, thumbChar = blockSmall;
 
+// A bar stays where it was put, beside its list; a window's own bars follow
+// its edges (Window::standardScrollBar).
 ScrollBar::ScrollBar(const Rect& bounds) : View(bounds) {
-    growMode = vertical() ? uint8_t(gfGrowLoX | gfGrowHiX | gfGrowHiY) : uint8_t(gfGrowLoY | gfGrowHiX | gfGrowHiY);
     eventMask |= evMouseWheel;
 }
 
