@@ -109,10 +109,12 @@ void TerminalScreen::finish(const Video& video) {
   terminal_.leave();
   engaged_ = false;
   output_.setSilent(false);
-  if (!video.graphics()) {
-    tui::Point size{textColumns, textRows};
-    output_.writeTerminal(painter_.lines(frame(video, size), size));
+  tui::Point size{textColumns, textRows};
+  if (video.graphics()) {
+    tui::Point terminal = terminal_.size();
+    size = {terminal.x, std::max(1, terminal.y - 1)};  // a line left for the shell's prompt
   }
+  output_.writeTerminal(painter_.lines(frame(video, size), size));
   if (tooSmall_) output_.notice("the screen needs a terminal of 80x25; a smaller one showed its top left part");
 }
 

@@ -54,6 +54,9 @@ const Row rows[] = {
     {"another drive is a missing path", {"P.COM"}, opening("D:\\P.COM"), "", 3, ""},
     {"a host path outside the root is a missing path", {"P.COM"}, opening("/etc/passwd"), "", 3, ""},
     {"a link out of the root is not followed", {"P.COM"}, opening("OUT.TXT"), "", 2, ""},
+    {"a handler of INT 1Ch runs at each tick of the real clock",
+     {"P.COM"}, "\xBA\x16\x01\xB8\x1C\x25\xCD\x21\x80\x3E\x1C\x01\x03\x72\xF9\xA0\x1C\x01\xB4\x4C\xCD\x21\x2E\xFE\x06\x1C\x01\xCF\x00"s,
+     "", 3, ""},
     {"a divide overflow ends the program with DOS's message", {"P.COM"}, "\x33\xC9\xF6\xF1", "", 0, "Divide overflow"},
 };
 

@@ -53,4 +53,14 @@ wait_for "exit "
 # The last screen stays on the normal screen after the end.
 screen | grep -qF "Kliknij lewym przyciskiem myszy..." || fail "the last screen is gone"
 screen | grep -qF "Kolumna 040, wiersz 012" || fail "no cell of the click"
+# A program that makes no DOS call stops at Ctrl-C pressed three times.
+printf '\353\376' > "$work/LOOP.COM"  # jmp $
+run loop LOOP.COM
+sleep 0.3
+for _ in 1 2 3; do  # one at a time: signals sent at once merge into one
+  t send-keys -t loop C-c
+  sleep 0.1
+done
+wait_for "exit 254"
+screen | grep -qF "stopped by Ctrl-C pressed three times" || fail "no word of the stop"
 echo "ok"
