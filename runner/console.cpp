@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "common/mazowia.h"
 #include "runner/machine.h"
+#include "tui/terminal/charset.h"
 #include "runner/memory_map.h"
 
 namespace runner {
@@ -45,6 +47,13 @@ constexpr std::array<uint8_t, 128> scanOfAscii = [] {
 }  // namespace
 
 uint16_t keyCodeOfByte(uint8_t byte) { return static_cast<uint16_t>((byte < 128 ? scanOfAscii[byte] : 0) << 8 | byte); }
+
+std::optional<uint8_t> polishLetterOfUtf8(uint8_t lead, uint8_t trail) {
+  if ((lead & 0xE0) != 0xC0 || (trail & 0xC0) != 0x80) return std::nullopt;
+  int code = tui::codeOfGlyph(static_cast<char32_t>((lead & 0x1F) << 6 | (trail & 0x3F)));
+  if (code < 0 || !common::mazowia::isPolishLetter(static_cast<uint8_t>(code))) return std::nullopt;
+  return static_cast<uint8_t>(code);
+}
 
 void Console::write(int handle, std::string_view bytes) {
   machine_.host().output.write(handle, bytes);

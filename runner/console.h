@@ -58,5 +58,7 @@ class Console {
 
 // The BIOS code of a byte read as a key (scan code of the US layout).
 uint16_t keyCodeOfByte(uint8_t byte);
+// The Mazowia byte of a Polish letter written as two bytes of UTF-8.
+std::optional<uint8_t> polishLetterOfUtf8(uint8_t lead, uint8_t trail);
 
 }  // namespace runner

@@ -2,11 +2,9 @@
 #include <algorithm>
 #include <ctime>
 
-#include "common/mazowia.h"
 #include "runner/machine.h"
 #include "runner/memory_map.h"
 #include "runner/services.h"
-#include "tui/terminal/charset.h"
 
 namespace runner {
 
@@ -280,17 +278,15 @@ constexpr ServiceFunction dosFunctions[] = {
 std::string toMazowia(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
-    const uint8_t lead = static_cast<uint8_t>(text[i]);
-    if ((lead & 0xE0) == 0xC0 && i + 1 < text.size()) {
-      char32_t glyph = static_cast<char32_t>((lead & 0x1F) << 6 | (static_cast<uint8_t>(text[i + 1]) & 0x3F));
-      int code = tui::codeOfGlyph(glyph);
-      if (code >= 0 && common::mazowia::isPolishLetter(static_cast<uint8_t>(code))) {
-        out += static_cast<char>(code);
-        ++i;
-        continue;
-      }
+    auto letter = i + 1 < text.size()
+                      ? polishLetterOfUtf8(static_cast<uint8_t>(text[i]), static_cast<uint8_t>(text[i + 1]))
+                      : std::nullopt;
+    if (letter) {
+      out += static_cast<char>(*letter);
+      ++i;
+    } else {
+      out += text[i];
     }
-    out += text[i];
   }
   return out;
 }

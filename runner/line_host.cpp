@@ -10,6 +10,7 @@
 #include <ctime>
 #include <thread>
 
+#include "runner/console.h"
 #include "runner/machine.h"
 #include "runner/memory_map.h"
 
@@ -157,12 +158,19 @@ bool StreamInput::fill(int waitMilliseconds) {
   return true;
 }
 
-// From a terminal's line discipline Enter gives LF: the key is CR.
+// From a terminal's line discipline Enter gives LF: the key is CR; a
+// Polish letter typed in UTF-8 is its Mazowia byte.
 std::optional<uint16_t> StreamInput::next(int waitMilliseconds) {
   if (terminal_ && takeInterruptKey()) return keyCodeOfByte(0x03);
   if (position_ >= buffer_.size() && !fill(waitMilliseconds)) return std::nullopt;
   uint8_t byte = static_cast<uint8_t>(buffer_[position_++]);
   if (!terminal_) return byte;
+  if ((byte & 0xE0) == 0xC0 && (position_ < buffer_.size() || fill(waitMilliseconds))) {
+    if (auto letter = polishLetterOfUtf8(byte, static_cast<uint8_t>(buffer_[position_]))) {
+      ++position_;
+      return keyCodeOfByte(*letter);
+    }
+  }
   return keyCodeOfByte(byte == '\n' ? '\r' : byte);
 }
 
