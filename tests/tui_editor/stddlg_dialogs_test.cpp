@@ -206,5 +206,19 @@ TEST_F(ChDirDialogTest, ChangeRevertAndOk) {
     EXPECT_EQ(currentDirectory(), path("two"));
 }
 
+// On a short screen the tree ends at the frame, so the focused directory,
+// the tree's last entry, is still in sight.
+TEST_F(ChDirDialogTest, AShortScreenKeepsTheFocusedDirectoryInSight) {
+    std::string own = "\xC0\xC4" + std::filesystem::path(dir).filename().string();  // └─name
+    auto* d = new ChDirDialog(0);
+    term->pushResize(40, 12);
+    term->pushAction([&] {
+        EXPECT_TRUE(term->contains(own));
+        EXPECT_EQ(term->rowText(9)[39], '\xBA');  // the frame closes the last row
+    });
+    term->pushKey(kbEsc);
+    app->executeDialog(d);
+}
+
 }  // namespace
 }  // namespace tui

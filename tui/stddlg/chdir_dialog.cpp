@@ -41,6 +41,8 @@ std::vector<std::string> subdirectoriesOf(const std::string& directory) {
 }
 
 constexpr uint8_t treeCorner = boxBottomLeft, treeTee = boxTeeRight, treeLine = boxHorizontal;
+// The tree's rows in a dialog of its own size.
+constexpr int treeTop = 6, treeEnd = 15;
 
 // Whether another entry of the same level follows under the same parent.
 bool hasLaterSibling(const std::vector<DirectoryTreeEntry>& entries, std::size_t index) {
@@ -110,16 +112,25 @@ ChDirDialog::ChDirDialog(uint8_t historyId) : Dialog(Rect(0, 0, 50, 17), chDirDi
     insert(input_);
     insert(new Label(Rect(2, 2, 3 + hotTextWidth(t.nameLabel), 3), t.nameLabel, input_));
     insert(new History(Rect(43, 3, 46, 4), input_, historyId));
-    auto* bar = new ScrollBar(Rect(33, 6, 34, 15));
-    tree_ = new DirectoryTree(Rect(3, 6, 33, 15), bar, *this);
+    bar_ = new ScrollBar(Rect(33, treeTop, 34, treeEnd));
+    tree_ = new DirectoryTree(Rect(3, treeTop, 33, treeEnd), bar_, *this);
     insert(tree_);
-    insert(bar);
+    insert(bar_);
     insert(new Label(Rect(2, 5, 3 + hotTextWidth(t.treeLabel), 6), t.treeLabel, tree_));
     insert(new Button(Rect(36, 6, 47, 8), t.okButton, cmOK, bfDefault));
     insert(new Button(Rect(36, 9, 47, 11), t.chdirButton, cmChangeDir));
     insert(new Button(Rect(36, 12, 47, 14), t.revertButton, cmRevert));
     selectNext(false);
     showDirectory(currentDirectory());
+}
+
+// A short screen ends the tree and its bar at the frame (one row at least),
+// so the focused directory stays in sight.
+void ChDirDialog::changeBounds(const Rect& bounds) {
+    Dialog::changeBounds(bounds);
+    int end = std::clamp(size_.y - 1, treeTop + 1, treeEnd);
+    tree_->changeBounds(Rect(3, treeTop, 33, end));
+    bar_->changeBounds(Rect(33, treeTop, 34, end));
 }
 
 std::string ChDirDialog::typedDirectory() const { return input_->text(); }

@@ -14,6 +14,7 @@ namespace tui {
 
 class InputLine;
 class DirectoryTree;
+class ScrollBar;
 
 struct ChDirDialogTexts {
     std::string title = "Change Directory";
@@ -46,6 +47,7 @@ public:
 
     void handleEvent(Event& event) override;
     bool valid(uint16_t command) override;
+    void changeBounds(const Rect& bounds) override;
 
 private:
     friend class DirectoryTree;
@@ -56,6 +58,7 @@ private:
     std::vector<DirectoryTreeEntry> entries_;
     InputLine* input_;
     DirectoryTree* tree_;
+    ScrollBar* bar_;
 };
 
 }  // namespace tui
