@@ -56,7 +56,7 @@ uint16_t nameAddress(const std::string& name) {
 
 // Reads one operand with the reader of the target's width and tells its
 // form: a number, a register name, else the name of a variable or constant.
-Operand readOperand(const Register& target) {
+Operand readOperandFor(const Register& target) {
   const bool word = target.bits == 16;
   bool isNumber = word ? readWordParam() : readByteParam();
   CompileState& s = state();
@@ -92,7 +92,7 @@ void emitLoad(const Register& target, const Operand& operand) {
   }
 }
 
-void loadOperand(const Register& target) { emitLoad(target, readOperand(target)); }
+void loadOperand(const Register& target) { emitLoad(target, readOperandFor(target)); }
 
 // mov ax,0600h; [mov bh,attribute;] mov cx,0; mov dx,184Fh; int 10h (clear
 // rows 0-24, columns 0-79); mov ah,2; mov bh,0; mov dx,0; int 10h (home)
@@ -130,9 +130,9 @@ void compileCzysc() {
 // Register and name operands load at once, in order; numbers follow as one
 // BA column row, or B2 column, or B6 row.
 void compilePozycja() {
-  Operand column = readOperand(DL);
+  Operand column = readOperandFor(DL);
   if (column.kind != OperandKind::Number) emitLoad(DL, column);
-  Operand row = readOperand(DH);
+  Operand row = readOperandFor(DH);
   if (row.kind != OperandKind::Number) emitLoad(DH, row);
   bool columnNumber = column.kind == OperandKind::Number, rowNumber = row.kind == OperandKind::Number;
   if (columnNumber && rowNumber)
