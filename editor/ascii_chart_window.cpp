@@ -104,9 +104,9 @@ AsciiChartWindow::AsciiChartWindow() : Window(windowBounds, std::string(texts::c
     palette = WindowPalette::gray;
     infoLine_ = new CharInfoLine(infoBounds);
     insert(infoLine_);
-    grid_ = new CharGrid(gridBounds);
-    insert(grid_);
-    grid_->select();
+    auto* grid = new CharGrid(gridBounds);
+    insert(grid);
+    grid->select();
 }
 
 }  // namespace kcedit

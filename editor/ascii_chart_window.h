@@ -34,11 +34,9 @@ private:
 class AsciiChartWindow : public tui::Window {
 public:
     AsciiChartWindow();
-    CharGrid* grid() const { return grid_; }
     CharInfoLine* infoLine() const { return infoLine_; }
 
 private:
-    CharGrid* grid_;
     CharInfoLine* infoLine_;
 };
 

@@ -13,7 +13,6 @@ class ListViewer : public View {
 public:
     // Either scroll bar may be null.
     ListViewer(const Rect& bounds, int columns, ScrollBar* hScrollBar, ScrollBar* vScrollBar);
-    int range() const { return range_; }
     int focused() const { return focused_; }
     void setRange(int count);
     void focusItem(int item);

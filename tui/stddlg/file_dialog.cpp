@@ -104,7 +104,6 @@ public:
         entry_ = std::move(entry);
         drawView();
     }
-    const std::string& entryLine() const { return entry_; }
     void draw() override {
         uint8_t attr = getColor(infoPaneText);
         DrawBuffer line(size_.x);
