@@ -1,5 +1,5 @@
-// The BIOS interrupts: video (10h), system waits (15h), keyboard (16h), the
-// clock (1Ah) and the mouse driver (33h).
+// The BIOS interrupts: video (10h), system waits (15h), keyboard (16h) and
+// the clock (1Ah).
 #include <algorithm>
 
 #include "runner/machine.h"
@@ -102,41 +102,6 @@ constexpr ServiceFunction keyboardFunctions[] = {
     {0x10, readKeyExtended},  {0x11, keyStatusExtended}, {0x12, shiftFlags},
 };
 
-// INT 33h: the state the host reports, clamped to the 640x200 grid.
-void mouseReset(Machine& m) {
-  m.cpu().set(Reg::ax, 0xFFFF);
-  m.cpu().set(Reg::bx, 2);
-  m.video().engage();
-}
-
-void mouseState(Machine& m) {
-  Mouse::State s = m.host().mouse.state();
-  m.cpu().set(Reg::bx, s.buttons);
-  m.cpu().set(Reg::cx, std::min<uint16_t>(s.x, 639));
-  m.cpu().set(Reg::dx, std::min<uint16_t>(s.y, 199));
-}
-
-void mouseButtonCount(Machine& m, bool press) {
-  Mouse::State s = m.host().mouse.state();
-  uint16_t button = reg(m, Reg::bx);
-  m.cpu().set(Reg::ax, s.buttons);
-  bool down = (s.buttons >> button) & 1;
-  m.cpu().set(Reg::bx, down == press ? 1 : 0);
-  m.cpu().set(Reg::cx, std::min<uint16_t>(s.x, 639));
-  m.cpu().set(Reg::dx, std::min<uint16_t>(s.y, 199));
-}
-
-void mousePresses(Machine& m) { mouseButtonCount(m, true); }
-void mouseReleases(Machine& m) { mouseButtonCount(m, false); }
-void mouseShown(Machine& m) { m.video().engage(); }
-
-constexpr ServiceFunction mouseFunctions[] = {
-    {0x00, mouseReset}, {0x01, mouseShown},   {0x02, ignored},       {0x03, mouseState},
-    {0x04, ignored},    {0x05, mousePresses}, {0x06, mouseReleases}, {0x07, ignored},
-    {0x08, ignored},    {0x09, ignored},      {0x0A, ignored},       {0x0B, ignored},
-    {0x0C, ignored},    {0x0F, ignored},
-};
-
 void dispatch(Machine& m, std::span<const ServiceFunction> table, uint8_t function, uint8_t interrupt) {
   if (!serveFrom(m, table, function)) m.fault("INT " + hex2(interrupt) + " function " + hex2(function) + " is not served");
 }
@@ -145,7 +110,6 @@ void dispatch(Machine& m, std::span<const ServiceFunction> table, uint8_t functi
 
 void serveVideo(Machine& m) { dispatch(m, videoFunctions, high(reg(m, Reg::ax)), 0x10); }
 void serveKeyboard(Machine& m) { dispatch(m, keyboardFunctions, high(reg(m, Reg::ax)), 0x16); }
-void serveMouse(Machine& m) { dispatch(m, mouseFunctions, static_cast<uint8_t>(reg(m, Reg::ax)), 0x33); }
 
 // INT 1Ah 00h: the tick count and the midnight flag.
 void serveClock(Machine& m) {

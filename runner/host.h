@@ -52,8 +52,14 @@ class Output {
 class Mouse {
  public:
   virtual ~Mouse() = default;
+  // Counts since the start of the run, with where the last one happened.
+  struct Button {
+    uint16_t presses = 0, releases = 0;
+    uint16_t pressX = 0, pressY = 0, releaseX = 0, releaseY = 0;
+  };
   struct State {
     uint16_t buttons = 0, x = 0, y = 0;  // pixels of the 640x200 text grid
+    Button button[3];                    // left, right, middle
   };
   virtual State state() = 0;
 };

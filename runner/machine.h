@@ -18,6 +18,7 @@
 #include "runner/file_search.h"
 #include "runner/host.h"
 #include "runner/memory_map.h"
+#include "runner/mouse_driver.h"
 #include "runner/video.h"
 
 namespace runner {
@@ -61,6 +62,7 @@ class Machine {
   FileSearch& search() { return search_; }
   Video& video() { return video_; }
   Console& console() { return console_; }
+  MouseDriver& mouseDriver() { return mouseDriver_; }
   uint32_t dta() const { return linearOf(dtaSegment_, dtaOffset_); }
   uint16_t dtaSegment() const { return dtaSegment_; }
   uint16_t dtaOffset() const { return dtaOffset_; }
@@ -104,6 +106,7 @@ class Machine {
   FileSearch search_;
   Video video_;
   Console console_;
+  MouseDriver mouseDriver_;
   uint16_t dtaSegment_ = 0, dtaOffset_ = 0;
   uint8_t lastExitCode_ = 0;
   bool breakChecking_ = false;

@@ -137,13 +137,23 @@ void TerminalScreen::take(const tui::Event& e) {
   } else if (e.what & (tui::evMouseDown | tui::evMouseUp | tui::evMouseMove)) {
     mouse_.x = static_cast<uint16_t>(std::min(e.mouse.where.x * 8, 639));
     mouse_.y = static_cast<uint16_t>(std::min(e.mouse.where.y * 8, 199));
-    uint16_t bit = e.mouse.buttons == tui::mbLeftButton ? 1 : e.mouse.buttons == tui::mbRightButton ? 2
-                 : e.mouse.buttons == tui::mbMiddleButton ? 4 : 0;
+    const int index = e.mouse.buttons == tui::mbLeftButton ? 0 : e.mouse.buttons == tui::mbRightButton ? 1
+                    : e.mouse.buttons == tui::mbMiddleButton ? 2 : -1;
+    if (index < 0 || e.what == tui::evMouseMove) return;
+    const uint16_t bit = static_cast<uint16_t>(1 << index);
+    Button& b = mouse_.button[index];
     if (e.what == tui::evMouseDown) {
       mouse_.buttons |= bit;
       pressedSinceAsked_ |= bit;
+      ++b.presses;
+      b.pressX = mouse_.x;
+      b.pressY = mouse_.y;
+    } else {
+      mouse_.buttons &= static_cast<uint16_t>(~bit);
+      ++b.releases;
+      b.releaseX = mouse_.x;
+      b.releaseY = mouse_.y;
     }
-    if (e.what == tui::evMouseUp) mouse_.buttons &= static_cast<uint16_t>(~bit);
   }
 }
 

@@ -249,6 +249,27 @@ const Row biosRows[] = {
     {"33h 03h: the mouse clamped to 639x199", {0xB8, 0x03, 0x00, 0xCD, 0x33}, "",
      [](DosMachine& m) { m.setMouse(1, 700, 300); },
      [](const CallRun& r) { EXPECT_EQ(r.r().bx, 1); EXPECT_EQ(r.r().cx, 639); EXPECT_EQ(r.r().dx, 199); }},
+    {"33h 05h: presses since the last call, where the last one was",
+     {0xB8, 0x05, 0x00, 0x33, 0xDB, 0xCD, 0x33, 0x8B, 0xF3, 0xB8, 0x05, 0x00, 0x33, 0xDB, 0xCD, 0x33}, "",
+     [](DosMachine& m) {
+       runner::Mouse::State s{1, 80, 16, {}};
+       s.button[0] = {2, 1, 80, 16, 8, 8};
+       m.setMouse(s);
+     },
+     [](const CallRun& r) {
+       EXPECT_EQ(r.r().si, 2);
+       EXPECT_EQ(r.r().bx, 0);
+       EXPECT_EQ(r.ax(), 1);
+       EXPECT_EQ(r.r().cx, 80);
+       EXPECT_EQ(r.r().dx, 16);
+     }},
+    {"33h 07h and 08h keep the pointer in a range",
+     {0xB8, 0x07, 0x00, 0xB9, 0x0A, 0x00, 0xBA, 0x64, 0x00, 0xCD, 0x33, 0xB8, 0x08, 0x00, 0x33, 0xC9, 0xBA, 0x32, 0x00,
+      0xCD, 0x33, 0xB8, 0x03, 0x00, 0xCD, 0x33},
+     "", [](DosMachine& m) { m.setMouse(0, 600, 150); },
+     [](const CallRun& r) { EXPECT_EQ(r.r().cx, 100); EXPECT_EQ(r.r().dx, 50); }},
+    {"33h 0Bh: motion since the last call", {0xB8, 0x0B, 0x00, 0xCD, 0x33}, "", [](DosMachine& m) { m.setMouse(0, 40, 16); },
+     [](const CallRun& r) { EXPECT_EQ(r.r().cx, 40); EXPECT_EQ(r.r().dx, 16); }},
     {"15h 86h waits and succeeds", {0xB4, 0x86, 0xB9, 0x01, 0x00, 0x33, 0xD2, 0xF9, 0xCD, 0x15}, "", {},
      [](const CallRun& r) { EXPECT_FALSE(r.carry()); }},
 };

@@ -59,7 +59,8 @@ class DosMachine {
   void setInput(std::string bytes, Input from = Input::Keyboard);
   void setKeys(std::vector<uint16_t> codes);
   void setTickCount(uint32_t ticks) { ticks_ = ticks; }
-  void setMouse(uint16_t buttons, uint16_t x, uint16_t y) { mouse_ = {buttons, x, y}; }
+  void setMouse(uint16_t buttons, uint16_t x, uint16_t y) { mouse_ = {buttons, x, y, {}}; }
+  void setMouse(runner::Mouse::State state) { mouse_ = state; }
   void setInstructionLimit(uint64_t count) { instructionLimit_ = count; }
   void setArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
 
