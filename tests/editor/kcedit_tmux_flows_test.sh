@@ -231,6 +231,24 @@ flow_xterm_sixteen_colours() {
     [[ "$frame" != *$'\e[1m'* ]] || fail "bold in the frame: $(printf %s "$frame" | cat -v)"
 }
 
+# A file-size limit fails the save with the write error: the editor lives
+# on with the edit, the file keeps its text, no temporary file is left.
+flow_file_size_limit() {
+    head -c 3000 /dev/zero | tr '\0' a >"$work/lim.kci"
+    t -f /dev/null new-session -d -s kcedit -x 80 -y 25 -c "$work" \
+        "ulimit -f 4; env LANG=C.UTF-8 $build/kcedit; sleep 60"
+    wait_for "F10 Koniec"
+    open_with_f3 lim
+    type_text "$(head -c 2000 /dev/zero | tr '\0' b)"
+    keys F2
+    wait_for "Blad w zapisie do pliku"
+    [ "$(wc -c <"$work/lim.kci")" = 3000 ] || fail "the file was cut"
+    ls -A "$work" | grep -q '^\.lim' && fail "a temporary file is left"
+    keys Enter
+    wait_until lacks "Blad w zapisie" || fail "the message stayed"
+    shows "bbbb" || fail "the edit is gone"
+}
+
 # ---- the table ---------------------------------------------------------------
 
 # flow                               on  what it shows
@@ -244,6 +262,7 @@ flow_small_terminal_dialogs          1   dialogs at 40x12
 flow_no_alternate_screen             1   TERM=linux: the screen is cleared
 flow_resize_keeps_wheel_scroll       1   a resize keeps the wheel-scrolled top line
 flow_xterm_sixteen_colours           1   TERM=xterm: bright colours, not bold
+flow_file_size_limit                 1   a file-size limit fails the save, the editor and its text live on
 "
 
 chosen=("${@:2}")

@@ -116,8 +116,10 @@ void onCrash(int signal) {
     raise(signal);
 }
 
-// Signals whose default ends the program at once (with a core dump).
-constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
+// Signals whose default ends the program at once (with a core dump). Not
+// SIGXFSZ: the program ignores it, so a file-size limit fails a save instead
+// of ending the editor with every unsaved text.
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU};
 constexpr int terminationSignals[] = {SIGHUP, SIGTERM, SIGINT};
 
 void installHandlers() {
