@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -12,7 +13,6 @@
 #include "runner/exit_codes.h"
 #include "runner/line_host.h"
 #include "runner/machine.h"
-#include "runner/memory_map.h"
 #include "runner/run_options.h"
 #include "runner/screen_dump.h"
 #include "runner/terminal_screen.h"
@@ -31,17 +31,15 @@ bool readProgram(const std::string& path, std::vector<uint8_t>& program, std::st
     why = S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a regular file";
     return false;
   }
-  if (st.st_size > static_cast<off_t>(largestProgram)) {
-    why = Machine::checkProgram(std::vector<uint8_t>(largestProgram + 1));
-    return false;
-  }
+  why = Machine::checkProgramSize(static_cast<size_t>(st.st_size));
+  if (!why.empty()) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     why = "it cannot be read";
     return false;
   }
   program.assign(std::istreambuf_iterator<char>(in), {});
-  why = Machine::checkProgram(program);
+  why = Machine::checkProgramSize(program.size());  // it may have changed meanwhile
   return why.empty();
 }
 
@@ -85,10 +83,7 @@ int runProgram(const KcrunOptions& options) {
   return exitCodeOf(outcome);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  common::prepareProcess();
+int runKcrun(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);  // a reader that went away is a write with nowhere to go
   KcrunOptions options;
   std::string error;
@@ -105,4 +100,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   return runProgram(options);
+}
+
+}  // namespace
+
+// No exception leaves main: running out of memory is a message and a code like any failure.
+int main(int argc, char** argv) {
+  common::prepareProcess();
+  try {
+    return runKcrun(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kcrun: %s\n", e.what());
+    return exitFault;
+  }
 }

@@ -48,10 +48,9 @@ Machine::Machine(Host& host, RunOptions options)
   video_.attach(host_.screen);
 }
 
-std::string Machine::checkProgram(const std::vector<uint8_t>& program) {
-  if (program.empty()) return "the file is empty";
-  if (program.size() > largestProgram)
-    return "the file has " + std::to_string(program.size()) + " bytes, more than a .COM program may (65280)";
+std::string Machine::checkProgramSize(size_t size) {
+  if (size == 0) return "the file is empty";
+  if (size > largestProgram) return "the file has " + std::to_string(size) + " bytes, more than a .COM program may (65280)";
   return {};
 }
 

@@ -50,8 +50,8 @@ class Machine {
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
-  // Why a program cannot be run ("" when it can).
-  static std::string checkProgram(const std::vector<uint8_t>& program);
+  // Why a program of size bytes cannot be run ("" when it can).
+  static std::string checkProgramSize(size_t size);
   Outcome run(const std::vector<uint8_t>& program);
 
   // For the services.

@@ -107,7 +107,7 @@ RunResult DosMachine::run(const std::vector<uint8_t>& program) {
   Recorder recorder(result);
   runner::Host host{clock, input, output, mouse, nullptr, &recorder, &recorder};
   runner::Machine machine(host, {root_.path(), arguments_, instructionLimit_, false});
-  std::string refused = runner::Machine::checkProgram(program);
+  std::string refused = runner::Machine::checkProgramSize(program.size());
   if (!refused.empty()) {
     result.fault = refused;
     return result;
