@@ -1,5 +1,6 @@
 #include "tui/controls/static_text.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "tui/views/group.h"
@@ -12,44 +13,61 @@ namespace {
 enum StaticTextColour { stText = 1 };
 enum LabelColour { lbNormal = 1, lbSelected, lbHot };
 
+// Lines of at most `width` characters, built a word and a blank at a time.
+class LineWrapper {
+public:
+    explicit LineWrapper(int width) : width_(width) {}
+
+    void endLine() {
+        while (!line_.empty() && line_.back() == ' ') line_.pop_back();
+        lines_.push_back(line_);
+        line_.clear();
+    }
+    void addBlank() {
+        if (!line_.empty() && int(line_.size()) < width_) line_ += ' ';
+    }
+    // A word that does not fit starts a new line; one longer than a line is cut.
+    void addWord(std::string_view word) {
+        if (!line_.empty() && int(line_.size() + word.size()) > width_) endLine();
+        while (int(word.size()) > width_) {
+            lines_.push_back(std::string(word.substr(0, width_)));
+            word.remove_prefix(width_);
+        }
+        line_ += word;
+    }
+    std::vector<std::string> finish() {
+        if (!line_.empty()) endLine();
+        return std::move(lines_);
+    }
+
+private:
+    int width_;
+    std::vector<std::string> lines_;
+    std::string line_;
+};
+
 }  // namespace
 
 std::vector<std::string> wrapText(std::string_view text, int width) {
-    std::vector<std::string> lines;
-    if (width <= 0) return lines;
-    std::string line;
+    if (width <= 0) return {};
+    LineWrapper wrapper(width);
     size_t i = 0;
-    auto flush = [&] {
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        lines.push_back(line);
-        line.clear();
-    };
     while (i < text.size()) {
         char c = text[i];
         if (c == '\r' || c == '\n') {
             // CR LF, a lone CR and a lone LF each end one line.
             i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-            flush();
-            continue;
-        }
-        size_t end = i;
-        while (end < text.size() && text[end] != ' ' && text[end] != '\r' && text[end] != '\n') ++end;
-        std::string_view word = text.substr(i, end - i);
-        if (word.empty()) {  // a blank
-            if (!line.empty() && int(line.size()) < width) line += ' ';
+            wrapper.endLine();
+        } else if (c == ' ') {
+            wrapper.addBlank();
             ++i;
-            continue;
+        } else {
+            size_t end = std::min(text.find_first_of(" \r\n", i), text.size());
+            wrapper.addWord(text.substr(i, end - i));
+            i = end;
         }
-        if (!line.empty() && int(line.size() + word.size()) > width) flush();
-        while (int(word.size()) > width) {  // a word longer than the line is cut
-            lines.push_back(std::string(word.substr(0, width)));
-            word.remove_prefix(width);
-        }
-        line += word;
-        i = end;
     }
-    if (!line.empty()) flush();
-    return lines;
+    return wrapper.finish();
 }
 
 StaticText::StaticText(const Rect& bounds, std::string text, bool centred)
