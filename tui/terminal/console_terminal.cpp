@@ -472,6 +472,24 @@ const char* terminalEntry(const char* termName) {
     return xtermFullColour;
 }
 
+// A terminal that cannot place the cursor (TERM=dumb) would show only garbage.
+bool canPlaceCursor() {
+    char* placeCursor = tigetstr(const_cast<char*>("cup"));
+    return placeCursor && placeCursor != reinterpret_cast<char*>(-1);
+}
+
+// Every byte reaches the key decoder as it is typed, unechoed and untranslated.
+void setInputModes() {
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);
+    // curses must not cut a refresh short when input waits: that input may
+    // change nothing on the screen, and the rest of the frame would stay unshown.
+    typeahead(-1);
+}
+
 }  // namespace
 
 std::unique_ptr<Terminal> openConsoleTerminal(std::string& error) {
@@ -490,23 +508,14 @@ std::unique_ptr<Terminal> openConsoleTerminal(std::string& error) {
         return nullptr;
     }
     set_term(screen);
-    // A terminal that cannot place the cursor (TERM=dumb) would show only garbage.
-    char* placeCursor = tigetstr(const_cast<char*>("cup"));
-    if (!placeCursor || placeCursor == reinterpret_cast<char*>(-1)) {
+    if (!canPlaceCursor()) {
         endwin();
         delscreen(screen);
         tcsetattr(STDIN_FILENO, TCSANOW, &sigState.original);
         error = "the terminal type " + term + " cannot place the cursor";
         return nullptr;
     }
-    raw();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, FALSE);
-    // curses must not cut a refresh short when input waits: that input may
-    // change nothing on the screen, and the rest of the frame would stay unshown.
-    typeahead(-1);
+    setInputModes();
     prepareSignalStrings();
     def_prog_mode();
     return std::make_unique<ConsoleTerminal>(screen, unicode);
