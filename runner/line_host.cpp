@@ -13,6 +13,7 @@
 #include "runner/console.h"
 #include "runner/machine.h"
 #include "runner/memory_map.h"
+#include "runner/screen_dump.h"
 
 namespace runner {
 
@@ -94,31 +95,39 @@ std::tm RealClock::localTime() {
 
 void RealClock::wait(uint32_t microseconds) { std::this_thread::sleep_for(std::chrono::microseconds(microseconds)); }
 
-StreamOutput::StreamOutput() : buffered_(!isatty(STDOUT_FILENO)) {}
+StreamOutput::StreamOutput() : buffered_(!isatty(STDOUT_FILENO)), errorTerminal_(isatty(STDERR_FILENO)) {}
 
+// To a file or pipe the bytes as the program wrote them; to a terminal its glyphs.
 void StreamOutput::write(int handle, std::string_view bytes) {
   if (handle == 2) {
     flush();
-    writeAll(STDERR_FILENO, bytes.data(), bytes.size());
+    std::string text = errorTerminal_ ? terminalTextOf(bytes) : std::string(bytes);
+    writeAll(STDERR_FILENO, text.data(), text.size());
     return;
   }
   if (silent_) return;
-  pending_.append(bytes);
+  if (buffered_) pending_.append(bytes);
+  else pending_ += terminalTextOf(bytes);
   if (!buffered_ || pending_.size() >= outputBuffer) flush();
 }
 
 void StreamOutput::setSilent(bool silent) {
   silent_ = silent;
   if (!silent_ && !notices_.empty()) {
-    write(2, notices_);
+    flush();
+    writeAll(STDERR_FILENO, notices_.data(), notices_.size());
     notices_.clear();
   }
 }
 
 void StreamOutput::notice(std::string_view message) {
   std::string line = "kcrun: " + std::string(message) + "\n";
-  if (silent_) notices_ += line;
-  else write(2, line);
+  if (silent_) {
+    notices_ += line;
+    return;
+  }
+  flush();
+  writeAll(STDERR_FILENO, line.data(), line.size());
 }
 
 void StreamOutput::writeTerminal(std::string_view bytes) {

@@ -39,6 +39,7 @@ class StreamOutput : public Output {
 
  private:
   bool buffered_;  // standard output is a file or pipe
+  bool errorTerminal_;  // standard error is a terminal
   bool silent_ = false;
   std::string notices_;  // held while the screen is shown
   std::string pending_;

@@ -23,6 +23,16 @@ std::string screenText(const std::vector<uint16_t>& cells) {
   return text;
 }
 
+std::string terminalTextOf(std::string_view bytes) {
+  std::string text;
+  for (char byte : bytes) {
+    const uint8_t c = static_cast<uint8_t>(byte);
+    if (c == '\a' || c == '\b' || c == '\t' || c == '\n' || c == '\r') text += byte;
+    else tui::appendUtf8(text, c == 0 ? U' ' : tui::glyphOf(c));
+  }
+  return text;
+}
+
 bool writeScreenDump(const std::string& path, const std::vector<uint16_t>& cells) {
   std::ofstream out(path, std::ios::binary);
   out << screenText(cells);

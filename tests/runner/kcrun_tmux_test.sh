@@ -1,6 +1,7 @@
 #!/bin/sh
-# kcrun in a real terminal (tmux): the screen demo in its colours with the
-# last screen kept after the end, and the mouse demo answering a click.
+# kcrun in a real terminal (tmux): line mode's bytes shown as their glyphs,
+# the screen demo in its colours with the last screen kept after the end,
+# the mouse demo answering a click, and the stop by Ctrl-C.
 # Usage: kcrun_tmux_test.sh BUILD_DIR EXAMPLES_DIR
 build=$(cd "$1" && pwd)
 examples=$(cd "$2" && pwd)
@@ -32,8 +33,13 @@ run() {
     "env LANG=C.UTF-8 COLORTERM=truecolor $build/kcrun $2; echo \"exit \$?\"; sleep 60"
 }
 
-cp "$examples/ekran.kci" "$examples/mysz.kci" "$work/"
-(cd "$work" && "$build/kc" ekran >/dev/null && "$build/kc" mysz >/dev/null) || fail "kc failed"
+cp "$examples/hello.kci" "$examples/ekran.kci" "$examples/mysz.kci" "$work/"
+(cd "$work" && for p in hello ekran mysz; do "$build/kc" $p >/dev/null || exit 1; done) || fail "kc failed"
+
+# Line mode: the Mazowia bytes appear as the letters they stand for.
+run hello HELLO.COM
+wait_for "Witaj, świecie!"
+wait_for "To jest program w języku Kolcan."
 
 # The screen demo: yellow on blue, the shaded bar, the cursor row; any key ends it.
 run screen EKRAN.COM
