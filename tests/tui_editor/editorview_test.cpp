@@ -121,6 +121,17 @@ TEST_F(EditorView, AResizeKeepsAWheelScrolledTopLineAndAShownCursorInSight) {
     EXPECT_LT(line, e->delta().y + e->size().y);
 }
 
+// At its smallest size a window's indicator and scroll bars stop short of
+// the frame's corners: the resize corner stays where the mouse grabs it.
+TEST_F(EditorView, TheSmallestWindowKeepsItsResizeCorner) {
+    EditorWindow* w = open("");
+    w->locate(Rect(0, 0, 16, 6));
+    term->pushKey(kbNoKey);
+    run();
+    EXPECT_EQ(term->rowText(6).substr(14, 2), "\xC4\xD9");  // ─┘
+    EXPECT_EQ(term->rowText(5)[15], '\x1F');                 // the bar's down arrow
+}
+
 TEST_F(EditorView, ClipboardBetweenTwoEditorsAndCommandsFollowTheFocus) {
     openClipboard();
     EditorWindow* first = open("");

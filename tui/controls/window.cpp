@@ -261,8 +261,10 @@ void Window::sizeLimits(Point& min, Point& max) const {
 }
 
 Rect Window::subviewArea(const View& view) const {
-    bool onFrame = &view == frame_ || (view.growMode & (gfGrowLoX | gfGrowLoY));
-    return onFrame ? extent() : extent().grown(-1, -1);
+    if (&view == frame_) return extent();
+    if (view.growMode & gfGrowLoX) return Rect(0, 1, size_.x, size_.y - 1);  // the right side, between corners
+    if (view.growMode & gfGrowLoY) return Rect(1, 0, size_.x - 2, size_.y);  // the bottom, short of the resize corner
+    return extent().grown(-1, -1);
 }
 
 Group::OutlineArea Window::outlineArea() const {

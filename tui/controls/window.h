@@ -56,7 +56,7 @@ public:
     std::span<const uint8_t> getPalette() const override;
     // Views stay inside the frame, even in a window made smaller than they
     // are (on a small screen); those that follow its right or bottom edge
-    // (scroll bars, indicators) sit on the frame and may use all of it.
+    // (scroll bars, indicators) sit on the frame, between its corners.
     Rect subviewArea(const View& view) const override;
 
 protected:
