@@ -75,6 +75,27 @@ TEST(App, ATallMenuOnAShortScreenScrollsUnderTheBar) {
     EXPECT_EQ(marksAtLast, std::string("\x1E\xC4"));    // ▲ above, ─ below
 }
 
+// An open drop-down is laid out again for a resized screen: it scrolls on
+// a shorter one, and shows all its items again once there is room.
+TEST(App, AnOpenMenuFollowsAResize) {
+    DemoRun r;
+    bool wholeAgain = false;
+    int lastRow = -1;  // of the box's bottom right corner
+    r.term->pushKey(kbAltW);
+    r.term->pushKey(kbDown);
+    r.term->pushResize(40, 8);
+    r.term->pushAction([&] {
+        for (int y = 1; y < 8; ++y)
+            if (r.row(y).find('\xD9') != std::string::npos) lastRow = y;
+    });
+    r.term->pushResize(80, 25);
+    r.term->pushAction([&] { wholeAgain = r.shows("Tile") && r.shows("Close"); });
+    r.term->pushKey(kbEsc);
+    r.run();
+    EXPECT_EQ(lastRow, 6);  // above the status line
+    EXPECT_TRUE(wholeAgain);
+}
+
 TEST(App, AltLetterOpensItsMenuAndLettersPickItems) {
     DemoRun r;
     bool windowMenu = false;

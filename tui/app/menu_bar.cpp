@@ -78,9 +78,15 @@ Rect boxBounds(Point topLeft, const std::vector<MenuItem>& items, int screenWidt
 }  // namespace
 
 MenuBox::MenuBox(Point topLeft, const std::vector<MenuItem>& items, int screenWidth, int screenHeight)
-    : View(boxBounds(topLeft, items, screenWidth, screenHeight)), items_(items) {
+    : View(boxBounds(topLeft, items, screenWidth, screenHeight)), items_(items), anchor_(topLeft) {
     state_ |= sfShadow;
     moveSelection(0);
+}
+
+// A resized screen lays the open box out again from its caption.
+Rect MenuBox::calcBounds(Point) const {
+    Point screen = owner()->size();
+    return boxBounds(anchor_, items_, screen.x, screen.y);
 }
 
 void MenuBox::moveSelection(int step) {

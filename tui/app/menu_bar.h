@@ -72,6 +72,7 @@ public:
     int itemAt(Point global) const;  // -1 when outside the item rows
     void moveSelection(int step);
     int hotItem(char letter) const;
+    Rect calcBounds(Point delta) const override;
     void draw() override;
     std::span<const uint8_t> getPalette() const override;
 
@@ -81,7 +82,8 @@ private:
     void drawItem(DrawBuffer& line, int y, const MenuItem& item, bool selectedItem);
     void keepSelectionShown();
     const std::vector<MenuItem>& items_;
-    int top_ = 0;  // the first item shown
+    Point anchor_;  // under its caption
+    int top_ = 0;   // the first item shown
 };
 
 // The item whose key code is key, searched through every menu; null when none.
