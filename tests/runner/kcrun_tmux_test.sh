@@ -59,6 +59,15 @@ wait_for "exit "
 # The last screen stays on the normal screen after the end.
 screen | grep -qF "Kliknij lewym przyciskiem myszy..." || fail "the last screen is gone"
 screen | grep -qF "Kolumna 040, wiersz 012" || fail "no cell of the click"
+# Mode 13h in half-block cells: the whole picture in colour 4 (red), kept
+# after the end. mov ax,13h; int 10h; fill A000h with 4; wait for a key; int 20h.
+printf '\270\023\000\315\020\270\000\240\216\300\063\377\260\004\271\000\372\363\252\264\000\315\026\315\040' > "$work/RED.COM"
+run graphics RED.COM
+wait_for "48;2;170;0;0m▀▀▀▀"  # red above red
+t send-keys -t graphics x
+wait_for "exit 0"
+screen | grep -qF "▀▀▀▀" || fail "the last picture is gone"
+
 # A program that makes no DOS call stops at Ctrl-C pressed three times.
 printf '\353\376' > "$work/LOOP.COM"  # jmp $
 run loop LOOP.COM
