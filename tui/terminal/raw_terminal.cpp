@@ -20,6 +20,7 @@ constexpr int endingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGB
 // What a signal handler needs to put the terminal back, kept beforehand.
 struct SavedState {
     struct termios modes;
+    struct termios raw;
     int inFd = -1, outFd = -1;
     std::atomic<bool> taken{false};
 };
@@ -42,9 +43,36 @@ void onEndingSignal(int signal) {
 
 void onResize(int) { resized = true; }
 
+// Safe in a signal handler: raw mode and the alternate screen again.
+void take() {
+    tcsetattr(saved.inFd, TCSAFLUSH, &saved.raw);
+    ssize_t ignored = ::write(saved.outFd, enterSequence, sizeof enterSequence - 1);
+    (void)ignored;
+    saved.taken = true;
+}
+
+void onSuspend(int);
+
+// Back from a stop: the terminal is taken again and the screen drawn whole.
+void onContinue(int) {
+    if (saved.taken) return;
+    take();
+    std::signal(SIGTSTP, onSuspend);
+    resized = true;
+}
+
+// A stop from outside (raw keys send no Ctrl-Z signal): the terminal is given back first.
+void onSuspend(int) {
+    restore();
+    std::signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+}
+
 void watchSignals(bool on) {
     for (int s : endingSignals) std::signal(s, on ? onEndingSignal : SIG_DFL);
     std::signal(SIGWINCH, on ? onResize : SIG_DFL);
+    std::signal(SIGTSTP, on ? onSuspend : SIG_DFL);
+    std::signal(SIGCONT, on ? onContinue : SIG_DFL);
 }
 
 }  // namespace
@@ -54,17 +82,14 @@ bool RawTerminal::enter(int inFd, int outFd) {
     if (!isatty(inFd) || !isatty(outFd) || tcgetattr(inFd, &saved.modes) != 0) return false;
     saved.inFd = inFd;
     saved.outFd = outFd;
-    struct termios raw = saved.modes;
-    cfmakeraw(&raw);
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    if (tcsetattr(inFd, TCSAFLUSH, &raw) != 0) return false;
-    saved.taken = true;
+    saved.raw = saved.modes;
+    cfmakeraw(&saved.raw);
+    saved.raw.c_cc[VMIN] = 0;
+    saved.raw.c_cc[VTIME] = 0;
+    take();
     watchSignals(true);
     static const bool registered = std::atexit(restore) == 0;
     (void)registered;
-    ssize_t ignored = ::write(outFd, enterSequence, sizeof enterSequence - 1);
-    (void)ignored;
     outFd_ = outFd;
     active_ = true;
     return true;
