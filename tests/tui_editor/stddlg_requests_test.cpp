@@ -63,6 +63,8 @@ TEST_F(EditorView, ReplacePromptBoxMovesDownWhenTheOccurrenceIsNearTheTop) {
     EXPECT_EQ(replacePromptBounds(desktop, {10, 10}), Rect(20, 1, 60, 8));
     EXPECT_EQ(replacePromptBounds(desktop, {10, 9}), Rect(20, 14, 60, 21));
     EXPECT_EQ(replacePromptBounds(desktop, {10, 2}), Rect(20, 14, 60, 21));
+    // a short desktop (40x12): under the occurrence's row, not over it
+    EXPECT_EQ(replacePromptBounds(Rect(0, 1, 40, 11), {10, 2}), Rect(0, 2, 40, 9));
     EXPECT_EQ(editorMessage(edSaveModify, "/a/b.kci"), "/a/b.kci has been modified. Save?");
     EXPECT_EQ(editorMessage(edReadError, "100%s"), "Error reading file 100%s.");
 }

@@ -1,5 +1,7 @@
 #include "tui/stddlg/standard_requests.h"
 
+#include <algorithm>
+
 #include "tui/app/program.h"
 #include "tui/controls/message_box.h"
 #include "tui/stddlg/file_dialog.h"
@@ -66,7 +68,11 @@ Rect replacePromptBounds(const Rect& desktop, Point occurrence) {
     constexpr int width = 40, height = 7;
     int left = (desktop.width() - width) / 2;
     int top = 1;
-    if (occurrence.y <= desktop.a.y + top + height) top = desktop.height() - 2 - height;
+    if (occurrence.y <= desktop.a.y + top + height) {
+        // on a short desktop that would still cover it: under the occurrence's row where there is room
+        int underOccurrence = occurrence.y - desktop.a.y + 1;
+        top = std::min(std::max(desktop.height() - 2 - height, underOccurrence), desktop.height() - height);
+    }
     return {left, top, left + width, top + height};
 }
 
