@@ -107,6 +107,7 @@ flow_termination_during_dos_shell() {
     wait_until sh -c "! kill -0 $shell 2>/dev/null" || fail "the shell still runs"
     [ "$(cat "$work/kcedit.save")" = "szkic" ] || fail "kcedit.save holds $(cat "$work/kcedit.save")"
     said "kcedit: kopia zapisana w kcedit.save"
+    shows "Napisz EXIT, zeby powrocic do programu..." || fail "the ending wrote over what the shell showed"
     rm -f "$work/kcedit.save"
 }
 

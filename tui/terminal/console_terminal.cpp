@@ -386,9 +386,13 @@ private:
         TerminalTakenBack taken;
         writeOut(modesOff);
         writeOut(sigState.normalCursor);
-        curs_set(1);
-        endwin();
-        writeOut(sigState.clearScreen);
+        // Left already (an end while a child runs): a second leave would put
+        // the cursor back over what the child showed.
+        if (!isendwin()) {
+            curs_set(1);
+            endwin();
+            writeOut(sigState.clearScreen);
+        }
         tcsetattr(STDIN_FILENO, TCSANOW, &sigState.original);
     }
 
