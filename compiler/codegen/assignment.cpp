@@ -52,6 +52,8 @@ void assignRegister(std::string_view destination) {
   if (readWordParam()) return loadImmediate(destination);
   const std::string source = state().numberText;
   if (isWordOrByteName(source)) return loadAccumulator(source);
+  // Tried as a register whatever it is; only the warning needs the test.
+  takenAsRegister(source);
   emitRegisterMove(destination, source);
 }
 
