@@ -1,9 +1,9 @@
 #include "compiler/code_sink.h"
 
-#include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "common/posix_files.h"
 #include "compiler/errors.h"
 
 namespace kc {
@@ -24,32 +24,19 @@ std::unique_ptr<CodeSink> CodeSink::createFile(const std::string& hostPath) {
 }
 
 CodeSink::CodeSink(int fd) : fd_(fd) {
-  if (fd_ >= 0) buffer_.reserve(flushThreshold);
+  if (fd_ >= 0) buffer_.reset(new uint8_t[bufferSize]);
 }
 
 CodeSink::~CodeSink() { close(); }
 
-void CodeSink::write(const uint8_t* bytes, size_t count) {
-  for (size_t i = 0; i < count; ++i) put(bytes[i]);
-}
-
 bool CodeSink::flush() {
-  size_t done = 0;
-  while (done < buffer_.size()) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      buffer_.clear();
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  buffer_.clear();
-  return true;
+  const bool ok = common::writeAll(fd_, buffer_.get(), used_);
+  used_ = 0;
+  return ok;
 }
 
-void CodeSink::flushOrStop() {
-  if (!flush()) stopCompilation(exitDiskError, diskErrorMessage);
+void CodeSink::writeUnbuffered(std::span<const uint8_t> bytes) {
+  if (!flush() || !common::writeAll(fd_, bytes.data(), bytes.size())) stopCompilation(exitDiskError, diskErrorMessage);
 }
 
 bool CodeSink::close() {
@@ -57,6 +44,7 @@ bool CodeSink::close() {
   bool ok = flush();
   if (::close(fd_) != 0) ok = false;
   fd_ = -1;
+  buffer_.reset();
   return ok;
 }
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace kc {
 
@@ -19,13 +19,18 @@ class CodeSink {
   CodeSink(const CodeSink&) = delete;
   CodeSink& operator=(const CodeSink&) = delete;
 
-  void put(uint8_t byte) {
-    ++bytesWritten_;
-    if (fd_ < 0) return;
-    buffer_.push_back(byte);
-    if (buffer_.size() >= flushThreshold) flushOrStop();
+  // Inline, so that a statement's few bytes of known count are stored
+  // directly; a whole .COM fits the buffer and goes out in one write.
+  void write(std::span<const uint8_t> bytes) {
+    bytesWritten_ += bytes.size();
+    if (!buffer_) return;
+    if (bytes.size() > bufferSize - used_) [[unlikely]] {
+      writeUnbuffered(bytes);
+      return;
+    }
+    for (size_t i = 0; i < bytes.size(); ++i) buffer_[used_ + i] = bytes[i];
+    used_ += bytes.size();
   }
-  void write(const uint8_t* bytes, size_t count);
   uint64_t bytesWritten() const { return bytesWritten_; }
 
   // Writes out what is buffered and closes; false when the system reports a
@@ -35,11 +40,14 @@ class CodeSink {
  private:
   explicit CodeSink(int fd);
   bool flush();
-  void flushOrStop();  // a failed write ends the compilation with "Blad dyskowy!"
+  // The buffer, then bytes that do not fit it; a failed write ends the
+  // compilation with "Blad dyskowy!".
+  void writeUnbuffered(std::span<const uint8_t> bytes);
 
-  static constexpr size_t flushThreshold = 1 << 16;
+  static constexpr size_t bufferSize = 1 << 16;
   int fd_;
-  std::vector<uint8_t> buffer_;
+  std::unique_ptr<uint8_t[]> buffer_;  // none when discarding
+  size_t used_ = 0;
   uint64_t bytesWritten_ = 0;
 };
 

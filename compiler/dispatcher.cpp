@@ -232,7 +232,7 @@ void endOfPass() {
     s.dataPointer = s.dataBase;
     s.codeCounter = 0;
   } else {
-    s.output->write(s.dataImage.data(), s.dataImage.size());
+    s.output->write(s.dataImage);
   }
 }
 

@@ -2,18 +2,7 @@
 
 #include <algorithm>
 
-#include "compiler/code_sink.h"
-#include "compiler/compile_state.h"
-
 namespace kc {
-
-void emit(std::span<const uint8_t> bytes) {
-  CompileState& s = state();
-  for (uint8_t b : bytes) s.output->put(b);
-  s.codeCounter = static_cast<uint16_t>(s.codeCounter + bytes.size());
-}
-
-void emitWord(uint16_t value) { emit({static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>(value >> 8)}); }
 
 void emitData(const std::string& bytes) {
   CompileState& s = state();

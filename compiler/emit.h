@@ -5,14 +5,21 @@
 #include <span>
 #include <string>
 
+#include "compiler/code_sink.h"
+#include "compiler/compile_state.h"
+
 namespace kc {
 
 // The one way code is written: the bytes go to the output (which discards
 // them in the sizing pass) and codeCounter advances by their count, so both
-// passes count alike by construction.
-void emit(std::span<const uint8_t> bytes);
+// passes count alike by construction. Inline, as every statement comes here.
+inline void emit(std::span<const uint8_t> bytes) {
+  CompileState& s = state();
+  s.output->write(bytes);
+  s.codeCounter = static_cast<uint16_t>(s.codeCounter + bytes.size());
+}
 inline void emit(std::initializer_list<uint8_t> bytes) { emit(std::span<const uint8_t>(bytes.begin(), bytes.size())); }
-void emitWord(uint16_t value);  // low byte, high byte
+inline void emitWord(uint16_t value) { emit({static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>(value >> 8)}); }  // low byte, high byte
 
 // Places bytes in the data area: counts them in the sizing pass, copies them
 // at dataPointer in the emitting pass. Read dataPointer first for the address.

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "common/dos_name.h"
+#include "common/posix_files.h"
 #include "compiler/diagnostics.h"
 #include "compiler/errors.h"
 
@@ -17,6 +18,7 @@ namespace kc {
 namespace {
 
 constexpr size_t largestBuffer = 1 << 16, smallestBuffer = 1 << 12;
+constexpr uint8_t runEnd = '\r';  // every StopSet stops there
 
 // The second bytes of the UTF-8 forms of the 18 Polish letters, by lead byte.
 struct Utf8Letters {
@@ -74,10 +76,12 @@ SourceFile::SourceFile(int fd, std::string hostPath, std::string shownName, File
       hostPath_(std::move(hostPath)),
       shownName_(std::move(shownName)),
       identity_(identity),
-      buffer_(new uint8_t[bufferSize]),
+      buffer_(new uint8_t[bufferSize + 1]),
       bufferSize_(bufferSize),
       cursor_(buffer_.get()),
-      end_(buffer_.get()) {}
+      end_(buffer_.get()) {
+  *end_ = runEnd;
+}
 
 SourceFile::~SourceFile() { ::close(fd_); }
 
@@ -98,24 +102,23 @@ int SourceFile::refillAndPeek() {
   if (ended_) return -1;
   if (end_ != buffer_.get()) byteBeforeBuffer_ = end_[-1];
   bufferOffset_ += static_cast<uint64_t>(end_ - buffer_.get());
-  ssize_t got;
-  do {
-    got = ::read(fd_, buffer_.get(), bufferSize_);
-  } while (got < 0 && errno == EINTR);
+  const ssize_t got = common::readSome(fd_, buffer_.get(), bufferSize_);
   if (got < 0) {
     state().currentWord = shownName_;
     raiseErrorAt(errReadFailed, SourcePoint{hostPath_});
   }
   cursor_ = end_ = buffer_.get();
   if (got == 0) {
+    *end_ = runEnd;
     ended_ = true;
     return -1;
   }
   end_ = buffer_.get() + got;
-  if (auto stop = static_cast<const uint8_t*>(std::memchr(buffer_.get(), endOfText, static_cast<size_t>(got)))) {
+  if (auto stop = static_cast<uint8_t*>(std::memchr(buffer_.get(), endOfText, static_cast<size_t>(got)))) {
     end_ = stop;
     ended_ = true;
   }
+  *end_ = runEnd;
   if (watching_ && !loneLineFeedNoted_) findLoneLineFeed();
   return cursor_ != end_ ? *cursor_ : -1;
 }

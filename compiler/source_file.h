@@ -13,7 +13,8 @@
 namespace kc {
 
 // Characters a reader stops at. CR and the UTF-8 lead bytes stop every run,
-// so line ends and letters are always met one at a time through next().
+// so line ends and letters are always met one at a time through next(); the
+// CR also stands after the buffered text, so a run needs no end test.
 using StopSet = std::array<bool, 256>;
 constexpr StopSet stopsAt(std::string_view characters) {
   StopSet stops{};
@@ -54,9 +55,11 @@ class SourceFile {
   // what is buffered (none at either), consumed: the fast path of the
   // readers, for runs of plain text.
   std::string_view takeRun(const StopSet& stops) {
-    const uint8_t* start = cursor_;
-    while (cursor_ != end_ && !stops[*cursor_]) ++cursor_;
-    return {reinterpret_cast<const char*>(start), static_cast<size_t>(cursor_ - start)};
+    const uint8_t* const start = cursor_;
+    const uint8_t* at = start;  // a local: a byte read could be cursor_'s own
+    while (!stops[*at]) ++at;
+    cursor_ = at;
+    return {reinterpret_cast<const char*>(start), static_cast<size_t>(at - start)};
   }
   // Reads at least one character, then on up to the end of the line;
   // returns the last character read (1Ah when the text ended).
@@ -88,10 +91,10 @@ class SourceFile {
   std::string hostPath_;
   std::string shownName_;
   FileIdentity identity_;
-  std::unique_ptr<uint8_t[]> buffer_;
+  std::unique_ptr<uint8_t[]> buffer_;  // bufferSize_ bytes and the CR after the text
   size_t bufferSize_;
   const uint8_t* cursor_;
-  const uint8_t* end_;           // the buffer's text, up to a 1Ah
+  uint8_t* end_;                 // the buffer's text, up to a 1Ah
   uint64_t bufferOffset_ = 0;    // of the buffer's first byte
   uint8_t byteBeforeBuffer_ = 0;
   bool ended_ = false;           // no more text after end_

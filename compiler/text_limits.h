@@ -30,7 +30,10 @@ inline void appendCapped(std::string& text, std::string_view run, const std::arr
   }
   const size_t start = text.size();
   text.append(run);
-  for (size_t i = start; i < text.size(); ++i) text[i] = static_cast<char>(table[static_cast<uint8_t>(text[i])]);
+  // Through pointers held here: a store through char* could be the string's
+  // own size, which the compiler would otherwise load again for each byte.
+  for (char *at = text.data() + start, *end = text.data() + text.size(); at != end; ++at)
+    *at = static_cast<char>(table[static_cast<uint8_t>(*at)]);
 }
 
 // Every byte as it is, for texts kept as written.
