@@ -40,15 +40,17 @@ std::vector<std::string> compilerArguments(const std::string& target) {
 }
 
 std::optional<std::string_view> compileReport(const tui::ChildResult& result) {
+    if (result.kind == tui::ChildResult::Kind::exited && result.code == 0) return std::nullopt;
+    if (auto failedStart = startReport(result)) return failedStart;
+    return texts::compileFailed;  // an error exit or an abnormal end
+}
+
+std::optional<std::string_view> startReport(const tui::ChildResult& result) {
     switch (result.kind) {
-    case tui::ChildResult::Kind::exited:
-        if (result.code == 0) return std::nullopt;
-        return texts::compileFailed;
-    case tui::ChildResult::Kind::killed: return texts::compileFailed;
     case tui::ChildResult::Kind::noMemory: return texts::outOfMemory;
     case tui::ChildResult::Kind::cannotStart: return texts::startFailed;
+    default: return std::nullopt;
     }
-    return texts::startFailed;
 }
 
 }  // namespace kcedit

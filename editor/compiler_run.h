@@ -18,5 +18,7 @@ std::vector<std::string> compilerArguments(const std::string& target);
 
 // The message box text for a finished run, or nothing when it succeeded.
 std::optional<std::string_view> compileReport(const tui::ChildResult& result);
+// The text for a child that could not be started, or nothing when it ran.
+std::optional<std::string_view> startReport(const tui::ChildResult& result);
 
 }  // namespace kcedit

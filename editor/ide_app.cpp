@@ -136,6 +136,11 @@ void IdeApp::runCompiler() {
     if (auto report = compileReport(result)) messageBox(*report, mfError | mfOKButton);
 }
 
+void IdeApp::dosShell() {
+    ChildResult result = runSuspended(shellProgram(), {}, shellMessage);
+    if (auto report = startReport(result)) messageBox(*report, mfError | mfOKButton);
+}
+
 void IdeApp::showAsciiChart() {
     if (auto* chart = createdOrReported<AsciiChartWindow>()) insertWindow(chart);
 }

@@ -29,6 +29,8 @@ public:
     void reportOutOfMemory() override;
     virtual void runCompiler();
     virtual void showAsciiChart();
+    // The framework's shell, and a message box when it cannot be started.
+    void dosShell() override;
 
     tui::EditorWindow* openEditorWindow(const std::string& name, bool visible);
     void openFile();

@@ -262,4 +262,26 @@ TEST_F(MessagesTest, ShellSaysHowToComeBack) {
     EXPECT_EQ(term->resumeCount(), 1);
 }
 
+// A shell that cannot be started is said as a compiler that cannot be; one
+// that ends with a failure (its last command's) is not a fault of ours.
+TEST_F(MessagesTest, AShellThatCannotStartIsSaid) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/no/such/shell", "Blad! OK"},
+        {"/bin/false", ""},
+    };
+    for (const auto& [shell, box] : cases) {
+        ScopedEnv comspec("COMSPEC", shell);
+        start();
+        term->pushEvent(Event::command(cmDosShell));
+        std::string shown;
+        then([&] { shown = messageBoxText(); });
+        term->pushKey(kbEnter);
+        testing::internal::CaptureStdout();
+        run();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(shown, box) << shell;
+        app.reset();
+    }
+}
+
 }  // namespace
