@@ -152,13 +152,13 @@ void readStatementWord() {
   word.clear();
   uint8_t last = s.currentChar;
   s.statementStart = file.offset();
-  while (!file.atLineEnd() && last != '#' && last != '*' && last != '=') {
+  while (last != '#' && last != '*' && last != '=') {
     const std::string_view run = file.takeRun(wordStops);
     if (!run.empty()) {
       appendCapped(word, run, common::mazowia::upCaseTable);
       last = static_cast<uint8_t>(run.back());
-      continue;
     }
+    if (file.atLineEnd()) break;
     last = file.next();
     if (isBlank(last)) {
       if (!word.empty()) break;
@@ -178,14 +178,15 @@ bool isProcedureCall(const std::string& word) { return word.size() > 2 && word.f
 void dispatchWord() {
   CompileState& s = state();
   const std::string& word = s.currentWord;
-  if (word[0] == ':') {
+  // A word that starts with "*" is "*" alone: no keyword or call.
+  if (word[0] == '*') {
+    skipComment();
+  } else if (word[0] == ':') {
     if (s.sizing()) declareLabel();
   } else if (auto handler = findKeyword(word)) {
     handler();
   } else if (isProcedureCall(word)) {
     callProcedure();
-  } else if (word[0] == '*') {
-    skipComment();
   } else if (s.currentChar == '=') {
     compileAssignment();
   } else {

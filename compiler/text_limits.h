@@ -21,6 +21,13 @@ inline void appendCapped(std::string& text, uint8_t c) {
     noteStatementWarning(Warning::TextCut);
 }
 
+// Every byte as it is, for texts kept as written.
+inline constexpr std::array<uint8_t, 256> sameCharacters = [] {
+  std::array<uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = static_cast<uint8_t>(c);
+  return table;
+}();
+
 // A run of characters, each through the table; the cut is warned of as above.
 inline void appendCapped(std::string& text, std::string_view run, const std::array<uint8_t, 256>& table) {
   const size_t room = longestText - std::min(text.size(), longestText);
@@ -30,18 +37,12 @@ inline void appendCapped(std::string& text, std::string_view run, const std::arr
   }
   const size_t start = text.size();
   text.append(run);
+  if (&table == &sameCharacters) return;
   // Through pointers held here: a store through char* could be the string's
   // own size, which the compiler would otherwise load again for each byte.
   for (char *at = text.data() + start, *end = text.data() + text.size(); at != end; ++at)
     *at = static_cast<char>(table[static_cast<uint8_t>(*at)]);
 }
-
-// Every byte as it is, for texts kept as written.
-inline constexpr std::array<uint8_t, 256> sameCharacters = [] {
-  std::array<uint8_t, 256> table{};
-  for (int c = 0; c < 256; ++c) table[c] = static_cast<uint8_t>(c);
-  return table;
-}();
 
 // The 00 makes a string a DOS file name, the "$" a DOS printable string.
 inline const std::string stringTerminators{'\0', '$'};
