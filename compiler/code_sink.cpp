@@ -1,6 +1,7 @@
 #include "compiler/code_sink.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/posix_files.h"
@@ -12,8 +13,10 @@ std::unique_ptr<CodeSink> CodeSink::discarding() { return std::unique_ptr<CodeSi
 
 std::unique_ptr<CodeSink> CodeSink::createFile(const std::string& hostPath) {
   // O_NONBLOCK so that a FIFO without a reader fails instead of hanging;
-  // the writes themselves block as usual.
-  int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  // the writes themselves block as usual. No O_TRUNC: ext4 writes a file
+  // emptied that way back to the disk on close, which costs more than the
+  // whole compilation; close() cuts the file after the bytes written instead.
+  int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return nullptr;
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
@@ -39,9 +42,20 @@ void CodeSink::writeUnbuffered(std::span<const uint8_t> bytes) {
   if (!flush() || !common::writeAll(fd_, bytes.data(), bytes.size())) stopCompilation(exitDiskError, diskErrorMessage);
 }
 
+// The file ends where the writes that succeeded ended, as if it had been
+// emptied first; a FIFO or device has no end to cut.
+bool CodeSink::cutAfterWritten() {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) return true;
+  const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+  return end >= 0 && (st.st_size == end || ::ftruncate(fd_, end) == 0);
+}
+
 bool CodeSink::close() {
   if (fd_ < 0) return true;
   bool ok = flush();
+  if (!cutAfterWritten()) ok = false;
   if (::close(fd_) != 0) ok = false;
   fd_ = -1;
   buffer_.reset();

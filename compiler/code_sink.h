@@ -13,7 +13,8 @@ namespace kc {
 class CodeSink {
  public:
   static std::unique_ptr<CodeSink> discarding();
-  // Creates (or empties) the file; nothing when the system refuses.
+  // Creates the file, or opens it to be written over (what is left of the
+  // old bytes is cut off on closing); nothing when the system refuses.
   static std::unique_ptr<CodeSink> createFile(const std::string& hostPath);
   ~CodeSink();
   CodeSink(const CodeSink&) = delete;
@@ -40,6 +41,7 @@ class CodeSink {
  private:
   explicit CodeSink(int fd);
   bool flush();
+  bool cutAfterWritten();
   // The buffer, then bytes that do not fit it; a failed write ends the
   // compilation with "Blad dyskowy!".
   void writeUnbuffered(std::span<const uint8_t> bytes);

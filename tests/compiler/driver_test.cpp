@@ -139,6 +139,14 @@ TEST(Driver, ReplacesAnExistingCom) {
   EXPECT_EQ(result.com, hexBytes("90"));
 }
 
+// The .COM is written over, not emptied first: what the emitting pass wrote
+// before an error is all that is left of a longer old one.
+TEST(Driver, ErrorLeavesOnlyTheNewBytesOfAnExistingCom) {
+  auto result = compileInDir({{"T.KCI", source({"NIC", "SKOK :BRAK"})}, {"T.COM", "old contents"}}, {"T"}, "", "T.COM");
+  EXPECT_EQ(result.exitCode, 6);
+  EXPECT_EQ(result.com, hexBytes("90"));
+}
+
 struct ConfigCase {
   const char* what;
   std::string config;
