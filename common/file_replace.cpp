@@ -1,11 +1,14 @@
 #include "common/file_replace.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "common/posix_files.h"
 
@@ -52,24 +55,62 @@ bool giveOwner(int fd, const struct stat& old) {
   return (st.st_uid == old.st_uid && st.st_gid == old.st_gid) || ::fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
-// The temporary file gets the old file's extended attributes (its access
-// control lists among them); false when one of them cannot be set.
-bool copyAttributes(const std::string& from, int to) {
-  ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
-  if (size <= 0) return size == 0 || errno == ENOTSUP;
+// A copy of the old text (a backup, or the one kept beside a file rewritten
+// in place) belongs to the file's owner and group as far as the writer may
+// give them, so the owner can still read it; else to the writer.
+void giveOwnerIfAllowed(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+}
+
+// The names of the extended attributes of a file (by path) or of an open
+// one (path empty); nothing when they cannot be listed.
+std::optional<std::vector<std::string>> attributeNames(const std::string& path, int fd) {
+  auto list = [&](char* names, size_t size) {
+    return path.empty() ? ::flistxattr(fd, names, size) : ::listxattr(path.c_str(), names, size);
+  };
+  ssize_t size = list(nullptr, 0);
+  if (size < 0) return errno == ENOTSUP ? std::optional<std::vector<std::string>>({}) : std::nullopt;
   std::string names(static_cast<size_t>(size), '\0');
-  size = ::listxattr(from.c_str(), names.data(), names.size());
-  if (size < 0) return false;
-  names.resize(static_cast<size_t>(size));
-  for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
-    const char* name = names.c_str() + at;
-    ssize_t length = ::getxattr(from.c_str(), name, nullptr, 0);
-    std::string value(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    if (length < 0 || ::getxattr(from.c_str(), name, value.data(), value.size()) != length ||
-        ::fsetxattr(to, name, value.data(), value.size(), 0) != 0)
+  size = list(names.data(), names.size());
+  if (size < 0) return std::nullopt;
+  std::vector<std::string> result;
+  for (size_t at = 0; at < static_cast<size_t>(size); at = names.find('\0', at) + 1)
+    result.emplace_back(names.c_str() + at);
+  return result;
+}
+
+bool copyAttribute(const std::string& from, int to, const std::string& name) {
+  ssize_t length = ::getxattr(from.c_str(), name.c_str(), nullptr, 0);
+  if (length < 0) return false;
+  std::string value(static_cast<size_t>(length), '\0');
+  return ::getxattr(from.c_str(), name.c_str(), value.data(), value.size()) == length &&
+         ::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) == 0;
+}
+
+// The temporary file gets the old file's extended attributes (its access
+// control lists among them) and loses those it was born with that the old
+// file lacks (an access list from the directory's default); false when one
+// of them cannot be set or taken away.
+bool copyAttributes(const std::string& from, int to) {
+  auto wanted = attributeNames(from, -1);
+  auto born = attributeNames("", to);
+  if (!wanted || !born) return false;
+  for (const std::string& name : *wanted)
+    if (!copyAttribute(from, to, name)) return false;
+  for (const std::string& name : *born)
+    if (std::find(wanted->begin(), wanted->end(), name) == wanted->end() && ::fremovexattr(to, name.c_str()) != 0)
       return false;
-  }
   return true;
+}
+
+// Append-only or immutable (chattr +a, +i): open for writing, maybe, but
+// neither renamed over nor rewritten from its start.
+bool mayNotBeRewritten(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int flags = 0;
+  bool known = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (fd >= 0) ::close(fd);
+  return known && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
 }
 
 }  // namespace
@@ -99,7 +140,8 @@ ReplaceStatus FileReplacement::open(const std::string& path, const ReplaceOption
     return errno == ENOENT && startTemporary(newFileMode()) == Start::ready ? ReplaceStatus::done
                                                                              : ReplaceStatus::cannotCreate;
   // What the user may not write is not replaced either.
-  if (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+  if (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0 ||
+      mayNotBeRewritten(target_))
     return ReplaceStatus::cannotCreate;
   old_ = st;
   if (options.backupPath != target_) backupPath_ = options.backupPath;
@@ -159,6 +201,7 @@ ReplaceStatus FileReplacement::copyOldContent() {
   int in = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return ReplaceStatus::cannotCreate;
   struct stat st;
+  giveOwnerIfAllowed(pending_.copyFd, *old_);
   bool ok = copyBytes(in, pending_.copyFd) && ::fchmod(pending_.copyFd, old_->st_mode & 0777) == 0 &&
             ::fsync(pending_.copyFd) == 0 && ::fstat(pending_.copyFd, &st) == 0;
   ::close(in);
@@ -233,6 +276,7 @@ bool FileReplacement::keepOldAsBackup(std::string& backupTemporary) const {
   ::close(reserved);
   if (::link(target_.c_str(), backupTemporary.c_str()) == 0) return true;
   int copy = ::open(backupTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old_->st_mode & 0777);
+  if (copy >= 0) giveOwnerIfAllowed(copy, *old_);
   bool ok = copy >= 0 && copyFileInto(target_, copy);
   if (copy >= 0) ok = ::close(copy) == 0 && ok;
   if (!ok) {

@@ -13,7 +13,8 @@ namespace common {
 
 namespace {
 
-constexpr int cleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// What a shell, a terminal or kill sends to end a program (SIGQUIT: Ctrl-\).
+constexpr int cleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr char keptCopyNote[] = "Stara tresc pliku zostala w ";
 
 static_assert(std::atomic<off_t>::is_always_lock_free);

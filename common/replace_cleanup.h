@@ -30,7 +30,7 @@ bool undoPendingReplacement(const PendingReplacement& pending);
 // with the signals blocked (see SignalBlock).
 void registerPendingReplacement(const PendingReplacement* pending);
 
-// Installs handlers for SIGINT, SIGTERM and SIGHUP (signals the caller
+// Installs handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT (signals the caller
 // ignores stay ignored) that undo the registered replacement, say on
 // standard error where a copy that had to be kept is, and end the process
 // by the same signal. For programs without signal handling of their own.
@@ -39,7 +39,7 @@ void installReplaceCleanup();
 // Says on standard error where the copy that had to be kept is.
 void tellKeptCopy(const char* path);
 
-// Holds SIGINT, SIGTERM and SIGHUP back while a replacement changes state,
+// Holds those signals back while a replacement changes state,
 // so the registration never lags behind the disk.
 class SignalBlock {
  public:

@@ -158,9 +158,10 @@ TEST(KodmikFiles, WriteErrorLeavesTheOutputAsItWas) {
   EXPECT_EQ(dir.entries(), (std::set<std::string>{"a.txt", "b.txt"}));
 }
 
-// Interrupted while it waits for the last answer, with its temporary file open.
+// Interrupted while it waits for the last answer, with its temporary file
+// open: by the signals a shell or a terminal sends (Ctrl-C, Ctrl-\\, kill, hang-up).
 TEST(KodmikFiles, SignalRemovesTheTemporaryFile) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     KodmikDir dir;
     dir.write("a.txt", "x");
     dir.write("b.txt", "OLD");

@@ -37,6 +37,8 @@ pid_t KodmikDir::spawn(const std::vector<std::string>& args, int inputFd, int ou
   if (pid != 0) return pid;
   if (chdir(work_.c_str()) != 0) _exit(126);
   umask(options.umask);
+  rlimit noCore{0, 0};  // a signal that dumps core leaves no file beside the ones a test counts
+  setrlimit(RLIMIT_CORE, &noCore);
   if (options.fileSizeLimit) {
     rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit), static_cast<rlim_t>(*options.fileSizeLimit)};
     setrlimit(RLIMIT_FSIZE, &limit);

@@ -14,8 +14,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <ostream>
 #include <filesystem>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +43,21 @@ enum class Writer { kodmik, kcedit };
 enum class User { root, nobody };
 enum class Outcome { replaced, refused, writeFailed, killed };
 
+// An access control list as the kernel stores it in an extended attribute.
+struct AclEntry {
+  uint16_t tag, permissions;
+  uint32_t id;
+};
+constexpr uint16_t aclUserObj = 0x01, aclUser = 0x02, aclGroupObj = 0x04, aclMask = 0x10, aclOther = 0x20;
+constexpr uint32_t aclNoId = 0xFFFFFFFF;
+
+std::string accessList(std::initializer_list<AclEntry> entries) {
+  const uint32_t version = 2;
+  std::string bytes(reinterpret_cast<const char*>(&version), sizeof version);
+  for (const AclEntry& e : entries) bytes.append(reinterpret_cast<const char*>(&e), sizeof e);
+  return bytes;
+}
+
 const char* nameOf(Writer w) { return w == Writer::kodmik ? "kodmik" : "kcedit"; }
 
 std::ostream& operator<<(std::ostream& out, Outcome o) {
@@ -65,7 +82,7 @@ class Scene {
     kolcantest::writeWholeFile(path("in.txt"), newInput);
   }
   ~Scene() {
-    if (immutable_) kolcantest::setImmutable(path("out.txt"), false);
+    if (flags_) kolcantest::setFileFlag(path("out.txt"), flags_, false);
   }
 
   std::string dir() const { return temp_.path().string() + "/d"; }
@@ -87,14 +104,16 @@ class Scene {
     ASSERT_EQ(::chmod(p.c_str(), mode), 0) << p;
   }
   void link(const std::string& name) const { fs::create_hard_link(path("out.txt"), path(name)); }
-  bool makeImmutable() {
-    immutable_ = kolcantest::setImmutable(path("out.txt"), true);
-    return immutable_;
+  // FS_IMMUTABLE_FL or FS_APPEND_FL on out.txt; false when the file system has no such flag.
+  bool setFlag(int flag) {
+    if (!kolcantest::setFileFlag(path("out.txt"), flag, true)) return false;
+    flags_ |= flag;
+    return true;
   }
 
  private:
   kolcantest::TempDirectory temp_{"file-replace"};
-  bool immutable_ = false;
+  int flags_ = 0;
 };
 
 void becomeNobody(Ids n) {
@@ -191,6 +210,23 @@ const Row rows[] = {
        EXPECT_STREQ(value, "tag");
      }},
     {"two links", User::nobody, nobodysLinkedFile, Outcome::replaced, false, false, false, otherNameIsTheSameFile},
+    // Root may give the copy of the old text (the backup) to the file's owner.
+    {"two links, another user's file", User::root, nobodysLinkedFile, Outcome::replaced, false, false, false,
+     otherNameIsTheSameFile},
+    // A new file in the directory would take its default access list; the replaced file keeps its own (none).
+    {"directory's default access list not taken", User::nobody,
+     [](Scene& s, Ids n) {
+       nobodysFile(s, n);
+       std::string acl = accessList({{aclUserObj, 7, aclNoId}, {aclUser, 6, 0}, {aclGroupObj, 5, aclNoId},
+                                     {aclMask, 7, aclNoId}, {aclOther, 5, aclNoId}});
+       bool set = ::setxattr(s.dir().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) == 0;
+       return set ? std::string() : std::string("the file system takes no access lists here");
+     },
+     Outcome::replaced, false, false, false,
+     [](const Scene& s, Ids) {
+       EXPECT_LT(::getxattr(s.path("out.txt").c_str(), "system.posix_acl_access", nullptr, 0), 0)
+           << "the file got the directory's access list";
+     }},
     {"mode 0444", User::nobody,
      [](Scene& s, Ids n) {
        nobodysFile(s, n);
@@ -201,7 +237,14 @@ const Row rows[] = {
     {"immutable", User::nobody,
      [](Scene& s, Ids n) {
        nobodysFile(s, n);
-       return s.makeImmutable() ? std::string() : std::string("the file system takes no immutable flag here");
+       return s.setFlag(FS_IMMUTABLE_FL) ? std::string() : std::string("the file system takes no immutable flag here");
+     },
+     Outcome::refused},
+    // Open for writing, but neither renamed over nor rewritten from its start.
+    {"append-only", User::nobody,
+     [](Scene& s, Ids n) {
+       nobodysFile(s, n);
+       return s.setFlag(FS_APPEND_FL) ? std::string() : std::string("the file system takes no append-only flag here");
      },
      Outcome::refused},
     {"EFBIG under ulimit -f", User::nobody, nobodysFile, Outcome::writeFailed, true},
@@ -303,7 +346,13 @@ void checkFiles(const Row& row, Writer writer, const Scene& scene) {
   bool newBackup = writer == Writer::kcedit && replaced;
   EXPECT_EQ(scene.read("out.BAK"), newBackup ? oldText : olderBackup);
   if (newBackup) {
-    EXPECT_EQ(scene.statOf("out.BAK").st_nlink, 1u) << "the backup is a copy, not another name of the file";
+    struct stat backup = scene.statOf("out.BAK"), file = scene.statOf("out.txt");
+    EXPECT_EQ(backup.st_nlink, 1u) << "the backup is a copy, not another name of the file";
+    // Its owner's and group's, as far as the writer may give them: the owner may then still read it.
+    EXPECT_EQ(backup.st_gid, file.st_gid);
+    if (row.user == User::root) {
+      EXPECT_EQ(backup.st_uid, file.st_uid);
+    }
   }
   std::set<std::string> names{"in.txt", "out.txt", "out.BAK"};
   if (fs::exists(scene.path("other.txt"))) names.insert("other.txt");
