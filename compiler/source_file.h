@@ -61,6 +61,13 @@ class SourceFile {
     cursor_ = at;
     return {reinterpret_cast<const char*>(start), static_cast<size_t>(at - start)};
   }
+  // What is buffered from here on, unread (a CR stands after it); skip(n)
+  // reads n of those characters. For readers that look ahead before they
+  // read; a UTF-8 lead byte must go through next().
+  std::string_view buffered() const {
+    return {reinterpret_cast<const char*>(cursor_), static_cast<size_t>(end_ - cursor_)};
+  }
+  void skip(size_t n) { cursor_ += n; }
   // Reads at least one character, then on up to the end of the line;
   // returns the last character read (1Ah when the text ended).
   uint8_t skipPastLineText();

@@ -45,21 +45,45 @@ struct ByteCase {
   const char* line;
   bool isByte;
   uint8_t value;
+  const char* numberText;
+  const char* left;  // what the next read starts with
 };
 
 TEST(ReadByteParam, ReadsTheFirstThreeCharacters) {
+  // clang-format off
   const ByteCase cases[] = {
-      {"255", true, 255}, {"256", false, 0},  {"1000", true, 100}, {"$FF", true, 255}, {"$100", true, 16},
-      {"-1", true, 255},  {"AL", false, 0},   {"%X", false, 0},    {" 100", true, 10}, {"", true, 0},
+      {"255",   true,  255, "255",  ""},   {"256",    false, 0,   "256",  ""},
+      {"300,1", false, 44,  "300",  "1"},  {"1000",   true,  100, "1000", ""},
+      {"$FF",   true,  255, "$FF",  ""},   {"$100",   true,  16,  "$100", ""},
+      {"-1",    true,  255, "-1",   ""},   {"AL",     false, 0,   "AL",   ""},
+      {"%X",    false, 0,   "%X",   ""},   {" 100",   true,  10,  " 100", ""},
+      {"",      true,  0,   "0",    ""},   {"07,8",   true,  7,   "07",   "8"},
+      {"12 ,3", false, 0,   "12 ",  "3"},  {"1a,2",   false, 0,   "1A",   "2"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     StatementSession session(std::string(c.line) + "\r\n");
     bool result = false;
-    ASSERT_EQ(session.run([&] { result = kc::readByteParam(); }).first, 0);
+    std::string left;
+    ASSERT_EQ(session.run([&] {
+      result = kc::readByteParam();
+      left = kc::readRestOfLine();
+    }).first, 0);
     EXPECT_EQ(result, c.isByte);
     EXPECT_EQ(session.state().byteValue, c.value);
-    EXPECT_EQ(session.state().currentChar, 0);
+    EXPECT_EQ(session.state().numberText, c.numberText);
+    EXPECT_EQ(left, c.left);
+  }
+}
+
+// A byte list read across the end of the source buffer (64 KB for a large
+// file) gives the bytes it gives anywhere else.
+TEST(ReadByteParam, OperandsAcrossTheBufferEnd) {
+  for (size_t shift = 0; shift < 6; ++shift) {
+    SCOPED_TRACE(shift);
+    const std::string padding = "* " + std::string(65536 - 2 - 2 - 2 - shift, 'x');  // the list starts near 65536
+    EXPECT_EQ(kctest::compileToBytes(kctest::source({padding, "# 123,45,6,78"})), kctest::hexBytes("7B 2D 06 4E"));
   }
 }
 
