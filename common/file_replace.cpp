@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <linux/magic.h>
 #include <sys/ioctl.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -113,12 +115,19 @@ bool mayNotBeRewritten(const std::string& path) {
   return known && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
 }
 
+// The links of /proc (/proc/self/fd/1 behind /dev/stdout) name open files,
+// not paths: "pipe:[1234]", or a file that is written through the descriptor.
+bool onProcFs(const std::string& directory) {
+  struct statfs fs;
+  return ::statfs(directory.c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+}
+
 }  // namespace
 
 std::optional<std::string> linkTarget(std::string path) {
   for (int hop = 0; hop < maxLinkHops; ++hop) {
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || onProcFs(directoryOf(path))) return path;
     std::string link(static_cast<size_t>(st.st_size) + 1, '\0');
     ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
     if (length <= 0 || static_cast<size_t>(length) >= link.size()) return std::nullopt;

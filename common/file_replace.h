@@ -34,8 +34,9 @@ struct ReplaceOptions {
 };
 
 // The file a chain of symbolic links ends at (the path itself when it is no
-// link; it need not exist), so that replacing it keeps the links. Nothing
-// for a loop or a link that cannot be read.
+// link; it need not exist), so that replacing it keeps the links. A link in
+// /proc ends the chain: it stands for an open file. Nothing for a loop or a
+// link that cannot be read.
 std::optional<std::string> linkTarget(std::string path);
 
 class FileReplacement {

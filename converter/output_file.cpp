@@ -4,10 +4,36 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
 #include "common/dos_name.h"
 #include "common/posix_files.h"
 
 namespace kodmik {
+
+namespace {
+
+// The descriptor that a name such as /dev/stdout or /dev/fd/3 ends at, when
+// it is one of this process's own (a link in /proc/self/fd).
+std::optional<int> ownDescriptorNamed(const std::string& path) {
+  std::string name = common::baseNameOf(path);
+  if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  char* directory = realpath(common::directoryOf(path).c_str(), nullptr);
+  char* own = realpath("/proc/self/fd", nullptr);
+  bool mine = directory && own && std::strcmp(directory, own) == 0;
+  std::free(directory);
+  std::free(own);
+  return mine ? std::optional<int>(std::stoi(name)) : std::nullopt;
+}
+
+bool openForWriting(int fd) {
+  int flags = fcntl(fd, F_GETFL);
+  return flags != -1 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
+}  // namespace
 
 OutputFile::~OutputFile() {
   if (ownsFd_) close(directFd_);
@@ -22,6 +48,12 @@ common::ReplaceStatus OutputFile::open(const std::string& name) {
   if (name.find('\0') != std::string::npos) return ReplaceStatus::cannotCreate;  // cut there it would name another file
   auto target = common::linkTarget(common::resolveCreatePath(name));
   if (!target) return ReplaceStatus::cannotCreate;
+  // Written as the shell opened it (appending, say), never replaced by a file.
+  if (auto fd = ownDescriptorNamed(*target)) {
+    if (!openForWriting(*fd)) return ReplaceStatus::cannotCreate;
+    directFd_ = *fd;
+    return ReplaceStatus::done;
+  }
   struct stat st;
   if (stat(target->c_str(), &st) == 0 && !S_ISREG(st.st_mode))
     return S_ISDIR(st.st_mode) ? ReplaceStatus::cannotCreate : openDirect(*target);

@@ -1,8 +1,9 @@
 // Where the converted bytes go. A regular file, new or existing, is replaced
 // through the one replacement helper (common/file_replace.h): a failed run
 // leaves it as it was, it keeps its mode, owner, group and links, and the
-// input may be the output. Standard output and other files that are not
-// regular (terminals, pipes, devices) are written directly.
+// input may be the output. Standard output, a name for one of the program's
+// open descriptors (/dev/stdout, /dev/fd/N) and files that are not regular
+// (terminals, pipes, devices) are written directly.
 #pragma once
 #include <cstddef>
 #include <cstdint>

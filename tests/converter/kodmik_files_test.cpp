@@ -145,6 +145,21 @@ TEST(KodmikFiles, DevicesAreWrittenDirectly) {
   EXPECT_EQ(dir.entries(), std::set<std::string>{"a.txt"});
 }
 
+// /dev/stdout, /dev/fd/N: the descriptor as the shell set it up, appending
+// included, never a file put in its place.
+TEST(KodmikFiles, DescriptorNamesWriteToThatDescriptor) {
+  KodmikDir dir;
+  dir.write("a.txt", "\xA5");
+  RunOptions options;
+  options.appendToOutput = "earlier\n";
+  for (const char* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+    RunResult r = dir.run({"a.txt", "2", name, "3"}, options);
+    EXPECT_EQ(r.exitCode, 0) << name;
+    EXPECT_EQ(r.output, "earlier\nKodmik 1.0\r\n\xB9") << name;
+  }
+  EXPECT_EQ(dir.run({"a.txt", "2", "/dev/fd/9", "3"}).exitCode, 2) << "a descriptor that is not open";
+}
+
 TEST(KodmikFiles, WriteErrorLeavesTheOutputAsItWas) {
   KodmikDir dir;
   dir.write("a.txt", std::string(200000, 'x'));

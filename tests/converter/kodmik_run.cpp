@@ -57,8 +57,9 @@ RunResult KodmikDir::run(const std::vector<std::string>& args, const RunOptions&
   std::string inputPath = options.input ? root_ + "/stdin" : "/dev/null";
   if (options.input) std::ofstream(inputPath, std::ios::binary) << *options.input;
   std::string outputPath = root_ + "/stdout";
+  kolcantest::writeWholeFile(outputPath, options.appendToOutput.value_or(""));
   int inputFd = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
-  int outputFd = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int outputFd = open(outputPath.c_str(), O_WRONLY | (options.appendToOutput ? O_APPEND : 0) | O_CLOEXEC);
   pid_t pid = spawn(args, inputFd, outputFd, options);
   close(inputFd);
   close(outputFd);

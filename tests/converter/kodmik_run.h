@@ -19,6 +19,8 @@ struct RunOptions {
   std::optional<std::string> input;  // standard input; none: /dev/null
   mode_t umask = 022;
   std::optional<long> fileSizeLimit;  // RLIMIT_FSIZE, to provoke a write error
+  // Standard output: a file that already holds this text, appended to as `>>` does.
+  std::optional<std::string> appendToOutput;
 };
 
 inline RunOptions typing(const std::string& input) {
