@@ -63,14 +63,20 @@ std::string dosBytes(const std::string& utf8, const std::string& lineEnd) {
   return bytes.value_or("");
 }
 
-// What a terminal shows of console bytes: CR only returns the cursor and a
-// 00h byte shows nothing, so without them the text reads line by line. A last
-// line end is not compared.
-std::string asShown(std::string bytes) {
-  std::erase(bytes, '\r');
-  std::erase(bytes, '\0');
-  while (!bytes.empty() && bytes.back() == '\n') bytes.pop_back();
-  return bytes;
+// What the screen shows of console bytes: CR only returns the cursor, a 00h
+// byte (the end of every string variable) is a blank cell, and blanks at a
+// line's end cannot be seen, so the text reads line by line. A last line end
+// is not compared.
+std::string asShown(const std::string& bytes) {
+  std::string shown;
+  for (char c : bytes) {
+    if (c == '\r') continue;
+    if (c == '\n')
+      while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    shown += c == '\0' ? ' ' : c;
+  }
+  while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' ')) shown.pop_back();
+  return shown;
 }
 
 // The named blocks before this example, as files in its directory.
