@@ -1,6 +1,7 @@
 // The BIOS interrupts: video (10h), system waits (15h), keyboard (16h) and
 // the clock (1Ah).
 #include <algorithm>
+#include <ctime>
 
 #include "runner/machine.h"
 #include "runner/memory_map.h"
@@ -10,7 +11,6 @@ namespace runner {
 
 namespace {
 
-uint16_t reg(Machine& m, Reg r) { return m.cpu().get(r); }
 uint8_t high(uint16_t v) { return static_cast<uint8_t>(v >> 8); }
 uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
 
@@ -97,9 +97,50 @@ void keyStatusClassic(Machine& m) { keyStatus(m, false); }
 void keyStatusExtended(Machine& m) { keyStatus(m, true); }
 void shiftFlags(Machine& m) { m.cpu().set(Reg::ax, static_cast<uint16_t>((reg(m, Reg::ax) & 0xFF00) | m.console().shiftFlags())); }
 
+void extendedShiftFlags(Machine& m) {
+  m.cpu().set(Reg::ax, static_cast<uint16_t>(m.console().extendedShiftFlags() << 8 | m.console().shiftFlags()));
+}
+
 constexpr ServiceFunction keyboardFunctions[] = {
     {0x00, readKey},          {0x01, keyStatusClassic},  {0x02, shiftFlags},
-    {0x10, readKeyExtended},  {0x11, keyStatusExtended}, {0x12, shiftFlags},
+    {0x10, readKeyExtended},  {0x11, keyStatusExtended}, {0x12, extendedShiftFlags},
+};
+
+// INT 1Ah.
+// 00h: the tick count and the midnight flag, which reading clears.
+void readTicks(Machine& m) {
+  m.keepTime();
+  uint32_t ticks = m.ticks();
+  m.cpu().set(Reg::cx, static_cast<uint16_t>(ticks >> 16));
+  m.cpu().set(Reg::dx, static_cast<uint16_t>(ticks));
+  m.cpu().set(Reg::ax, m.cpu().peek(bdaAddress(bda::midnightFlag)));
+  m.cpu().poke(bdaAddress(bda::midnightFlag), 0);
+}
+
+void setTicks(Machine& m) { m.setTicks(uint32_t{reg(m, Reg::cx)} << 16 | reg(m, Reg::dx)); }  // 01h
+
+uint8_t bcd(int value) { return static_cast<uint8_t>(value / 10 % 10 << 4 | value % 10); }
+uint16_t bcdPair(int high, int low) { return static_cast<uint16_t>(bcd(high) << 8 | bcd(low)); }
+
+// 02h: the real-time clock from the host's: CH hours, CL minutes, DH seconds, DL daylight saving.
+void readClockTime(Machine& m) {
+  std::tm t = m.host().clock.localTime();
+  m.cpu().set(Reg::cx, bcdPair(t.tm_hour, t.tm_min));
+  m.cpu().set(Reg::dx, static_cast<uint16_t>(bcd(t.tm_sec) << 8 | (t.tm_isdst > 0)));
+  m.cpu().setCarry(false);
+}
+
+// 04h: CH century, CL year, DH month, DL day.
+void readClockDate(Machine& m) {
+  std::tm t = m.host().clock.localTime();
+  const int year = t.tm_year + 1900;
+  m.cpu().set(Reg::cx, bcdPair(year / 100, year % 100));
+  m.cpu().set(Reg::dx, bcdPair(t.tm_mon + 1, t.tm_mday));
+  m.cpu().setCarry(false);
+}
+
+constexpr ServiceFunction clockFunctions[] = {
+    {0x00, readTicks}, {0x01, setTicks}, {0x02, readClockTime}, {0x04, readClockDate},
 };
 
 void dispatch(Machine& m, std::span<const ServiceFunction> table, uint8_t function, uint8_t interrupt) {
@@ -111,21 +152,7 @@ void dispatch(Machine& m, std::span<const ServiceFunction> table, uint8_t functi
 void serveVideo(Machine& m) { dispatch(m, videoFunctions, high(reg(m, Reg::ax)), 0x10); }
 void serveKeyboard(Machine& m) { dispatch(m, keyboardFunctions, high(reg(m, Reg::ax)), 0x16); }
 
-// INT 1Ah 00h: the tick count and the midnight flag.
-void serveClock(Machine& m) {
-  uint8_t function = high(reg(m, Reg::ax));
-  if (function != 0x00) {
-    m.cpu().setCarry(true);  // no real-time clock functions
-    return;
-  }
-  m.keepTime();
-  uint32_t ticks = 0;
-  m.cpu().read(bdaAddress(bda::tickCount), &ticks, 4);
-  m.cpu().set(Reg::cx, static_cast<uint16_t>(ticks >> 16));
-  m.cpu().set(Reg::dx, static_cast<uint16_t>(ticks));
-  m.cpu().set(Reg::ax, m.cpu().peek(bdaAddress(bda::midnightFlag)));
-  m.cpu().poke(bdaAddress(bda::midnightFlag), 0);
-}
+void serveClock(Machine& m) { dispatch(m, clockFunctions, high(reg(m, Reg::ax)), 0x1A); }
 
 // INT 15h 86h waits CX:DX microseconds; other functions are not there.
 void serveSystem(Machine& m) {

@@ -13,6 +13,9 @@ namespace {
 
 constexpr uint8_t keyCtrlC = 0x03, keyBell = 0x07, keyBackspace = 0x08, keyLf = 0x0A, keyCr = 0x0D;
 constexpr int waitStep = 50;  // milliseconds between looks at time and screen while waiting
+// The keyboard flags at 0040:0017: what a key is typed with, and the Ins toggle.
+constexpr uint8_t leftShift = 0x02, heldKeys = 0x0F, insertState = 0x80;
+constexpr uint32_t shiftHoldTicks = 9;  // about half a second, a key's repeat delay
 
 // Scan codes of the US layout, one row of keys per line, unshifted and shifted.
 struct ScanRow {
@@ -43,6 +46,19 @@ constexpr std::array<uint8_t, 128> scanOfAscii = [] {
   table[keyLf] = 0x1C;
   return table;
 }();
+
+// A character the US layout types with Shift: a capital letter or a
+// shifted symbol (the terminal does not tell Shift from Caps Lock).
+constexpr std::array<bool, 128> typedWithShift = [] {
+  std::array<bool, 128> table{};
+  for (const auto& row : scanRows)
+    for (int i = 0; row.shifted[i]; ++i) table[static_cast<uint8_t>(row.shifted[i])] = true;
+  return table;
+}();
+
+bool isInsertKey(uint16_t code) { return code >> 8 == 0x52 && ((code & 0xFF) == 0 || (code & 0xFF) == 0xE0); }
+
+uint8_t slotOf(uint16_t bufferOffset) { return static_cast<uint8_t>((bufferOffset - bda::keyBufferStart) / 2 % 16); }
 
 }  // namespace
 
@@ -97,6 +113,7 @@ void Console::dropCode() {
     return;
   }
   uint16_t head = machine_.cpu().peekWord(bdaAddress(bda::keyHead));
+  holdShift(slotShift_[slotOf(head)]);
   head = static_cast<uint16_t>(head + 2 >= bda::keyBufferEnd ? bda::keyBufferStart : head + 2);
   machine_.cpu().pokeWord(bdaAddress(bda::keyHead), head);
 }
@@ -114,7 +131,7 @@ uint16_t Console::takeCode() {
     if (input.redirected()) {
       pendingRaw_ = readRaw(waitStep);
     } else if (auto code = input.next(waitStep)) {
-      pushBuffer(*code);
+      pushBuffer(*code, input.shiftOfLast());
     }
     machine_.keepTime();
   }
@@ -129,28 +146,49 @@ std::optional<uint16_t> Console::peekBuffer() {
   return cpu.peekWord(bdaAddress(head));
 }
 
-bool Console::pushBuffer(uint16_t code) {
+// A key arrives with what it was typed with; Ins also flips the insert state.
+bool Console::pushBuffer(uint16_t code, uint8_t shift) {
   Cpu& cpu = machine_.cpu();
   uint16_t head = cpu.peekWord(bdaAddress(bda::keyHead)), tail = cpu.peekWord(bdaAddress(bda::keyTail));
   uint16_t next = static_cast<uint16_t>(tail + 2 >= bda::keyBufferEnd ? bda::keyBufferStart : tail + 2);
   if (next == head) return false;  // full: the BIOS beeps and drops the key
+  const uint8_t c = code & 0xFF;
+  if (c < 128 && typedWithShift[c]) shift |= leftShift;
+  slotShift_[slotOf(tail)] = shift & heldKeys;
+  holdShift(shift & heldKeys);
+  if (isInsertKey(code)) cpu.poke(bdaAddress(bda::keyboardFlags), cpu.peek(bdaAddress(bda::keyboardFlags)) ^ insertState);
   cpu.pokeWord(bdaAddress(tail), code);
   cpu.pokeWord(bdaAddress(bda::keyTail), next);
   return true;
+}
+
+void Console::holdShift(uint8_t shift) {
+  const uint32_t flags = bdaAddress(bda::keyboardFlags);
+  machine_.cpu().poke(flags, static_cast<uint8_t>((machine_.cpu().peek(flags) & ~heldKeys) | shift));
+  shiftHeldSince_ = machine_.ticks();
+}
+
+// The terminal tells no key's release: the keys count as let go once every
+// key was read and a repeat delay has passed.
+void Console::releaseShiftLater() {
+  if (peekBuffer() || machine_.ticks() - shiftHeldSince_ < shiftHoldTicks) return;
+  const uint32_t flags = bdaAddress(bda::keyboardFlags);
+  if (machine_.cpu().peek(flags) & heldKeys) machine_.cpu().poke(flags, machine_.cpu().peek(flags) & ~heldKeys);
 }
 
 void Console::pumpKeys() {
   Input& input = machine_.host().input;
   if (input.redirected()) return;
   while (auto code = input.next(0))
-    if (!pushBuffer(*code)) break;
+    if (!pushBuffer(*code, input.shiftOfLast())) break;
+  releaseShiftLater();
 }
 
 // DOS's Ctrl-C: "^C" and CR LF, then INT 23h; its default ends the program,
 // a handler of the program's own that returns repeats the function.
 void Console::breakPressed() {
   write(1, "^C\r\n");
-  if (machine_.vectorIsDefault(0x23)) machine_.end(Stop::exited, 0);
+  if (machine_.vectorIsDefault(0x23)) machine_.end(Stop::breakAbort, 0, "the program was ended by Ctrl-C");
   machine_.enterHandler(0x23, machine_.serviceIp());
   throw ServiceExit{};
 }
@@ -273,5 +311,11 @@ std::optional<uint16_t> Console::peekKey(bool extended) {
 }
 
 uint8_t Console::shiftFlags() { return machine_.cpu().peek(bdaAddress(bda::keyboardFlags)); }
+
+// Bit 0 left Ctrl, bit 1 left Alt: the terminal tells no right-hand ones.
+uint8_t Console::extendedShiftFlags() {
+  const uint8_t flags = shiftFlags();
+  return static_cast<uint8_t>((flags & 0x04 ? 0x01 : 0) | (flags & 0x08 ? 0x02 : 0));
+}
 
 }  // namespace runner

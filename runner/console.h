@@ -32,6 +32,7 @@ class Console {
   uint16_t readKey(bool extended);
   std::optional<uint16_t> peekKey(bool extended);
   uint8_t shiftFlags();
+  uint8_t extendedShiftFlags();  // 12h's AH: the left Ctrl and Alt
   // Moves typed keys into the BIOS key buffer.
   void pumpKeys();
   uint8_t lastScanCode() const { return lastScanCode_; }
@@ -41,7 +42,9 @@ class Console {
   uint16_t takeCode();  // waits; ends the run when input ends
   void dropCode();
   std::optional<uint16_t> peekBuffer();
-  bool pushBuffer(uint16_t code);
+  bool pushBuffer(uint16_t code, uint8_t shift);
+  void holdShift(uint8_t shift);
+  void releaseShiftLater();
   std::optional<uint8_t> readRaw(int waitMilliseconds);
   [[noreturn]] void inputEnded();
   [[noreturn]] void breakPressed();
@@ -54,6 +57,10 @@ class Console {
   std::optional<uint8_t> pendingScan_;  // the second byte of an extended key
   std::string lineLeft_;                // a typed line not yet read through 3Fh
   uint8_t lastScanCode_ = 0;
+  // The Shift, Ctrl and Alt of each key in the BIOS buffer, by its slot;
+  // held in the flags from its arrival until a while after it was read.
+  uint8_t slotShift_[16] = {};
+  uint32_t shiftHeldSince_ = 0;
 };
 
 // The BIOS code of a byte read as a key (scan code of the US layout).

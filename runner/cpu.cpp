@@ -2,6 +2,8 @@
 
 #include <unicorn/unicorn.h>
 
+#include <array>
+
 namespace runner {
 
 namespace {
@@ -52,12 +54,26 @@ void Cpu::set(Reg r, uint16_t value) {
   uc_reg_write(uc_, engineRegisters[static_cast<int>(r)], &wide);
 }
 
+namespace {
+
+// The fields of Registers in the order of Reg.
+template <typename R>
+auto fieldsOf(R& r) {
+  return std::array{&r.ax, &r.bx, &r.cx, &r.dx, &r.si, &r.di, &r.bp, &r.sp, &r.cs, &r.ip, &r.ds, &r.es, &r.ss, &r.flags};
+}
+
+}  // namespace
+
 Registers Cpu::registers() const {
   Registers r;
-  uint16_t* fields[] = {&r.ax, &r.bx, &r.cx, &r.dx, &r.si, &r.di, &r.bp, &r.sp,
-                        &r.cs, &r.ip, &r.ds, &r.es, &r.ss, &r.flags};
-  for (int i = 0; i < static_cast<int>(std::size(fields)); ++i) *fields[i] = get(static_cast<Reg>(i));
+  auto fields = fieldsOf(r);
+  for (size_t i = 0; i < fields.size(); ++i) *fields[i] = get(static_cast<Reg>(i));
   return r;
+}
+
+void Cpu::setRegisters(const Registers& r) {
+  auto fields = fieldsOf(r);
+  for (size_t i = 0; i < fields.size(); ++i) set(static_cast<Reg>(i), *fields[i]);
 }
 
 void Cpu::setCarry(bool on) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/registers.h"
+#include "runner/cpu_registers.h"
 
 struct uc_struct;
 
@@ -40,6 +40,7 @@ class Cpu {
   uint16_t get(Reg r) const;
   void set(Reg r, uint16_t value);
   Registers registers() const;
+  void setRegisters(const Registers& r);
   void setCarry(bool on);
   void setZero(bool on);
 

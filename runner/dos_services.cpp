@@ -13,7 +13,6 @@ namespace {
 constexpr size_t longestName = 255;
 constexpr uint16_t invalidFunction = 0x01;
 
-uint16_t reg(Machine& m, Reg r) { return m.cpu().get(r); }
 void setAl(Machine& m, uint8_t value) { m.cpu().set(Reg::ax, static_cast<uint16_t>((reg(m, Reg::ax) & 0xFF00) | value)); }
 uint32_t at(Machine& m, Reg segment, Reg offset) { return linearOf(reg(m, segment), reg(m, offset)); }
 
@@ -228,7 +227,7 @@ void allocate(Machine& m) { memoryAnswer(m, m.memory().allocate(reg(m, Reg::bx))
 void release(Machine& m) { memoryAnswer(m, m.memory().release(reg(m, Reg::es))); }    // 49h
 void resize(Machine& m) { memoryAnswer(m, m.memory().resize(reg(m, Reg::es), reg(m, Reg::bx))); }  // 4Ah
 
-void terminate(Machine& m) {  // 4Ch
+void exitWithCode(Machine& m) {  // 4Ch
   m.setLastExitCode(reg(m, Reg::ax) & 0xFF);
   m.end(Stop::exited, reg(m, Reg::ax) & 0xFF);
 }
@@ -269,7 +268,7 @@ constexpr ServiceFunction dosFunctions[] = {
     {0x3E, closeFile},        {0x3F, readFile},         {0x40, writeFile},       {0x41, deleteFile},
     {0x42, seekFile},         {0x43, fileAttributes},   {0x44, deviceControl},   {0x45, duplicateHandle},
     {0x46, forceDuplicate},   {0x47, currentDirectory}, {0x48, allocate},        {0x49, release},
-    {0x4A, resize},           {0x4C, terminate},        {0x4D, exitCodeOfChild}, {0x4E, findFirst},
+    {0x4A, resize},           {0x4C, exitWithCode},        {0x4D, exitCodeOfChild}, {0x4E, findFirst},
     {0x4F, findNext},         {0x56, renameFile},       {0x57, fileDateTime},
 };
 

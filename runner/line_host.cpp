@@ -10,6 +10,7 @@
 #include <ctime>
 #include <thread>
 
+#include "common/posix_files.h"
 #include "runner/console.h"
 #include "runner/machine.h"
 #include "runner/memory_map.h"
@@ -38,16 +39,6 @@ void onInterrupt(int) {
   pressTimes[n % 3] = now;
   if (n >= 2 && now - pressTimes[(n + 1) % 3] <= 1000) stopRequested = true;
   interruptKeys.fetch_add(1);
-}
-
-void writeAll(int fd, const char* bytes, size_t count) {
-  while (count > 0) {
-    ssize_t n = ::write(fd, bytes, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a closed pipe: the bytes have nowhere to go
-    bytes += n;
-    count -= static_cast<size_t>(n);
-  }
 }
 
 }  // namespace
@@ -102,7 +93,7 @@ void StreamOutput::write(int handle, std::string_view bytes) {
   if (handle == 2) {
     flush();
     std::string text = errorTerminal_ ? terminalTextOf(bytes) : std::string(bytes);
-    writeAll(STDERR_FILENO, text.data(), text.size());
+    common::writeAll(STDERR_FILENO, text);
     return;
   }
   if (silent_) return;
@@ -115,7 +106,7 @@ void StreamOutput::setSilent(bool silent) {
   silent_ = silent;
   if (!silent_ && !notices_.empty()) {
     flush();
-    writeAll(STDERR_FILENO, notices_.data(), notices_.size());
+    common::writeAll(STDERR_FILENO, notices_);
     notices_.clear();
   }
 }
@@ -127,12 +118,12 @@ void StreamOutput::notice(std::string_view message) {
     return;
   }
   flush();
-  writeAll(STDERR_FILENO, line.data(), line.size());
+  common::writeAll(STDERR_FILENO, line);
 }
 
 void StreamOutput::writeTerminal(std::string_view bytes) {
   flush();
-  writeAll(STDOUT_FILENO, bytes.data(), bytes.size());
+  common::writeAll(STDOUT_FILENO, bytes);
 }
 
 void StreamOutput::bell() {
@@ -140,7 +131,7 @@ void StreamOutput::bell() {
 }
 
 void StreamOutput::flush() {
-  writeAll(STDOUT_FILENO, pending_.data(), pending_.size());
+  common::writeAll(STDOUT_FILENO, pending_);
   pending_.clear();
 }
 

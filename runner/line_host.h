@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "runner/host.h"
+#include "runner/machine_host.h"
 
 namespace runner {
 

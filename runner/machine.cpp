@@ -61,6 +61,8 @@ void Machine::writeVectors() {
     cpu_.pokeWord(n * 4, stubOffset(n));
     cpu_.pokeWord(n * 4 + 2, stubSegment);
   }
+  const uint8_t mouseReturn[] = {0xCD, 0x33};
+  cpu_.write(linearOf(stubSegment, mouseReturnOffset), mouseReturn, sizeof mouseReturn);
 }
 
 void Machine::writeBiosData() {
@@ -127,9 +129,11 @@ void Machine::end(Stop stop, uint8_t exitCode, const std::string& message) {
   throw ServiceExit{};
 }
 
-void Machine::fault(const std::string& what) {
-  end(Stop::fault, 0, what + " at " + hex4(cpu_.get(Reg::cs)).substr(0, 4) + ":" + hex4(faultIp_).substr(0, 4));
+std::string Machine::serviceAddress() const {
+  return hex4(cpu_.get(Reg::cs)).substr(0, 4) + ":" + hex4(faultIp_).substr(0, 4);
 }
+
+void Machine::fault(const std::string& what) { end(Stop::fault, 0, what + " at " + serviceAddress()); }
 
 // INT n from the program: its own handler when it set one; the default
 // stubs (and INT n inside them, reached by a handler chaining on) are
@@ -139,6 +143,7 @@ void Machine::interrupt(uint8_t number) {
   const bool exception = number == 0 && cpu_.peek(linearOf(cpu_.get(Reg::cs), ip)) != 0xCD;
   faultIp_ = exception ? ip : static_cast<uint16_t>(ip - 2);
   try {
+    if (cpu_.get(Reg::cs) == stubSegment && ip == mouseReturnOffset + 2) return returnFromMouseHandler(*this);
     if (cpu_.get(Reg::cs) != stubSegment && !vectorIsDefault(number)) {
       enterHandler(number, ip);
       return;
@@ -153,8 +158,16 @@ void Machine::serve(uint8_t number) {
   serveInterrupt(*this, number);
 }
 
+void Machine::setTicks(uint32_t ticks) {
+  ticks %= ticksPerDay;
+  tickShift_ = (ticks + ticksPerDay - host_.clock.ticks() % ticksPerDay) % ticksPerDay;
+  lastTicks_ = ticks;
+  cpu_.write(bdaAddress(bda::tickCount), &ticks, 4);
+  cpu_.poke(bdaAddress(bda::midnightFlag), 0);
+}
+
 void Machine::keepTime() {
-  uint32_t ticks = host_.clock.ticks();
+  uint32_t ticks = (host_.clock.ticks() + tickShift_) % ticksPerDay;
   if (ticks < lastTicks_) cpu_.poke(bdaAddress(bda::midnightFlag), 1);
   if (ticks != lastTicks_) cpu_.write(bdaAddress(bda::tickCount), &ticks, 4);
   lastTicks_ = ticks;
@@ -177,6 +190,7 @@ void Machine::slice() {
   if (host_.screen) host_.screen->refresh(video_, false);
   if (lastTicks_ != before && !vectorIsDefault(0x1C) && (cpu_.get(Reg::flags) & interruptFlag))
     enterHandler(0x1C, cpu_.get(Reg::ip));
+  callMouseHandler(*this);
 }
 
 void Machine::runSlices() {

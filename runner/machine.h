@@ -16,7 +16,7 @@
 #include "runner/dos_files.h"
 #include "runner/dos_memory.h"
 #include "runner/file_search.h"
-#include "runner/host.h"
+#include "runner/machine_host.h"
 #include "runner/memory_map.h"
 #include "runner/mouse_driver.h"
 #include "runner/video.h"
@@ -24,7 +24,9 @@
 namespace runner {
 
 // How a run ended.
-enum class Stop { exited, fault, inputEnded, userStop, instructionLimit };
+// DOS itself ends a program at a divide overflow and at Ctrl-C (the
+// default INT 23h); kcrun tells those ends apart from an exit.
+enum class Stop { exited, divideOverflow, breakAbort, fault, inputEnded, userStop, instructionLimit };
 
 struct Outcome {
   Stop stop = Stop::fault;
@@ -71,6 +73,7 @@ class Machine {
     dtaOffset_ = offset;
   }
   uint16_t serviceIp() const { return faultIp_; }  // of the INT being served
+  std::string serviceAddress() const;               // its CS:IP, "1000:0102"
   void setLastExitCode(uint8_t code) { lastExitCode_ = code; }
   uint8_t lastExitCode() const { return lastExitCode_; }
   bool breakChecking() const { return breakChecking_; }
@@ -85,6 +88,8 @@ class Machine {
   bool vectorIsDefault(uint8_t vector) const;
   // Keeps the tick count and the keys current; called in waits and slices.
   void keepTime();
+  uint32_t ticks() const { return lastTicks_; }
+  void setTicks(uint32_t ticks);  // INT 1Ah 01h: the count goes on from there
 
  private:
   void load(const std::vector<uint8_t>& program);
@@ -116,6 +121,7 @@ class Machine {
   std::atomic<bool> sliceDue_{false};
   bool retraceBit_ = false;
   uint32_t lastTicks_ = 0;
+  uint32_t tickShift_ = 0;  // what 1Ah 01h added to the clock's count
   std::vector<uint16_t> unknownPorts_;
 };
 

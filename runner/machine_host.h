@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "runner/registers.h"
+#include "runner/cpu_registers.h"
 
 namespace runner {
 
@@ -37,6 +37,9 @@ class Input {
   virtual bool hostEchoes() const { return false; }
   // The user asked kcrun to stop the run (Ctrl-C three times).
   virtual bool stopRequested() const { return false; }
+  // Shift, Ctrl and Alt held with the key next() gave last, as the bits of
+  // the BIOS keyboard flags (02h left Shift, 04h Ctrl, 08h Alt).
+  virtual uint8_t shiftOfLast() const { return 0; }
 };
 
 // Where console output and the handles 1 and 2 go.
@@ -58,7 +61,7 @@ class Mouse {
     uint16_t pressX = 0, pressY = 0, releaseX = 0, releaseY = 0;
   };
   struct State {
-    uint16_t buttons = 0, x = 0, y = 0;  // pixels of the 640x200 text grid
+    uint16_t buttons = 0, x = 0, y = 0;  // held now; pixels of the 640x200 text grid
     Button button[3];                    // left, right, middle
   };
   virtual State state() = 0;

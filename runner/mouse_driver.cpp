@@ -5,11 +5,23 @@
 #include <algorithm>
 
 #include "runner/machine.h"
+#include "runner/memory_map.h"
 #include "runner/services.h"
 
 namespace runner {
 
-void MouseDriver::reset() { *this = MouseDriver(); }
+namespace {
+
+bool samePlace(const Mouse::State& a, const Mouse::State& b) { return a.x == b.x && a.y == b.y; }
+
+}  // namespace
+
+// A handler running keeps its way back.
+void MouseDriver::reset() {
+  std::optional<Registers> running = interrupted;
+  *this = MouseDriver();
+  interrupted = running;
+}
 
 void MouseDriver::setRange(bool horizontal, uint16_t low, uint16_t high) {
   if (low > high) std::swap(low, high);
@@ -19,6 +31,29 @@ void MouseDriver::setRange(bool horizontal, uint16_t low, uint16_t high) {
 
 uint16_t MouseDriver::clampX(uint16_t x) const { return std::clamp(x, minX_, maxX_); }
 uint16_t MouseDriver::clampY(uint16_t y) const { return std::clamp(y, minY_, maxY_); }
+
+uint16_t MouseDriver::x(const Mouse::State& state) const {
+  return clampX(placedFrom_ && samePlace(*placedFrom_, state) ? placedX_ : state.x);
+}
+
+uint16_t MouseDriver::y(const Mouse::State& state) const {
+  return clampY(placedFrom_ && samePlace(*placedFrom_, state) ? placedY_ : state.y);
+}
+
+void MouseDriver::place(const Mouse::State& state, uint16_t x, uint16_t y) {
+  placedFrom_ = state;
+  placedX_ = std::min<uint16_t>(x, 639);
+  placedY_ = std::min<uint16_t>(y, 199);
+}
+
+uint16_t MouseDriver::buttons(const Mouse::State& state) {
+  uint16_t held = state.buttons;
+  for (int b = 0; b < 3; ++b) {
+    if (state.button[b].presses != polledPresses_[b]) held |= static_cast<uint16_t>(1 << b);
+    polledPresses_[b] = state.button[b].presses;
+  }
+  return held;
+}
 
 uint16_t MouseDriver::newCount(const Mouse::State& state, uint16_t button, bool presses) {
   const Mouse::Button& b = state.button[button];
@@ -35,9 +70,55 @@ void MouseDriver::motion(const Mouse::State& state, int16_t& dx, int16_t& dy) {
   lastY_ = state.y;
 }
 
-namespace {
+void MouseDriver::setHandler(const Mouse::State& state, uint16_t mask, uint16_t segment, uint16_t offset) {
+  handlerMask_ = mask & 0x7F;
+  handlerSegment_ = segment;
+  handlerOffset_ = offset;
+  handlerSeen_ = state;
+}
 
-uint16_t reg(Machine& m, Reg r) { return m.cpu().get(r); }
+uint16_t MouseDriver::newEvents(const Mouse::State& state) {
+  if (handlerMask_ == 0) return 0;
+  uint16_t events = samePlace(state, handlerSeen_) ? 0 : mouse_event::moved;
+  for (int b = 0; b < 3; ++b) {
+    if (state.button[b].presses != handlerSeen_.button[b].presses) events |= mouse_event::pressed(b);
+    if (state.button[b].releases != handlerSeen_.button[b].releases) events |= mouse_event::released(b);
+  }
+  handlerSeen_ = state;
+  return events & handlerMask_;
+}
+
+// The handler is called far: AX the conditions, BX the buttons, CX and DX
+// the position, SI and DI the motion counters; it returns to the driver's
+// stub, which puts every register back.
+void callMouseHandler(Machine& m) {
+  MouseDriver& driver = m.mouseDriver();
+  if (driver.interrupted) return;
+  const Mouse::State s = m.host().mouse.state();
+  const uint16_t events = driver.newEvents(s);
+  if (events == 0) return;
+  Cpu& cpu = m.cpu();
+  driver.interrupted = cpu.registers();
+  cpu.set(Reg::ax, events);
+  cpu.set(Reg::bx, s.buttons);
+  cpu.set(Reg::cx, driver.x(s));
+  cpu.set(Reg::dx, driver.y(s));
+  cpu.set(Reg::si, s.x);
+  cpu.set(Reg::di, s.y);
+  cpu.push(stubSegment);
+  cpu.push(mouseReturnOffset);
+  cpu.set(Reg::cs, driver.handlerSegment());
+  cpu.set(Reg::ip, driver.handlerOffset());
+}
+
+void returnFromMouseHandler(Machine& m) {
+  MouseDriver& driver = m.mouseDriver();
+  if (!driver.interrupted) return m.fault("a return to the mouse driver without a call");
+  m.cpu().setRegisters(*driver.interrupted);
+  driver.interrupted.reset();
+}
+
+namespace {
 
 void reset(Machine& m) {
   m.mouseDriver().reset();
@@ -47,14 +128,16 @@ void reset(Machine& m) {
 }
 
 void show(Machine& m) { m.video().engage(); }
-void leaveAsItIs(Machine&) {}  // hide, warp, cursor shapes, the event handler, the mickey ratio
+void leaveAsItIs(Machine&) {}  // hide, cursor shapes, the mickey ratio
 
 void position(Machine& m) {
   Mouse::State s = m.host().mouse.state();
-  m.cpu().set(Reg::bx, s.buttons);
-  m.cpu().set(Reg::cx, m.mouseDriver().clampX(s.x));
-  m.cpu().set(Reg::dx, m.mouseDriver().clampY(s.y));
+  m.cpu().set(Reg::bx, m.mouseDriver().buttons(s));
+  m.cpu().set(Reg::cx, m.mouseDriver().x(s));
+  m.cpu().set(Reg::dx, m.mouseDriver().y(s));
 }
+
+void place(Machine& m) { m.mouseDriver().place(m.host().mouse.state(), reg(m, Reg::cx), reg(m, Reg::dx)); }  // 04h
 
 // 05h and 06h: the buttons now, the count since the last call, where the last one was.
 void buttonCount(Machine& m, bool presses) {
@@ -79,11 +162,15 @@ void motion(Machine& m) {
   m.cpu().set(Reg::dx, static_cast<uint16_t>(dy));
 }
 
+void setHandler(Machine& m) {  // 0Ch: CX the mask, ES:DX the handler
+  m.mouseDriver().setHandler(m.host().mouse.state(), reg(m, Reg::cx), reg(m, Reg::es), reg(m, Reg::dx));
+}
+
 constexpr ServiceFunction mouseFunctions[] = {
-    {0x00, reset},       {0x01, show},          {0x02, leaveAsItIs},     {0x03, position},
-    {0x04, leaveAsItIs}, {0x05, presses},       {0x06, releases},        {0x07, horizontalRange},
-    {0x08, verticalRange}, {0x09, leaveAsItIs}, {0x0A, leaveAsItIs},     {0x0B, motion},
-    {0x0C, leaveAsItIs}, {0x0F, leaveAsItIs},
+    {0x00, reset},         {0x01, show},          {0x02, leaveAsItIs}, {0x03, position},
+    {0x04, place},         {0x05, presses},       {0x06, releases},    {0x07, horizontalRange},
+    {0x08, verticalRange}, {0x09, leaveAsItIs},   {0x0A, leaveAsItIs}, {0x0B, motion},
+    {0x0C, setHandler},    {0x0F, leaveAsItIs},
 };
 
 }  // namespace

@@ -34,42 +34,36 @@ bool takeValue(const std::vector<std::string>& args, size_t& i, const std::strin
   return false;
 }
 
-}  // namespace
-
-bool parseOptions(const std::vector<std::string>& args, KcrunOptions& o, std::string& error) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::string value;
-    uint64_t number = 0;
-    if (arg == "--help" || arg == "-h") {
-      o.help = true;
-      return true;
-    } else if (arg == "--version") {
-      o.version = true;
-      return true;
-    } else if (arg == "--trace") {
-      o.trace = true;
-    } else if (takeValue(args, i, "--root", value)) {
-      o.root = value;
-    } else if (takeValue(args, i, "--dump-screen", value)) {
-      o.dumpScreen = value;
-    } else if (takeValue(args, i, "--ticks", value)) {
-      if (!parseNumber(value, 0x1800AF, number)) return error = "--ticks needs a tick count below 1800B0h", false;
-      o.ticks = static_cast<uint32_t>(number);
-    } else if (takeValue(args, i, "--max-instructions", value)) {
-      if (!parseNumber(value, UINT64_MAX, number) || number == 0) return error = "--max-instructions needs a positive number", false;
-      o.maxInstructions = number;
-    } else if (arg.rfind("--", 0) == 0 && arg.size() > 2) {
-      return error = "unknown option " + arg, false;
-    } else {
-      if (arg == "--") ++i;
-      if (i >= args.size()) break;
-      o.program = args[i];
-      o.arguments.assign(args.begin() + static_cast<long>(i) + 1, args.end());
-      break;
-    }
+// One option at args[i] (its value taken too); false with error set.
+// Done: --help or --version, which end the command line.
+bool takeOption(const std::vector<std::string>& args, size_t& i, KcrunOptions& o, std::string& error) {
+  const std::string& arg = args[i];
+  std::string value;
+  uint64_t number = 0;
+  if (arg == "--help" || arg == "-h") {
+    o.help = true;
+  } else if (arg == "--version") {
+    o.version = true;
+  } else if (arg == "--trace") {
+    o.trace = true;
+  } else if (takeValue(args, i, "--root", value)) {
+    o.root = value;
+  } else if (takeValue(args, i, "--dump-screen", value)) {
+    o.dumpScreen = value;
+  } else if (takeValue(args, i, "--ticks", value)) {
+    if (!parseNumber(value, 0x1800AF, number)) return error = "--ticks needs a tick count below 1800B0h", false;
+    o.ticks = static_cast<uint32_t>(number);
+  } else if (takeValue(args, i, "--max-instructions", value)) {
+    if (!parseNumber(value, UINT64_MAX, number) || number == 0) return error = "--max-instructions needs a positive number", false;
+    o.maxInstructions = number;
+  } else {
+    return error = "unknown option " + arg, false;
   }
-  if (o.program.empty()) return error = "no program named", false;
+  return true;
+}
+
+// Drive C: is the program's directory unless --root named one.
+bool settleRoot(KcrunOptions& o, std::string& error) {
   if (o.root.empty()) {
     std::filesystem::path directory = std::filesystem::path(o.program).parent_path();
     o.root = directory.empty() ? "." : directory.string();
@@ -77,6 +71,25 @@ bool parseOptions(const std::vector<std::string>& args, KcrunOptions& o, std::st
   std::error_code ec;
   if (!std::filesystem::is_directory(o.root, ec)) return error = "the root " + o.root + " is not a directory", false;
   return true;
+}
+
+}  // namespace
+
+// Options, then the program and its command tail (after "--" too).
+bool parseOptions(const std::vector<std::string>& args, KcrunOptions& o, std::string& error) {
+  size_t i = 0;
+  auto isOption = [&](const std::string& a) { return a == "-h" || (a.rfind("--", 0) == 0 && a != "--"); };
+  for (; i < args.size() && isOption(args[i]); ++i) {
+    if (!takeOption(args, i, o, error)) return false;
+    if (o.help || o.version) return true;
+  }
+  if (i < args.size() && args[i] == "--") ++i;
+  if (i < args.size()) {
+    o.program = args[i];
+    o.arguments.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+  }
+  if (o.program.empty()) return error = "no program named", false;
+  return settleRoot(o, error);
 }
 
 std::string helpText() {

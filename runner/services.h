@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "runner/cpu.h"
+
 namespace runner {
 
 class Machine;
@@ -15,6 +17,9 @@ struct ServiceFunction {
   uint8_t number;
   void (*serve)(Machine&);
 };
+
+// A register of the call being served.
+uint16_t reg(Machine& machine, Reg r);
 
 // Serves the row for number; false when the table has none.
 bool serveFrom(Machine& machine, std::span<const ServiceFunction> table, uint8_t number);

@@ -16,6 +16,7 @@ namespace runner {
 namespace {
 
 constexpr auto frameInterval = std::chrono::milliseconds(16);  // at most 60 frames a second
+constexpr auto noticeTime = std::chrono::seconds(4);
 constexpr char32_t upperHalfBlock = U'\u2580';
 constexpr uint16_t ctrlC = 0x2E03;
 
@@ -45,6 +46,11 @@ uint16_t biosCodeOf(const tui::KeyEvent& key) {
   return key.keyCode;
 }
 
+uint8_t biosShiftOf(const tui::KeyEvent& key) {
+  return static_cast<uint8_t>((key.shiftState & tui::kbShift ? 0x02 : 0) | (key.shiftState & tui::kbCtrlShift ? 0x04 : 0) |
+                              (key.shiftState & tui::kbAltShift ? 0x08 : 0));
+}
+
 TerminalScreen::TerminalScreen(StreamInput& lineInput, StreamOutput& output)
     : lineInput_(lineInput),
       output_(output),
@@ -58,21 +64,24 @@ void TerminalScreen::engage() {
   output_.setSilent(true);  // the screen shows what the program writes
 }
 
-// The text page from the top left, clipped to the terminal; the graphics
-// modes scaled to it, two pixels a cell.
-std::vector<tui::PaintCell> TerminalScreen::frame(const Video& video, tui::Point size) const {
+namespace {
+
+std::vector<tui::PaintCell> textFrame(const Video& video, tui::Point size) {
   std::vector<tui::PaintCell> cells(size_t(size.x) * size.y);
-  if (!video.graphics()) {
-    const std::vector<uint16_t> page = video.textPage();
-    for (int y = 0; y < size.y; ++y)
-      for (int x = 0; x < size.x; ++x) {
-        uint16_t c = page[y * textColumns + x];
-        uint8_t attribute = c >> 8, code = c & 0xFF;
-        cells[size_t(y) * size.x + x] = {code == 0 ? U' ' : tui::glyphOf(code), textColour(attribute & 15),
-                                         textColour((attribute >> 4) & 7)};
-      }
-    return cells;
-  }
+  const std::vector<uint16_t> page = video.textPage();
+  for (int y = 0; y < size.y && y < textRows; ++y)
+    for (int x = 0; x < size.x && x < textColumns; ++x) {
+      uint16_t c = page[y * textColumns + x];
+      uint8_t attribute = c >> 8, code = c & 0xFF;
+      cells[size_t(y) * size.x + x] = {code == 0 ? U' ' : tui::glyphOf(code), textColour(attribute & 15),
+                                       textColour((attribute >> 4) & 7)};
+    }
+  return cells;
+}
+
+// Each cell an upper half block: the pixel of its top half in front, of its bottom half behind.
+std::vector<tui::PaintCell> graphicsFrame(const Video& video, tui::Point size) {
+  std::vector<tui::PaintCell> cells(size_t(size.x) * size.y);
   const int width = video.mode() == 0x06 ? 640 : 320;
   auto colour = [&](int px, int py) {
     uint8_t p = video.pixel(static_cast<uint16_t>(px), static_cast<uint16_t>(py));
@@ -86,22 +95,47 @@ std::vector<tui::PaintCell> TerminalScreen::frame(const Video& video, tui::Point
   return cells;
 }
 
+}  // namespace
+
+std::vector<tui::PaintCell> frameOf(const Video& video, tui::Point size) {
+  return video.graphics() ? graphicsFrame(video, size) : textFrame(video, size);
+}
+
+// Black on light grey, cut to the row; the rest of the row blank.
+void writeNotice(std::vector<tui::PaintCell>& frame, tui::Point size, int row, std::string_view text) {
+  if (row < 0 || row >= size.y) return;
+  for (int x = 0; x < size.x; ++x) {
+    char32_t glyph = x < static_cast<int>(text.size()) ? static_cast<char32_t>(text[x]) : U' ';
+    frame[size_t(row) * size.x + x] = {glyph, textColour(0), textColour(7)};
+  }
+}
+
+// The text page is shown from the top left, clipped; a terminal smaller
+// than 80x25 is told of once, on the row below the page where there is
+// one, else over the last row, for a few seconds.
+tui::Point TerminalScreen::shownSize(const Video& video, tui::Point terminal) {
+  if (video.graphics()) return terminal;
+  tui::Point size{std::min<int>(terminal.x, textColumns), std::min<int>(terminal.y, textRows)};
+  if (size.x < textColumns || size.y < textRows) {
+    if (!tooSmall_) noticeUntil_ = std::chrono::steady_clock::now() + noticeTime;
+    tooSmall_ = true;
+  }
+  if (std::chrono::steady_clock::now() < noticeUntil_ && terminal.y > textRows) ++size.y;
+  return size;
+}
+
 void TerminalScreen::refresh(const Video& video, bool urgent) {
   if (!engaged_) return;
   auto now = std::chrono::steady_clock::now();
   if (!urgent && now - lastDraw_ < frameInterval) return;
   lastDraw_ = now;
-  tui::Point terminal = terminal_.size();
   if (terminal_.takeResize()) painter_.invalidate();
-  tui::Point size = terminal;
-  if (!video.graphics()) {
-    tooSmall_ = tooSmall_ || terminal.x < textColumns || terminal.y < textRows;
-    size = {std::min<int>(terminal.x, textColumns), std::min<int>(terminal.y, textRows)};
-  }
+  tui::Point size = shownSize(video, terminal_.size());
+  std::vector<tui::PaintCell> cells = frameOf(video, size);
+  if (now < noticeUntil_) writeNotice(cells, size, size.y - 1, "kcrun: " + std::string(smallTerminalNotice));
   tui::Point cursor{video.cursorColumn(), video.cursorRow()};
-  bool cursorShown = !video.graphics() && video.cursorShown() && cursor.x < size.x && cursor.y < size.y;
-  std::string bytes = painter_.paint(frame(video, size), size, cursor, cursorShown);
-  output_.writeTerminal(bytes);
+  bool cursorShown = !video.graphics() && video.cursorShown() && cursor.x < size.x && cursor.y < std::min<int>(size.y, textRows);
+  output_.writeTerminal(painter_.paint(cells, size, cursor, cursorShown));
 }
 
 void TerminalScreen::finish(const Video& video) {
@@ -114,8 +148,8 @@ void TerminalScreen::finish(const Video& video) {
     tui::Point terminal = terminal_.size();
     size = {terminal.x, std::max(1, terminal.y - 1)};  // a line left for the shell's prompt
   }
-  output_.writeTerminal(painter_.lines(frame(video, size), size));
-  if (tooSmall_) output_.notice("the screen needs a terminal of 80x25; a smaller one showed its top left part");
+  output_.writeTerminal(painter_.lines(frameOf(video, size), size));
+  if (tooSmall_) output_.notice(smallTerminalNotice);
 }
 
 // Three Ctrl-C within a second stop any run.
@@ -126,34 +160,37 @@ void TerminalScreen::countInterruptKey() {
   if (interruptPresses_.size() == 3 && now - interruptPresses_.front() <= std::chrono::seconds(1)) stopRequested_ = true;
 }
 
-// Mouse reports give cells from 0; the driver counts 8 pixels a cell.
 void TerminalScreen::take(const tui::Event& e) {
   if (e.what == tui::evKeyDown) {
     uint16_t code = biosCodeOf(e.key);
     if (code == ctrlC) countInterruptKey();
-    if (code != 0) keys_.push_back(code);
+    if (code != 0) keys_.push_back({code, biosShiftOf(e.key)});
   } else if (e.what == tui::evPaste) {
-    for (char c : e.text) keys_.push_back(keyCodeOfByte(c == '\n' ? '\r' : static_cast<uint8_t>(c)));
+    for (char c : e.text) keys_.push_back({keyCodeOfByte(c == '\n' ? '\r' : static_cast<uint8_t>(c)), 0});
   } else if (e.what & (tui::evMouseDown | tui::evMouseUp | tui::evMouseMove)) {
-    mouse_.x = static_cast<uint16_t>(std::min(e.mouse.where.x * 8, 639));
-    mouse_.y = static_cast<uint16_t>(std::min(e.mouse.where.y * 8, 199));
-    const int index = e.mouse.buttons == tui::mbLeftButton ? 0 : e.mouse.buttons == tui::mbRightButton ? 1
-                    : e.mouse.buttons == tui::mbMiddleButton ? 2 : -1;
-    if (index < 0 || e.what == tui::evMouseMove) return;
-    const uint16_t bit = static_cast<uint16_t>(1 << index);
-    Button& b = mouse_.button[index];
-    if (e.what == tui::evMouseDown) {
-      mouse_.buttons |= bit;
-      pressedSinceAsked_ |= bit;
-      ++b.presses;
-      b.pressX = mouse_.x;
-      b.pressY = mouse_.y;
-    } else {
-      mouse_.buttons &= static_cast<uint16_t>(~bit);
-      ++b.releases;
-      b.releaseX = mouse_.x;
-      b.releaseY = mouse_.y;
-    }
+    takeMouse(e);
+  }
+}
+
+// Mouse reports give cells from 0; the driver counts 8 pixels a cell.
+void TerminalScreen::takeMouse(const tui::Event& e) {
+  mouse_.x = static_cast<uint16_t>(std::min(e.mouse.where.x * 8, 639));
+  mouse_.y = static_cast<uint16_t>(std::min(e.mouse.where.y * 8, 199));
+  const int index = e.mouse.buttons == tui::mbLeftButton ? 0 : e.mouse.buttons == tui::mbRightButton ? 1
+                  : e.mouse.buttons == tui::mbMiddleButton ? 2 : -1;
+  if (index < 0 || e.what == tui::evMouseMove) return;
+  const uint16_t bit = static_cast<uint16_t>(1 << index);
+  Button& b = mouse_.button[index];
+  if (e.what == tui::evMouseDown) {
+    mouse_.buttons |= bit;
+    ++b.presses;
+    b.pressX = mouse_.x;
+    b.pressY = mouse_.y;
+  } else {
+    mouse_.buttons &= static_cast<uint16_t>(~bit);
+    ++b.releases;
+    b.releaseX = mouse_.x;
+    b.releaseY = mouse_.y;
   }
 }
 
@@ -176,18 +213,15 @@ std::optional<uint16_t> TerminalScreen::next(int waitMilliseconds) {
   if (!engaged_) return lineInput_.next(waitMilliseconds);
   if (keys_.empty()) readTerminal(waitMilliseconds);
   if (keys_.empty()) return std::nullopt;
-  uint16_t code = keys_.front();
+  TypedKey key = keys_.front();
   keys_.pop_front();
-  return code;
+  lastShift_ = key.shift;
+  return key.code;
 }
 
-// A click shorter than the program's polling is still seen once as held.
 Mouse::State TerminalScreen::state() {
   if (engaged_) readTerminal(0);
-  State shown = mouse_;
-  shown.buttons |= pressedSinceAsked_;
-  pressedSinceAsked_ = 0;
-  return shown;
+  return mouse_;
 }
 
 }  // namespace runner

@@ -9,7 +9,7 @@
 #include <deque>
 #include <string>
 
-#include "runner/host.h"
+#include "runner/machine_host.h"
 #include "runner/line_host.h"
 #include "tui/terminal/ansi_painter.h"
 #include "tui/terminal/key_decoder.h"
@@ -33,6 +33,7 @@ class TerminalScreen : public Screen, public Input, public Mouse {
   bool ended() const override { return !engaged_ && lineInput_.ended(); }
   bool hostEchoes() const override { return !engaged_ && lineInput_.hostEchoes(); }
   bool stopRequested() const override { return stopRequested_ || lineInput_.stopRequested(); }
+  uint8_t shiftOfLast() const override { return engaged_ ? lastShift_ : 0; }
 
   // Mouse: the last report, in pixels of the 640x200 text grid.
   State state() override;
@@ -41,7 +42,8 @@ class TerminalScreen : public Screen, public Input, public Mouse {
   void readTerminal(int waitMilliseconds);
   void take(const tui::Event& event);
   void countInterruptKey();
-  std::vector<tui::PaintCell> frame(const Video& video, tui::Point size) const;
+  void takeMouse(const tui::Event& event);
+  tui::Point shownSize(const Video& video, tui::Point terminal);
 
   StreamInput& lineInput_;
   StreamOutput& output_;
@@ -51,15 +53,31 @@ class TerminalScreen : public Screen, public Input, public Mouse {
   bool engaged_ = false;
   bool tooSmall_ = false;
   bool stopRequested_ = false;
-  std::deque<uint16_t> keys_;
+  struct TypedKey {
+    uint16_t code;
+    uint8_t shift;  // BIOS flag bits
+  };
+  std::deque<TypedKey> keys_;
+  uint8_t lastShift_ = 0;
   State mouse_;
-  uint16_t pressedSinceAsked_ = 0;
   std::chrono::steady_clock::time_point lastDraw_;
+  std::chrono::steady_clock::time_point noticeUntil_;  // the small terminal's notice is shown
   std::deque<std::chrono::steady_clock::time_point> interruptPresses_;
 };
 
 // A decoded key as the BIOS gives it: the grey cursor keys with E0, the
 // framework's own codes as their BIOS codes.
 uint16_t biosCodeOf(const tui::KeyEvent& key);
+// What the key was typed with, as the BIOS keyboard flags' bits.
+uint8_t biosShiftOf(const tui::KeyEvent& key);
+
+// The picture of video memory: the text page from the top left, clipped to
+// size, or a graphics mode scaled to it, two pixels a cell.
+std::vector<tui::PaintCell> frameOf(const Video& video, tui::Point size);
+// The frame with a line of kcrun's own written over its row (a notice).
+void writeNotice(std::vector<tui::PaintCell>& frame, tui::Point size, int row, std::string_view text);
+
+// Said on the screen for a moment, and once more after the end.
+inline constexpr std::string_view smallTerminalNotice = "the screen needs a terminal of 80x25; this one shows its top left part";
 
 }  // namespace runner

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runner/cpu.h"
-#include "runner/host.h"
+#include "runner/machine_host.h"
 
 namespace runner {
 

@@ -57,7 +57,7 @@ const Row rows[] = {
     {"a handler of INT 1Ch runs at each tick of the real clock",
      {"P.COM"}, "\xBA\x16\x01\xB8\x1C\x25\xCD\x21\x80\x3E\x1C\x01\x03\x72\xF9\xA0\x1C\x01\xB4\x4C\xCD\x21\x2E\xFE\x06\x1C\x01\xCF\x00"s,
      "", 3, ""},
-    {"a divide overflow ends the program with DOS's message", {"P.COM"}, "\x33\xC9\xF6\xF1", "", 0, "Divide overflow"},
+    {"a divide overflow ends the program with DOS's message", {"P.COM"}, "\x33\xC9\xF6\xF1", "", 136, "Divide overflow"},
 };
 
 TEST(Kcrun, BadInputsAndEdges) {

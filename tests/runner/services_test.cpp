@@ -84,7 +84,7 @@ const Row consoleRows[] = {
     {"07h reads without echo, Ctrl-C is a key", {0xB4, 0x07, 0xCD, 0x21}, "", typed("\x03"),
      [](const CallRun& r) { EXPECT_EQ(r.al(), 3); EXPECT_EQ(r.result.output, ""); }},
     {"08h: Ctrl-C echoes ^C and the default INT 23h ends the program", {0xB4, 0x08, 0xCD, 0x21, 0xB4, 0x4C, 0xB0, 9, 0xCD, 0x21}, "",
-     typed("\x03"), [](const CallRun& r) { EXPECT_TRUE(r.result.exited); EXPECT_EQ(r.result.exitCode, 0); EXPECT_EQ(r.result.output, "^C\r\n"); }},
+     typed("\x03"), [](const CallRun& r) { EXPECT_EQ(r.result.stop, runner::Stop::breakAbort); EXPECT_EQ(r.result.output, "^C\r\n"); }},
     {"09h writes up to the $", {0xBA, 0x80, 0x01, 0xB4, 0x09, 0xCD, 0x21}, "Hi$x", {},
      [](const CallRun& r) { EXPECT_EQ(r.result.output, "Hi"); EXPECT_EQ(r.al(), '$'); }},
     {"0Bh: a key waits", {0xB4, 0x0B, 0xCD, 0x21}, "", typed("a"), [](const CallRun& r) { EXPECT_EQ(r.al(), 0xFF); }},
@@ -125,7 +125,11 @@ const Row systemRows[] = {
     {"INT 3 returns as DOS's default handler does", {0xCC, 0xBB, 0x07, 0x00}, "", {},
      [](const CallRun& r) { EXPECT_TRUE(r.result.exited); EXPECT_EQ(r.r().bx, 7); }},
     {"a divide overflow prints its message and ends the program", {0x33, 0xC9, 0xF6, 0xF1}, "", {},
-     [](const CallRun& r) { EXPECT_TRUE(r.result.exited); EXPECT_EQ(r.result.output, "Divide overflow\r\n"); }},
+     [](const CallRun& r) {
+       EXPECT_EQ(r.result.stop, runner::Stop::divideOverflow);
+       EXPECT_EQ(r.result.output, "Divide overflow\r\n");
+       EXPECT_EQ(r.result.fault, "the program was ended by a divide overflow at 1000:0102");
+     }},
     {"a handler set with 25h is entered and returns",
      {0xBA, 0x80, 0x01, 0xB8, 0x60, 0x25, 0xCD, 0x21, 0xCD, 0x60}, "\xBB\x07\x00\xCF"s, {},
      [](const CallRun& r) { EXPECT_EQ(r.r().bx, 7); }},
@@ -244,11 +248,44 @@ const Row biosRows[] = {
      [](DosMachine& m) { m.setKeys({0x8500, 0x1E61}); }, [](const CallRun& r) { EXPECT_EQ(r.ax(), 0x1E61); }},
     {"16h 10h keeps a grey key's E0", {0xB4, 0x10, 0xCD, 0x16}, "", [](DosMachine& m) { m.setKeys({0x48E0}); },
      [](const CallRun& r) { EXPECT_EQ(r.ax(), 0x48E0); }},
+    {"16h 02h and 12h: the Shift, Ctrl and Alt the key just read was typed with",
+     {0xB4, 0x00, 0xCD, 0x16, 0xB4, 0x12, 0xCD, 0x16}, "", [](DosMachine& m) { m.setKeys({0x4DE0}, {0x0C}); },
+     [](const CallRun& r) { EXPECT_EQ(r.ax(), 0x030C); }},
+    {"16h 02h: a capital letter is typed with Shift", {0xB4, 0x00, 0xCD, 0x16, 0xB4, 0x02, 0xCD, 0x16}, "", typed("A"),
+     [](const CallRun& r) { EXPECT_EQ(r.al(), 0x02); }},
+    {"16h 02h: Ins flips the insert state", {0xB4, 0x00, 0xCD, 0x16, 0xB4, 0x02, 0xCD, 0x16}, "",
+     [](DosMachine& m) { m.setKeys({0x52E0}); }, [](const CallRun& r) { EXPECT_EQ(r.al(), 0x80); }},
+    {"16h 02h: the keys count as let go a while after the key was read",
+     {0xB4, 0x00, 0xCD, 0x16, 0xB4, 0x86, 0xB9, 0x0F, 0x00, 0xBA, 0x40, 0x42, 0xCD, 0x15, 0xB4, 0x02, 0xCD, 0x16}, "",
+     [](DosMachine& m) { m.setKeys({0x1E01}, {0x04}); }, [](const CallRun& r) { EXPECT_EQ(r.al(), 0x00); }},
+    {"1Ah 01h sets the tick count that 00h then gives",
+     {0xB4, 0x01, 0xB9, 0x12, 0x00, 0xBA, 0x56, 0x34, 0xCD, 0x1A, 0xB4, 0x00, 0xCD, 0x1A}, "",
+     [](DosMachine& m) { m.setTickCount(5); },
+     [](const CallRun& r) { EXPECT_EQ(r.r().cx, 0x12); EXPECT_EQ(r.r().dx, 0x3456); }},
+    {"1Ah 02h: the host's time in BCD, CF clear", {0xF9, 0xB4, 0x02, 0xCD, 0x1A}, "", {},
+     [](const CallRun& r) { EXPECT_FALSE(r.carry()); EXPECT_EQ(r.r().cx, 0x1234); EXPECT_EQ(r.r().dx, 0x5600); }},
+    {"1Ah 04h: the host's date in BCD, CF clear", {0xF9, 0xB4, 0x04, 0xCD, 0x1A}, "", {},
+     [](const CallRun& r) { EXPECT_FALSE(r.carry()); EXPECT_EQ(r.r().cx, 0x2026); EXPECT_EQ(r.r().dx, 0x1224); }},
     {"1Ah 00h: the tick count in CX:DX", {0xB4, 0x00, 0xCD, 0x1A}, "", [](DosMachine& m) { m.setTickCount(0x123456); },
      [](const CallRun& r) { EXPECT_EQ(r.r().cx, 0x12); EXPECT_EQ(r.r().dx, 0x3456); }},
     {"33h 03h: the mouse clamped to 639x199", {0xB8, 0x03, 0x00, 0xCD, 0x33}, "",
      [](DosMachine& m) { m.setMouse(1, 700, 300); },
      [](const CallRun& r) { EXPECT_EQ(r.r().bx, 1); EXPECT_EQ(r.r().cx, 639); EXPECT_EQ(r.r().dx, 199); }},
+    {"33h 03h: a click between two calls is seen once", {0xB8, 0x03, 0x00, 0xCD, 0x33, 0x8B, 0xF3, 0xB8, 0x03, 0x00, 0xCD, 0x33},
+     "",
+     [](DosMachine& m) {
+       runner::Mouse::State s{0, 80, 16, {}};
+       s.button[0] = {1, 1, 80, 16, 80, 16};
+       m.setMouse(s);
+     },
+     [](const CallRun& r) { EXPECT_EQ(r.r().si, 1); EXPECT_EQ(r.r().bx, 0); }},
+    {"33h 04h places the pointer, which 03h gives while the mouse stays",
+     {0xB8, 0x04, 0x00, 0xB9, 0x64, 0x00, 0xBA, 0x32, 0x00, 0xCD, 0x33, 0xB8, 0x03, 0x00, 0xCD, 0x33}, "",
+     [](DosMachine& m) { m.setMouse(0, 600, 150); }, [](const CallRun& r) { EXPECT_EQ(r.r().cx, 100); EXPECT_EQ(r.r().dx, 50); }},
+    {"33h 04h: the pointer follows the mouse again once it moves",
+     {0xB8, 0x04, 0x00, 0xB9, 0x64, 0x00, 0xBA, 0x32, 0x00, 0xCD, 0x33, 0xB8, 0x03, 0x00, 0xCD, 0x33}, "",
+     [](DosMachine& m) { m.setMouseThen({0, 600, 150, {}}, {0, 300, 80, {}}); },
+     [](const CallRun& r) { EXPECT_EQ(r.r().cx, 300); EXPECT_EQ(r.r().dx, 80); }},
     {"33h 05h: presses since the last call, where the last one was",
      {0xB8, 0x05, 0x00, 0x33, 0xDB, 0xCD, 0x33, 0x8B, 0xF3, 0xB8, 0x05, 0x00, 0x33, 0xDB, 0xCD, 0x33}, "",
      [](DosMachine& m) {
@@ -281,7 +318,7 @@ void runRows(const Row* rows, size_t count) {
     DosMachine machine;
     if (row.prepare) row.prepare(machine);
     CallRun run{machine.run(program(row)), machine.directory()};
-    EXPECT_TRUE(run.result.exited) << run.result.fault;
+    EXPECT_TRUE(run.result.endedByDos()) << run.result.fault;
     row.check(run);
   }
 }
@@ -303,6 +340,34 @@ TEST(Services, AWritePastASizeLimitIsShort) {
   ASSERT_TRUE(run.result.exited) << run.result.fault;
   EXPECT_FALSE(run.carry());
   EXPECT_EQ(run.ax(), 4);
+}
+
+// A program waits, in a bounded loop, for its 0Ch handler to set a flag
+// on a left press; the handler keeps what it was called with and changes
+// BP, which the driver puts back.
+TEST(Services, TheMouseEventHandlerIsCalledFarAtTheNextSliceAfterAPress) {
+  Bytes code = {0xB8, 0x0C, 0x00, 0xB9, 0x02, 0x00, 0xBA, 0x30, 0x01, 0x0E, 0x07, 0xCD, 0x33,  // 0Ch: mask 2, ES:DX handler
+                0xBD, 0x34, 0x12,                                                          // mov bp,1234h
+                0xBA, 0x00, 0x04,                                                          // mov dx,400h
+                0x80, 0x3E, 0x60, 0x01, 0x00, 0x75, 0x05, 0xE2, 0xF7, 0x4A, 0x75, 0xF4,    // wait for [160h]
+                0x89, 0x2E, 0xF4, 0x01, 0xB8, 0x00, 0x4C, 0xCD, 0x21};                     // [1F4h] = bp; exit
+  code.resize(0x30, 0x90);
+  const Bytes handler = {0xA3, 0xE0, 0x01, 0x89, 0x1E, 0xE2, 0x01, 0x89, 0x0E, 0xE4, 0x01, 0x89, 0x16, 0xE6, 0x01,
+                         0xBD, 0x00, 0x00, 0xC6, 0x06, 0x60, 0x01, 0x01, 0xCB};  // keep AX BX CX DX; bp = 0; flag; retf
+  code.insert(code.end(), handler.begin(), handler.end());
+  DosMachine machine;
+  runner::Mouse::State pressed{1, 80, 16, {}};
+  pressed.button[0] = {1, 0, 80, 16, 0, 0};
+  machine.setMouseThen({}, pressed);
+  machine.setTimeSlices();
+  auto result = machine.run(code);
+  ASSERT_TRUE(result.exited) << result.fault;
+  EXPECT_EQ(result.byteAt(0x160), 1);
+  EXPECT_EQ(result.wordAt(0x1E0), 0x02);  // a left press
+  EXPECT_EQ(result.wordAt(0x1E2), 1);
+  EXPECT_EQ(result.wordAt(0x1E4), 80);
+  EXPECT_EQ(result.wordAt(0x1E6), 16);
+  EXPECT_EQ(result.wordAt(0x1F4), 0x1234);
 }
 
 TEST(Services, TheCommandTailHoldsTheArgumentsAsMazowiaBytes) {

@@ -19,7 +19,7 @@ TEST(AnsiPainter, ASecondFrameWritesOnlyTheCellsThatChanged) {
   AnsiPainter painter(ColourDepth::direct);
   std::vector<PaintCell> frame(4, PaintCell{U'a', yellow, blue});
   std::string first = painter.paint(frame, {2, 2}, {0, 0}, false);
-  EXPECT_EQ(first, "\x1b[1;1H\x1b[38;2;255;255;85;48;2;0;0;170maa\x1b[2;1Haa\x1b[?25l");
+  EXPECT_EQ(first, "\x1b[0m\x1b[2J\x1b[1;1H\x1b[38;2;255;255;85;48;2;0;0;170maa\x1b[2;1Haa\x1b[?25l");
   frame[3].glyph = U'\u0105';  // a-ogonek, as UTF-8
   EXPECT_EQ(painter.paint(frame, {2, 2}, {1, 0}, true),
             "\x1b[2;2H\x1b[38;2;255;255;85;48;2;0;0;170m\xC4\x85\x1b[1;2H\x1b[?25h");

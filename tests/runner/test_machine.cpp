@@ -30,16 +30,19 @@ class StillClock : public runner::Clock {
 
 class ScriptInput : public runner::Input {
  public:
-  ScriptInput(const std::vector<uint16_t>& codes, bool redirected) : codes_(codes), redirected_(redirected) {}
+  ScriptInput(const std::vector<uint16_t>& codes, const std::vector<uint8_t>& shifts, bool redirected)
+      : codes_(codes), shifts_(shifts), redirected_(redirected) {}
   bool redirected() const override { return redirected_; }
   std::optional<uint16_t> next(int) override {
     if (position_ >= codes_.size()) return std::nullopt;
     return codes_[position_++];
   }
   bool ended() const override { return position_ >= codes_.size(); }
+  uint8_t shiftOfLast() const override { return position_ > 0 && position_ <= shifts_.size() ? shifts_[position_ - 1] : 0; }
 
  private:
   const std::vector<uint16_t>& codes_;
+  const std::vector<uint8_t>& shifts_;
   bool redirected_;
   size_t position_ = 0;
 };
@@ -53,13 +56,18 @@ class RecordedOutput : public runner::Output {
   std::string& text_;
 };
 
-class FixedMouse : public runner::Mouse {
+class ScriptMouse : public runner::Mouse {
  public:
-  explicit FixedMouse(State state) : state_(state) {}
-  State state() override { return state_; }
+  ScriptMouse(State first, std::optional<State> then) : state_(first), then_(then) {}
+  State state() override {
+    State now = state_;
+    if (then_) state_ = *then_;
+    return now;
+  }
 
  private:
   State state_;
+  std::optional<State> then_;
 };
 
 class Recorder : public runner::CallObserver, public runner::Ports {
@@ -93,20 +101,21 @@ void DosMachine::setInput(std::string bytes, Input from) {
   }
 }
 
-void DosMachine::setKeys(std::vector<uint16_t> codes) {
+void DosMachine::setKeys(std::vector<uint16_t> codes, std::vector<uint8_t> shifts) {
   redirected_ = false;
   input_ = std::move(codes);
+  shifts_ = std::move(shifts);
 }
 
 RunResult DosMachine::run(const std::vector<uint8_t>& program) {
   RunResult result;
   StillClock clock(ticks_);
-  ScriptInput input(input_, redirected_);
+  ScriptInput input(input_, shifts_, redirected_);
   RecordedOutput output(result.output);
-  FixedMouse mouse(mouse_);
+  ScriptMouse mouse(mouse_, mouseThen_);
   Recorder recorder(result);
   runner::Host host{clock, input, output, mouse, nullptr, &recorder, &recorder};
-  runner::Machine machine(host, {root_.path(), arguments_, instructionLimit_, false});
+  runner::Machine machine(host, {root_.path(), arguments_, instructionLimit_, timeSlices_});
   std::string refused = runner::Machine::checkProgramSize(program.size());
   if (!refused.empty()) {
     result.fault = refused;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct RunResult {
   std::vector<uint8_t> memory;      // the program's 64 KB segment at the end
   std::vector<uint16_t> textPage;   // the 80x25 text screen at the end
 
+  // Ended as DOS ends a program: by itself, at a divide overflow or at Ctrl-C.
+  bool endedByDos() const {
+    return stop == runner::Stop::exited || stop == runner::Stop::divideOverflow || stop == runner::Stop::breakAbort;
+  }
   uint8_t byteAt(uint16_t offset) const { return memory.at(offset); }
   uint16_t wordAt(uint16_t offset) const { return memory.at(offset) | memory.at(offset + 1u) << 8; }
   std::string bytesAt(uint16_t offset, size_t count) const;
@@ -57,10 +62,22 @@ class DosMachine {
   // Keyboard: one key per byte (its BIOS code from the US layout), or
   // setKeys for codes with scan codes of their own.
   void setInput(std::string bytes, Input from = Input::Keyboard);
-  void setKeys(std::vector<uint16_t> codes);
+  // shifts: the keyboard flags' Shift, Ctrl and Alt bits each key is typed with.
+  void setKeys(std::vector<uint16_t> codes, std::vector<uint8_t> shifts = {});
   void setTickCount(uint32_t ticks) { ticks_ = ticks; }
   void setMouse(uint16_t buttons, uint16_t x, uint16_t y) { mouse_ = {buttons, x, y, {}}; }
   void setMouse(runner::Mouse::State state) { mouse_ = state; }
+  // The mouse as it is at the first question, then as it is from the second on.
+  void setMouseThen(runner::Mouse::State first, runner::Mouse::State then) {
+    mouse_ = first;
+    mouseThen_ = then;
+  }
+  // Returns to the host every 16 ms of real time, as kcrun does, with no
+  // instruction limit: the program must end by itself.
+  void setTimeSlices() {
+    timeSlices_ = true;
+    instructionLimit_ = 0;
+  }
   void setInstructionLimit(uint64_t count) { instructionLimit_ = count; }
   void setArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
 
@@ -69,7 +86,10 @@ class DosMachine {
  private:
   kolcantest::TempDirectory root_{"dosmachine"};
   std::vector<uint16_t> input_;
+  std::vector<uint8_t> shifts_;
   bool redirected_ = false;
+  bool timeSlices_ = false;
+  std::optional<runner::Mouse::State> mouseThen_;
   uint32_t ticks_ = 0;
   runner::Mouse::State mouse_;
   uint64_t instructionLimit_ = 20'000'000;

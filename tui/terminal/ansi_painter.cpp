@@ -83,7 +83,8 @@ std::string AnsiPainter::colours(const PaintCell& cell) const {
 // Runs of changed cells, each started by a cursor move; colours only when they change.
 std::string AnsiPainter::paint(const std::vector<PaintCell>& frame, Point size, Point cursor, bool cursorShown) {
     const bool whole = last_.size() != frame.size() || !(lastSize_ == size);
-    std::string out;
+    // A whole frame starts on a clear screen: nothing of a larger one stays beside it.
+    std::string out = whole ? "\x1b[0m\x1b[2J" : "";
     const PaintCell* colour = nullptr;
     for (int y = 0; y < size.y; ++y) {
         bool placed = false;
