@@ -26,10 +26,10 @@ wait_for() {
   done
   fail "never saw: $1"
 }
-# run SESSION PROGRAM: each program in a session of its own on one server.
+# run SESSION PROGRAM [COLUMNS ROWS]: each program in a session of its own on one server.
 run() {
   session=$1
-  t -f /dev/null new-session -d -s "$1" -x 100 -y 30 -c "$work" \
+  t -f /dev/null new-session -d -s "$1" -x "${3:-100}" -y "${4:-30}" -c "$work" \
     "env LANG=C.UTF-8 COLORTERM=truecolor $build/kcrun $2; echo \"exit \$?\"; sleep 60"
 }
 
@@ -50,6 +50,15 @@ screen | grep -qF "48;2;0;0;170" || fail "no blue background"
 screen | grep -qF "38;2;255;255;85" || fail "no yellow bar"
 t send-keys -t screen x
 wait_for "exit 0"
+
+# A terminal below 80x25 shows the top left part and says so on its last
+# row while the program runs, and once more after the end.
+run small EKRAN.COM 60 20
+wait_for "kcrun: the screen needs a terminal of 80x25"
+screen | grep -qF "Kolcan na ekranie" || fail "no top left part"
+t send-keys -t small x
+wait_for "exit 0"
+screen | grep -qF "the screen needs a terminal of 80x25" || fail "no word of the size after the end"
 
 # The mouse demo: a click on column 41, row 13 of the terminal (cell 40, 12).
 run mouse MYSZ.COM
