@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "converter/code_pages.h"
 
@@ -16,7 +17,8 @@ using TranslationTable = std::array<uint8_t, 256>;
 // its first position.
 TranslationTable buildTranslationTable(const PageLetters& from, const PageLetters& to);
 
-// Translates n bytes in place, the fastest way this processor has.
+// Translates n bytes in place, the fastest way this processor has (or the
+// one chosen with useBlockTranslator).
 void translateBytes(const TranslationTable& table, uint8_t* bytes, size_t n);
 
 // The ways of translating a block, fastest first, each with the test of the
@@ -27,5 +29,9 @@ struct BlockTranslator {
   void (*translate)(const TranslationTable& table, uint8_t* bytes, size_t n);
 };
 std::span<const BlockTranslator> blockTranslators();
+
+// Makes translateBytes use the way of that name, so a benchmark can time each
+// way as a whole run; false when there is none or the processor lacks it.
+bool useBlockTranslator(std::string_view name);
 
 }  // namespace kodmik

@@ -108,28 +108,57 @@ TEST(TranslationTable, PageNumbersOutsideTheirRangesHaveNoTable) {
   EXPECT_EQ(outputPageLetters(-32768), nullptr);
 }
 
-// Every block translation this processor can run must agree with the table
-// byte for byte, whatever the length and alignment of the block.
-TEST(TranslateBytes, AgreesWithTheTableAtAnyLengthAndOffset) {
-  TranslationTable table = buildTranslationTable(mazowiaLetters, isoLatin2Letters);
+// Every page pair's table (none to four changed bytes at one low nibble),
+// and one that changes every byte (ASCII too, and sixteen at each low
+// nibble, the most a nibble lookup must place).
+std::vector<TranslationTable> tablesToTranslate() {
+  std::vector<TranslationTable> tables;
+  for (int from = 1; from <= 4; ++from)
+    for (int to = 0; to <= 4; ++to) tables.push_back(buildTranslationTable(*inputPageLetters(from), *outputPageLetters(to)));
+  TranslationTable reversed;
+  for (int b = 0; b < 256; ++b) reversed[b] = static_cast<uint8_t>(255 - b);
+  tables.push_back(reversed);
+  return tables;
+}
+
+// Each way of translating a block, forced in turn, must agree with the table
+// byte for byte, whatever the length and alignment of the block; every way
+// must run on the machine that builds the releases.
+TEST(TranslateBytes, EveryWayAgreesWithTheTableAtAnyLengthAndOffset) {
   std::vector<uint8_t> all;
   for (int round = 0; round < 5; ++round)
     for (int b = 0; b < 256; ++b) all.push_back(static_cast<uint8_t>(b * 7 + round));
+  // Blocks of plain ASCII, which a way may pass over, between the others.
+  all.insert(all.begin() + 300, 100, 'a');
+  const std::vector<TranslationTable> tables = tablesToTranslate();
   for (const BlockTranslator& translator : blockTranslators()) {
     if (!translator.available()) {
       std::cout << "[  SKIPPED ] " << translator.name << ": not on this processor\n";
       continue;
     }
-    for (size_t offset : {0, 1, 31}) {
-      for (size_t length : {0, 1, 31, 32, 33, 63, 64, 65, 1000, 1279 - 31}) {
-        std::vector<uint8_t> bytes(all.begin() + offset, all.begin() + offset + length);
-        translator.translate(table, bytes.data(), bytes.size());
-        for (size_t i = 0; i < length; ++i)
-          ASSERT_EQ(bytes[i], table[all[offset + i]])
-              << translator.name << ", offset " << offset << " length " << length << " at " << i;
-      }
-    }
+    for (size_t t = 0; t < tables.size(); ++t)
+      for (size_t offset : {0, 1, 31})
+        for (size_t length : {0, 1, 31, 32, 33, 63, 64, 65, 1000, 1379 - 31}) {
+          std::vector<uint8_t> bytes(all.begin() + offset, all.begin() + offset + length);
+          translator.translate(tables[t], bytes.data(), bytes.size());
+          for (size_t i = 0; i < length; ++i)
+            ASSERT_EQ(bytes[i], tables[t][all[offset + i]])
+                << translator.name << ", table " << t << ", offset " << offset << " length " << length << " at " << i;
+        }
   }
+}
+
+// translateBytes runs the way it is told to, and only one that exists here.
+TEST(TranslateBytes, UsesTheWayItIsTold) {
+  TranslationTable table = buildTranslationTable(latin2Letters, cp1250Letters);
+  for (const BlockTranslator& translator : blockTranslators()) {
+    if (!translator.available()) continue;
+    ASSERT_TRUE(useBlockTranslator(translator.name)) << translator.name;
+    std::vector<uint8_t> bytes(100, 0xA5);
+    translateBytes(table, bytes.data(), bytes.size());
+    EXPECT_EQ(bytes, std::vector<uint8_t>(100, 0xB9)) << translator.name;
+  }
+  EXPECT_FALSE(useBlockTranslator("no such way"));
 }
 
 }  // namespace
