@@ -36,6 +36,11 @@ bench() {
   cat "$work/$name.md"
 }
 
+# What a guest store costs in the engine, whatever the mapping.
+if c++ -O2 -o "$work/store_cost" "$here/store_cost.cpp" $(pkg-config --cflags --libs unicorn 2>/dev/null); then
+  "$work/store_cost"
+fi
+
 bench hello HELLO.COM
 bench registers REGISTER.COM
 bench variable VARIABLE.COM
