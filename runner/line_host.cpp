@@ -7,8 +7,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <thread>
+#include <utility>
 
 #include "common/posix_files.h"
 #include "runner/console.h"
@@ -130,9 +132,13 @@ void StreamOutput::bell() {
   if (!buffered_) writeTerminal("\a");
 }
 
+// A full disk or a size limit is said once; a reader that went away is
+// what pipes do (| head) and is not.
 void StreamOutput::flush() {
-  common::writeAll(STDOUT_FILENO, pending_);
+  const bool written = common::writeAll(STDOUT_FILENO, pending_);
   pending_.clear();
+  if (!written && errno != EPIPE && !std::exchange(writeFailed_, true))
+    notice(std::string("standard output cannot be written (") + std::strerror(errno) + "); the program's output is cut there");
 }
 
 StreamInput::StreamInput(StreamOutput& output) : output_(output), terminal_(isatty(STDIN_FILENO)) {}

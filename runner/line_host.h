@@ -43,6 +43,7 @@ class StreamOutput : public Output {
   bool silent_ = false;
   std::string notices_;  // held while the screen is shown
   std::string pending_;
+  bool writeFailed_ = false;
 };
 
 class StreamInput : public Input {

@@ -11,9 +11,11 @@ extern char** environ;
 
 namespace runnertest {
 
-KcrunRun runKcrun(const std::vector<std::string>& args, const std::string& input, const std::filesystem::path& directory) {
+KcrunRun runKcrun(const std::vector<std::string>& args, const std::string& input, const std::filesystem::path& directory,
+                  const std::string& stdoutPath) {
   kolcantest::TempDirectory streams("kcrun-streams");
-  const std::string in = (streams.path() / "in").string(), out = (streams.path() / "out").string(),
+  const std::string in = (streams.path() / "in").string(),
+                    out = stdoutPath.empty() ? (streams.path() / "out").string() : stdoutPath,
                     err = (streams.path() / "err").string();
   kolcantest::writeWholeFile(in, input);
   std::vector<std::string> words = {KCRUN_PATH};
@@ -36,7 +38,7 @@ KcrunRun runKcrun(const std::vector<std::string>& args, const std::string& input
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
   posix_spawn_file_actions_destroy(&actions);
-  run.out = kolcantest::readWholeFile(out);
+  if (stdoutPath.empty()) run.out = kolcantest::readWholeFile(out);
   run.err = kolcantest::readWholeFile(err);
   return run;
 }

@@ -12,7 +12,8 @@ struct KcrunRun {
   std::string out, err;
 };
 
+// stdoutPath: where standard output goes instead of a file read back (/dev/full).
 KcrunRun runKcrun(const std::vector<std::string>& args, const std::string& input,
-                  const std::filesystem::path& directory);
+                  const std::filesystem::path& directory, const std::string& stdoutPath = {});
 
 }  // namespace runnertest

@@ -25,9 +25,10 @@ struct Row {
   std::string program;            // bytes of P.COM
   std::string input;
   int exitCode;
-  std::string errHas;  // a part of standard error
-  std::string out;     // standard output, when checked
+  std::string errHas = {};  // a part of standard error
+  std::string out = {};  // standard output, when checked
   bool checkOut = false;
+  std::string stdoutTo = {};  // standard output to this file instead
 };
 
 const Row rows[] = {
@@ -57,6 +58,9 @@ const Row rows[] = {
     {"a handler of INT 1Ch runs at each tick of the real clock",
      {"P.COM"}, "\xBA\x16\x01\xB8\x1C\x25\xCD\x21\x80\x3E\x1C\x01\x03\x72\xF9\xA0\x1C\x01\xB4\x4C\xCD\x21\x2E\xFE\x06\x1C\x01\xCF\x00"s,
      "", 3, ""},
+    {"a full disk under standard output is said once; the exit code stays the program's", {"P.COM"},
+     "\xBA\x0C\x01\xB4\x09\xCD\x21\xB8\x07\x4C\xCD\x21Hi$"s, "", 7, "standard output cannot be written (No space left on device)",
+     "", false, "/dev/full"},
     {"a divide overflow ends the program with DOS's message", {"P.COM"}, "\x33\xC9\xF6\xF1", "", 136, "Divide overflow"},
 };
 
@@ -67,7 +71,7 @@ TEST(Kcrun, BadInputsAndEdges) {
     if (std::find(row.args.begin(), row.args.end(), "P.COM") != row.args.end())
       kolcantest::writeWholeFile(directory.path() / "P.COM", row.program);
     fs::create_symlink("/etc/passwd", directory.path() / "OUT.TXT");
-    KcrunRun run = runKcrun(row.args, row.input, directory.path());
+    KcrunRun run = runKcrun(row.args, row.input, directory.path(), row.stdoutTo);
     EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
     EXPECT_NE(run.err.find(row.errHas), std::string::npos) << run.err;
     if (row.checkOut) EXPECT_EQ(run.out, row.out);

@@ -60,6 +60,16 @@ t send-keys -t small x
 wait_for "exit 0"
 screen | grep -qF "the screen needs a terminal of 80x25" || fail "no word of the size after the end"
 
+# A stop from outside where no shell does job control is dropped by the
+# system: the screen stays taken and the program goes on.
+run stop EKRAN.COM
+wait_for "Naciśnij dowolny klawisz..."
+kill -TSTP "$(pgrep -P "$(t display -p -t stop '#{pane_pid}')")"
+sleep 0.3
+[ "$(t display -p -t stop '#{alternate_on}')" = 1 ] || fail "the screen was given back at a dropped stop"
+t send-keys -t stop x
+wait_for "exit 0"
+
 # The mouse demo: a click on column 41, row 13 of the terminal (cell 40, 12).
 run mouse MYSZ.COM
 wait_for "Kliknij lewym przyciskiem myszy..."

@@ -61,11 +61,19 @@ void onContinue(int) {
     resized = true;
 }
 
-// A stop from outside (raw keys send no Ctrl-Z signal): the terminal is given back first.
+// A stop from outside (raw keys send no Ctrl-Z signal): the terminal is
+// given back first. Without job control (no shell to continue us) the
+// system drops the stop, so the raise returns at once, and the terminal is
+// taken again as after a continue.
 void onSuspend(int) {
     restore();
     std::signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     raise(SIGTSTP);
+    onContinue(SIGCONT);
 }
 
 void watchSignals(bool on) {
