@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "common/posix_files.h"
@@ -21,12 +23,15 @@ struct alignas(4096) Block {
 
 }  // namespace
 
-CopyResult copyTranslated(int inputFd, const TranslationTable& table, OutputFile& output) {
+CopyResult copyTranslated(int inputFd, std::optional<off_t> inputSize, const TranslationTable& table,
+                          OutputFile& output) {
   auto block = std::make_unique<Block>();
-  for (;;) {
-    ssize_t got = common::readSome(inputFd, block->bytes, blockSize);
+  for (off_t left = inputSize.value_or(std::numeric_limits<off_t>::max());;) {
+    size_t wanted = static_cast<size_t>(std::min<off_t>(left, blockSize));
+    ssize_t got = wanted == 0 ? 0 : common::readSome(inputFd, block->bytes, wanted);
     if (got < 0) return CopyResult::readFailed;
     if (got == 0) return CopyResult::done;
+    left -= got;
     translateBytes(table, block->bytes, static_cast<size_t>(got));
     if (!output.write(block->bytes, static_cast<size_t>(got))) return CopyResult::writeFailed;
   }

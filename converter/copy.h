@@ -1,5 +1,9 @@
 // The copy loop: the whole input through the translation table to the output.
 #pragma once
+#include <sys/types.h>
+
+#include <optional>
+
 #include "converter/output_file.h"
 #include "converter/translation.h"
 
@@ -7,6 +11,9 @@ namespace kodmik {
 
 enum class CopyResult { done, readFailed, writeFailed };
 
-CopyResult copyTranslated(int inputFd, const TranslationTable& table, OutputFile& output);
+// Reads up to inputSize bytes when it is given, so an output that grows the
+// input itself still ends.
+CopyResult copyTranslated(int inputFd, std::optional<off_t> inputSize, const TranslationTable& table,
+                          OutputFile& output);
 
 }  // namespace kodmik

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -80,6 +81,7 @@ void printLine(std::string_view text) {
 // The input file, closed when the run ends.
 struct InputFile {
   int fd = -1;
+  std::optional<off_t> size;  // a regular file's, when it was opened
   ~InputFile() {
     if (fd >= 0) close(fd);
   }
@@ -143,7 +145,9 @@ bool Run::openInput() {
   if (!path) return false;
   input_.fd = open(path->c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st;
-  return input_.fd >= 0 && fstat(input_.fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  if (input_.fd < 0 || fstat(input_.fd, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (S_ISREG(st.st_mode)) input_.size = st.st_size;
+  return true;
 }
 
 // Also makes the copy of an output that is rewritten in place, which can fail as a write.
@@ -176,7 +180,9 @@ Stop Run::execute() {
   if (!to) return Stop::outputPageOutOfRange;
 
   std::fflush(stdout);  // the dialogue comes before the converted bytes on standard output
-  switch (copyTranslated(output_.inputReader(input_.fd), buildTranslationTable(*from, *to), output_)) {
+  // Written into the input itself, the input ends where it ended when opened.
+  std::optional<off_t> inputSize = output_.writesDirectlyInto(input_.fd) ? input_.size : std::nullopt;
+  switch (copyTranslated(output_.inputReader(input_.fd), inputSize, buildTranslationTable(*from, *to), output_)) {
     case CopyResult::readFailed: return Stop::readFailed;
     case CopyResult::writeFailed: return Stop::writeFailed;
     case CopyResult::done: break;

@@ -67,6 +67,12 @@ common::ReplaceStatus OutputFile::openDirect(const std::string& path) {
   return ownsFd_ ? common::ReplaceStatus::done : common::ReplaceStatus::cannotCreate;
 }
 
+bool OutputFile::writesDirectlyInto(int fd) const {
+  struct stat output, file;
+  return !replacing_ && fstat(directFd_, &output) == 0 && fstat(fd, &file) == 0 && S_ISREG(file.st_mode) &&
+         output.st_dev == file.st_dev && output.st_ino == file.st_ino;
+}
+
 bool OutputFile::write(const uint8_t* data, size_t n) {
   return replacing_ ? replacement_.write(data, n) : common::writeAll(directFd_, data, n);
 }

@@ -28,6 +28,10 @@ class OutputFile {
   // What to read the input through when inputFd may be this very file.
   int inputReader(int inputFd) const { return replacing_ ? replacement_.readerFor(inputFd) : inputFd; }
 
+  // Whether the output is written straight into the regular file open as fd
+  // (standard output appending to the input, say).
+  bool writesDirectlyInto(int fd) const;
+
   // Writes all n bytes; false on a write error.
   bool write(const uint8_t* data, size_t n);
 

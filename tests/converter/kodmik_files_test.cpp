@@ -160,6 +160,20 @@ TEST(KodmikFiles, DescriptorNamesWriteToThatDescriptor) {
   EXPECT_EQ(dir.run({"a.txt", "2", "/dev/fd/9", "3"}).exitCode, 2) << "a descriptor that is not open";
 }
 
+// The input is read up to the size it had when opened, so an output that
+// appends to the input itself ends (with a size limit, in case it would not).
+TEST(KodmikFiles, InputAppendedToItselfIsReadOnce) {
+  KodmikDir dir;
+  RunOptions options;
+  options.appendToOutput = "\xA5";
+  options.fileSizeLimit = 100000;
+  for (const char* output : {"", "/dev/stdout"}) {
+    RunResult r = dir.run({"../stdout", "2", output, "3"}, options);
+    EXPECT_EQ(r.exitCode, 0) << "output '" << output << "'";
+    EXPECT_TRUE(r.output == "\xA5Kodmik 1.0\r\n\xB9") << "output '" << output << "': " << r.output.size() << " bytes";
+  }
+}
+
 TEST(KodmikFiles, WriteErrorLeavesTheOutputAsItWas) {
   KodmikDir dir;
   dir.write("a.txt", std::string(200000, 'x'));
