@@ -74,7 +74,9 @@ TEST(Kcrun, BadInputsAndEdges) {
     KcrunRun run = runKcrun(row.args, row.input, directory.path(), row.stdoutTo);
     EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
     EXPECT_NE(run.err.find(row.errHas), std::string::npos) << run.err;
-    if (row.checkOut) EXPECT_EQ(run.out, row.out);
+    if (row.checkOut) {
+      EXPECT_EQ(run.out, row.out);
+    }
   }
 }
 

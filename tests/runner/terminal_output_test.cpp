@@ -36,6 +36,7 @@ TEST(AnsiPainter, ColoursInTheDepthTheTerminalHas) {
       {"24bit", "xterm", ColourDepth::direct, "\x1b[38;2;255;255;85;48;2;0;0;170m"},
       {nullptr, "xterm-256color", ColourDepth::cube256, "\x1b[38;5;227;48;5;19m"},
       {nullptr, "xterm", ColourDepth::basic16, "\x1b[93;44m"},
+      {nullptr, "linux", ColourDepth::basic16, "\x1b[93;44m"},
       {nullptr, nullptr, ColourDepth::basic16, "\x1b[93;44m"},
   };
   for (const auto& c : cases) {
