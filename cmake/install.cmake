@@ -7,12 +7,21 @@ if(TARGET kcrun)
   install(TARGETS kcrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
+# A file made at configure time, installed gzipped as Debian installs pages
+# and changelogs (-n: no name or time in the header, so builds are alike).
+# configure_file reruns CMake when the input changes, so the .gz follows it.
+find_program(KOLCAN_GZIP gzip REQUIRED)
+function(kolcan_gzip file)
+  execute_process(COMMAND ${KOLCAN_GZIP} -9 -n -k -f ${file} COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
 # The pages carry the project version.
 set(kolcan_man_pages kc.1 kcedit.1 kodmik.1 kcrun.1 kolcan.7)
 foreach(page ${kolcan_man_pages})
   configure_file(${CMAKE_SOURCE_DIR}/man/${page}.in ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
+  kolcan_gzip(${CMAKE_BINARY_DIR}/man/${page})
   string(REGEX REPLACE ".*\\." "" section ${page})
-  install(FILES ${CMAKE_BINARY_DIR}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+  install(FILES ${CMAKE_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
 
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/guide.md ${CMAKE_SOURCE_DIR}/cmake/copyright

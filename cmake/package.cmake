@@ -5,7 +5,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kolcan)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the Kolcan toolchain developers")
-set(CPACK_PACKAGE_CONTACT "Kolcan toolchain developers <kolcan@localhost>")
+# No address of the project's takes mail yet; .invalid says so.
+set(CPACK_PACKAGE_CONTACT "Kolcan toolchain developers <kolcan@kolcan.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "toolchain for Kolcan, a Polish-keyword language compiled to DOS .COM programs")
 # The summary above is the first line; this is the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
@@ -21,4 +22,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
+
+# A native package's changelog, one entry for the version being built,
+# dated by SOURCE_DATE_EPOCH when it is set.
+string(TIMESTAMP kolcan_changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${CMAKE_BINARY_DIR}/changelog @ONLY)
+kolcan_gzip(${CMAKE_BINARY_DIR}/changelog)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_INSTALL_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_extras.cmake)
 include(CPack)

@@ -7,15 +7,20 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$1" --prefix "$prefix" >/dev/null
 
-for file in bin/kc bin/kcedit bin/kodmik \
-    share/man/man1/kc.1 share/man/man1/kcedit.1 share/man/man1/kodmik.1 share/man/man1/kcrun.1 \
-    share/man/man7/kolcan.7 \
-    share/doc/kolcan/README.md share/doc/kolcan/guide.md share/doc/kolcan/copyright \
+pages="share/man/man1/kc.1.gz share/man/man1/kcedit.1.gz share/man/man1/kodmik.1.gz share/man/man1/kcrun.1.gz
+    share/man/man7/kolcan.7.gz"
+for file in bin/kc bin/kcedit bin/kodmik $pages \
+    share/doc/kolcan/README.md share/doc/kolcan/guide.md share/doc/kolcan/copyright share/doc/kolcan/changelog.gz \
     share/doc/kolcan/examples/Makefile share/doc/kolcan/examples/hello.kci \
     share/vim/vimfiles/syntax/kolcan.vim share/vim/vimfiles/ftdetect/kolcan.vim \
     share/nano/kolcan.nanorc; do
   [ -f "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
+for page in $pages; do
+  gzip -t "$prefix/$page" || { echo "not a whole gzip file: $page"; exit 1; }
+done
+# The lintian overrides belong to the Debian package alone.
+[ ! -e "$prefix/share/lintian" ] || { echo "installed outside the package: share/lintian"; exit 1; }
 if [ -x "$1/kcrun" ] && [ ! -x "$prefix/bin/kcrun" ]; then
   echo "not installed: bin/kcrun"
   exit 1
