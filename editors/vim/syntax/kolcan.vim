@@ -27,7 +27,9 @@ syntax match kolcanNumber "\<[-+]\=\d\+\>"
 syntax match kolcanNumber "[-+]\=\$\x\+\>"
 syntax match kolcanHandle "#\d\+"
 syntax match kolcanComment "^\s*\*.*$"
-syntax match kolcanComment "\%(^\|\s\)\zs\*.*$"
+" A remark after a statement that reads nothing more of its line (or after
+" a label); elsewhere a * belongs to the statement's text.
+syntax match kolcanComment "\%(\%(\<\%(NIC\|KLAWISZ\|DOPORTU\|ZPORTU\|LOSOWA8\|LOSOWA16\|POKAZMYSZ\|UKRYJMYSZ\)\|\%(^\|\s\)[IDC][-+]\|:[^ \t#*=]\+\)\s\+\)\@<=\*.*$"
 
 highlight default link kolcanDeclaration Type
 highlight default link kolcanFlow Statement
