@@ -124,6 +124,7 @@ uint16_t Console::takeCode() {
     if (auto code = peekCode()) {
       dropCode();
       lastScanCode_ = static_cast<uint8_t>(*code >> 8);
+      tookKey_ = true;
       return *code;
     }
     if (input.ended()) inputEnded();
@@ -134,6 +135,7 @@ uint16_t Console::takeCode() {
       pushBuffer(*code, input.shiftOfLast());
     }
     machine_.keepTime();
+    if (!tookKey_) machine_.callMouseHandlerAgainAfter();
   }
 }
 

@@ -14,6 +14,8 @@ class Machine;
 class Console {
  public:
   explicit Console(Machine& machine) : machine_(machine) {}
+  // A DOS or BIOS call begins: it has taken no key yet.
+  void beginCall() { tookKey_ = false; }
 
   void write(int handle, std::string_view bytes);
   // Ends the service with DOS's Ctrl-C action when a Ctrl-C waits.
@@ -57,6 +59,7 @@ class Console {
   std::optional<uint8_t> pendingScan_;  // the second byte of an extended key
   std::string lineLeft_;                // a typed line not yet read through 3Fh
   uint8_t lastScanCode_ = 0;
+  bool tookKey_ = false;  // the call may not be made again from its start
   // The Shift, Ctrl and Alt of each key in the BIOS buffer, by its slot;
   // held in the flags from its arrival until a while after it was read.
   uint8_t slotShift_[16] = {};

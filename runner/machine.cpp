@@ -153,7 +153,15 @@ void Machine::interrupt(uint8_t number) {
   }
 }
 
+void Machine::callMouseHandlerAgainAfter() {
+  const uint16_t ip = cpu_.get(Reg::ip);
+  cpu_.set(Reg::ip, faultIp_);
+  if (!callMouseHandler(*this)) return cpu_.set(Reg::ip, ip);
+  throw ServiceExit{};
+}
+
 void Machine::serve(uint8_t number) {
+  console_.beginCall();
   if (host_.observer) host_.observer->call(number, cpu_.registers());
   serveInterrupt(*this, number);
 }

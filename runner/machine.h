@@ -86,6 +86,9 @@ class Machine {
   // Enters the program's handler of vector as INT does, to return to CS:returnIp.
   void enterHandler(uint8_t vector, uint16_t returnIp);
   bool vectorIsDefault(uint8_t vector) const;
+  // In a wait: the mouse's event handler, when due, is entered with the call
+  // to be made again after it, and the service is left.
+  void callMouseHandlerAgainAfter();
   // Keeps the tick count and the keys current; called in waits and slices.
   void keepTime();
   uint32_t ticks() const { return lastTicks_; }

@@ -91,12 +91,12 @@ uint16_t MouseDriver::newEvents(const Mouse::State& state) {
 // The handler is called far: AX the conditions, BX the buttons, CX and DX
 // the position, SI and DI the motion counters; it returns to the driver's
 // stub, which puts every register back.
-void callMouseHandler(Machine& m) {
+bool callMouseHandler(Machine& m) {
   MouseDriver& driver = m.mouseDriver();
-  if (driver.interrupted) return;
+  if (driver.interrupted) return false;
   const Mouse::State s = m.host().mouse.state();
   const uint16_t events = driver.newEvents(s);
-  if (events == 0) return;
+  if (events == 0) return false;
   Cpu& cpu = m.cpu();
   driver.interrupted = cpu.registers();
   cpu.set(Reg::ax, events);
@@ -109,6 +109,7 @@ void callMouseHandler(Machine& m) {
   cpu.push(mouseReturnOffset);
   cpu.set(Reg::cs, driver.handlerSegment());
   cpu.set(Reg::ip, driver.handlerOffset());
+  return true;
 }
 
 void returnFromMouseHandler(Machine& m) {

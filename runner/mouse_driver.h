@@ -57,9 +57,10 @@ class MouseDriver {
   Mouse::State handlerSeen_;
 };
 
-// Between slices: calls the program's event handler when its conditions
-// were met, as the driver does from the mouse's interrupt.
-void callMouseHandler(Machine& machine);
+// Calls the program's event handler when its conditions were met, as the
+// driver does from the mouse's interrupt: between slices, and in a wait
+// for a key, which is made again once the handler returns. True: called.
+bool callMouseHandler(Machine& machine);
 // The handler returned to the driver's stub: the program goes on as it was.
 void returnFromMouseHandler(Machine& machine);
 

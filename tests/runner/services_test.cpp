@@ -370,6 +370,26 @@ TEST(Services, TheMouseEventHandlerIsCalledFarAtTheNextSliceAfterAPress) {
   EXPECT_EQ(result.wordAt(0x1F4), 0x1234);
 }
 
+// The same handler while the program waits in INT 16h 00h: it runs, and
+// the call is made again and gives the key.
+TEST(Services, TheMouseEventHandlerIsCalledWhileTheProgramWaitsForAKey) {
+  Bytes code = {0xB8, 0x0C, 0x00, 0xB9, 0x02, 0x00, 0xBA, 0x30, 0x01, 0x0E, 0x07, 0xCD, 0x33,  // 0Ch: mask 2, ES:DX handler
+                0xB4, 0x00, 0xCD, 0x16, 0xA3, 0xF0, 0x01, 0xB8, 0x00, 0x4C, 0xCD, 0x21};   // read a key; [1F0h] = ax; exit
+  code.resize(0x30, 0x90);
+  const Bytes handler = {0xC6, 0x06, 0x60, 0x01, 0x01, 0xCB};  // flag; retf
+  code.insert(code.end(), handler.begin(), handler.end());
+  DosMachine machine;
+  runner::Mouse::State pressed{1, 80, 16, {}};
+  pressed.button[0] = {1, 0, 80, 16, 0, 0};
+  machine.setMouseThen({}, pressed);
+  machine.setInput("k");
+  machine.setKeysLate();
+  auto result = machine.run(code);
+  ASSERT_TRUE(result.exited) << result.fault;
+  EXPECT_EQ(result.byteAt(0x160), 1);
+  EXPECT_EQ(result.wordAt(0x1F0), 0x256B);
+}
+
 TEST(Services, TheCommandTailHoldsTheArgumentsAsMazowiaBytes) {
   DosMachine machine;
   machine.setArguments({"ala", "\xC5\xBC\xC3\xB3\xC5\x82w", std::string(130, 'x')});

@@ -30,20 +30,25 @@ class StillClock : public runner::Clock {
 
 class ScriptInput : public runner::Input {
  public:
-  ScriptInput(const std::vector<uint16_t>& codes, const std::vector<uint8_t>& shifts, bool redirected)
-      : codes_(codes), shifts_(shifts), redirected_(redirected) {}
+  ScriptInput(const std::vector<uint16_t>& codes, const std::vector<uint8_t>& shifts, bool redirected, bool late)
+      : codes_(codes), shifts_(shifts), redirected_(redirected), looksBeforeKeys_(late ? 1 : 0) {}
   bool redirected() const override { return redirected_; }
-  std::optional<uint16_t> next(int) override {
+  std::optional<uint16_t> next(int waitMilliseconds) override {
+    if (looksBeforeKeys_ > 0) {
+      if (waitMilliseconds != 0) --looksBeforeKeys_;
+      return std::nullopt;
+    }
     if (position_ >= codes_.size()) return std::nullopt;
     return codes_[position_++];
   }
-  bool ended() const override { return position_ >= codes_.size(); }
+  bool ended() const override { return looksBeforeKeys_ == 0 && position_ >= codes_.size(); }
   uint8_t shiftOfLast() const override { return position_ > 0 && position_ <= shifts_.size() ? shifts_[position_ - 1] : 0; }
 
  private:
   const std::vector<uint16_t>& codes_;
   const std::vector<uint8_t>& shifts_;
   bool redirected_;
+  int looksBeforeKeys_;
   size_t position_ = 0;
 };
 
@@ -110,7 +115,7 @@ void DosMachine::setKeys(std::vector<uint16_t> codes, std::vector<uint8_t> shift
 RunResult DosMachine::run(const std::vector<uint8_t>& program) {
   RunResult result;
   StillClock clock(ticks_);
-  ScriptInput input(input_, shifts_, redirected_);
+  ScriptInput input(input_, shifts_, redirected_, keysLate_);
   RecordedOutput output(result.output);
   ScriptMouse mouse(mouse_, mouseThen_);
   Recorder recorder(result);

@@ -64,6 +64,8 @@ class DosMachine {
   void setInput(std::string bytes, Input from = Input::Keyboard);
   // shifts: the keyboard flags' Shift, Ctrl and Alt bits each key is typed with.
   void setKeys(std::vector<uint16_t> codes, std::vector<uint8_t> shifts = {});
+  // The keys come only at the program's second look while it waits for one.
+  void setKeysLate() { keysLate_ = true; }
   void setTickCount(uint32_t ticks) { ticks_ = ticks; }
   void setMouse(uint16_t buttons, uint16_t x, uint16_t y) { mouse_ = {buttons, x, y, {}}; }
   void setMouse(runner::Mouse::State state) { mouse_ = state; }
@@ -89,6 +91,7 @@ class DosMachine {
   std::vector<uint8_t> shifts_;
   bool redirected_ = false;
   bool timeSlices_ = false;
+  bool keysLate_ = false;
   std::optional<runner::Mouse::State> mouseThen_;
   uint32_t ticks_ = 0;
   runner::Mouse::State mouse_;
