@@ -33,8 +33,8 @@ run() {
     "env LANG=C.UTF-8 COLORTERM=truecolor $build/kcrun $2; echo \"exit \$?\"; sleep 60"
 }
 
-cp "$examples/hello.kci" "$examples/ekran.kci" "$examples/mysz.kci" "$work/"
-(cd "$work" && for p in hello ekran mysz; do "$build/kc" $p >/dev/null || exit 1; done) || fail "kc failed"
+cp "$examples/hello.kci" "$examples/ekran.kci" "$examples/mysz.kci" "$examples/zgadnij.kci" "$work/"
+(cd "$work" && for p in hello ekran mysz zgadnij; do "$build/kc" $p >/dev/null || exit 1; done) || fail "kc failed"
 
 # Line mode: the Mazowia bytes appear as the letters they stand for.
 run hello HELLO.COM
@@ -70,6 +70,15 @@ sleep 0.3
 t send-keys -t stop x
 wait_for "exit 0"
 
+# SIGTERM and SIGHUP during screen mode give the terminal back.
+for signal in TERM HUP; do
+  run "end$signal" EKRAN.COM
+  wait_for "Naciśnij dowolny klawisz..."
+  kill -$signal "$(pgrep -P "$(t display -p -t "end$signal" '#{pane_pid}')")"
+  wait_for "exit "
+  [ "$(t display -p -t "end$signal" '#{alternate_on} #{mouse_any_flag}')" = "0 0" ] || fail "SIG$signal left the screen taken"
+done
+
 # The mouse demo: a click on column 41, row 13 of the terminal (cell 40, 12).
 run mouse MYSZ.COM
 wait_for "Kliknij lewym przyciskiem myszy..."
@@ -86,6 +95,14 @@ wait_for "48;2;170;0;0m▀▀▀▀"  # red above red
 t send-keys -t graphics x
 wait_for "exit 0"
 screen | grep -qF "▀▀▀▀" || fail "the last picture is gone"
+
+# One Ctrl-C while DOS reads a line: "^C", and DOS's own handler ends the
+# program with what a shell gives for Ctrl-C.
+run break ZGADNIJ.COM
+wait_for "Jak masz na imię?"
+t send-keys -t break C-c
+wait_for "exit 130"
+screen | grep -qF "^C" || fail "no ^C"
 
 # A program that makes no DOS call stops at Ctrl-C pressed three times.
 printf '\353\376' > "$work/LOOP.COM"  # jmp $
