@@ -1,6 +1,7 @@
 // What one guest store costs in the engine, beside a loop without one, with
 // the memory mapped in the ways the engine offers. Built and run by run.sh.
 // Each row runs 64 x 65536 turns of: <op> [si]; loop; and prints ns a turn.
+// (The engine refuses another page size for x86, so there is no row for one.)
 #include <sys/mman.h>
 #include <unicorn/unicorn.h>
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-enum class Mapping { whole, split, hostPointer, bigPages };
+enum class Mapping { whole, split, hostPointer };
 
 struct Probe {
   const char* what;
@@ -22,7 +23,6 @@ struct Probe {
 constexpr uint32_t memorySize = 0x110000;
 
 void map(uc_engine* uc, Mapping mapping) {
-  if (mapping == Mapping::bigPages) uc_ctl_set_page_size(uc, 0x10000);
   if (mapping == Mapping::hostPointer) {
     void* host = mmap(nullptr, memorySize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     uc_mem_map_ptr(uc, 0, memorySize, UC_PROT_ALL, host);
@@ -60,7 +60,6 @@ constexpr Probe probes[] = {
     {"store on the code's own page",               Mapping::whole,       0x0180, {0x89, 0x04}},
     {"store in a region mapped apart",             Mapping::split,       0x0000, {0x89, 0x04}},
     {"store into uc_mem_map_ptr memory",           Mapping::hostPointer, 0x2100, {0x89, 0x04}},
-    {"store with 64 KB engine pages",              Mapping::bigPages,    0x2100, {0x89, 0x04}},
     {"read-modify-write: inc word [si]",           Mapping::whole,       0x2100, {0xFF, 0x04}},
 };
 
