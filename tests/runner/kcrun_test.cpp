@@ -112,7 +112,7 @@ TEST(Kcrun, HelpListsTheOwnExitCodesAndVersionTheRelease) {
   kolcantest::TempDirectory directory("kcrun-test");
   KcrunRun help = runKcrun({"--help"}, "", directory.path());
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* code : {"250", "251", "252", "253", "254", "255"}) EXPECT_NE(help.out.find(code), std::string::npos);
+  for (const char* code : {"130", "136", "250", "251", "252", "253", "254", "255"}) EXPECT_NE(help.out.find(code), std::string::npos);
   KcrunRun version = runKcrun({"--version"}, "", directory.path());
   EXPECT_EQ(version.out.rfind("kcrun ", 0), 0u);
 }
