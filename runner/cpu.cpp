@@ -19,7 +19,9 @@ constexpr uint16_t carryFlag = 0x0001, zeroFlag = 0x0040;
 }  // namespace
 
 // No memory hooks at all: unicorn 2.0.1 already sends every store through
-// its slow path, and a memory hook of any kind would slow loads as well.
+// its not-dirty path (a page tree built and freed per store, on any page and
+// with any mapping: bench/runner/store_cost.cpp), and a memory hook of any
+// kind would slow loads as well.
 Cpu::Cpu() {
   if (uc_open(UC_ARCH_X86, UC_MODE_16, &uc_) != UC_ERR_OK) {
     uc_ = nullptr;
