@@ -1,5 +1,6 @@
 // "#" directives: #WSTAW name continues the pass in another file; any other
 // name introduces a list of bytes copied into the code.
+#include <array>
 #include <cstdio>
 
 #include "common/mazowia.h"
@@ -69,9 +70,16 @@ void compileDirective() {
     includeFile();
     return;
   }
+  // The usual operands a run at a time, any other through the general reader.
+  std::array<uint8_t, 64> bytes;
   while (!atEndOfLine()) {
-    if (!readByteParam()) raiseError(errBadParameter);
-    emit({state().byteValue});
+    size_t count = readShortByteList(bytes);
+    if (count == 0) {
+      if (!readByteParam()) raiseError(errBadParameter);
+      bytes[0] = state().byteValue;
+      count = 1;
+    }
+    emit(std::span<const uint8_t>(bytes.data(), count));
   }
 }
 

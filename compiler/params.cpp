@@ -86,7 +86,43 @@ bool readShortByteOperand() {
   return true;
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace
+
+size_t readShortByteList(std::span<uint8_t> bytes) {
+  CompileState& s = state();
+  SourceFile& file = *s.source;
+  const std::string_view text = file.buffered();
+  // Locals for the cursor and the last operand, stored back once.
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const char* lastOperand = at;
+  size_t lastDigits = 0, count = 0;
+  while (count < bytes.size()) {
+    const char* digit = at;
+    unsigned value = 0;
+    for (; digit != end && digit - at <= static_cast<ptrdiff_t>(byteDigitsRead) && isDigit(*digit); ++digit)
+      value = value * 10 + static_cast<unsigned>(*digit - '0');
+    const size_t digits = static_cast<size_t>(digit - at);
+    if (digits == 0 || digits > byteDigitsRead || digit == end || value > 255) break;
+    if (*digit != ',' && *digit != '\r') break;
+    bytes[count++] = static_cast<uint8_t>(value);
+    lastOperand = at;
+    lastDigits = digits;
+    if (*digit == '\r') {
+      at = digit;
+      break;
+    }
+    at = digit + 1;
+  }
+  if (count == 0) return 0;
+  s.numberText.assign(lastOperand, lastDigits);
+  s.wordValue = s.byteValue = bytes[count - 1];
+  s.currentChar = 0;
+  file.skip(static_cast<size_t>(at - text.data()));
+  return count;
+}
 
 void readParam(ParamMode mode) {
   CompileState& s = state();

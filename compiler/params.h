@@ -1,6 +1,8 @@
 // Operand readers: one operand runs to the next "," or the end of the line.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace kc {
@@ -10,6 +12,11 @@ enum class ParamMode { Raw, UpperCase, Number };
 void readParam(ParamMode mode);  // fills paramText, or numberText and wordValue
 bool readWordParam();            // numberText, wordValue; error 3 above 25 characters
 bool readByteParam();            // byteValue from the first three characters
+// Byte operands of the usual form, up to three decimal digits of at most 255
+// ended by "," or the line end and all of it buffered, read on into bytes (at
+// most its size) up to the first operand of another form; what readByteParam
+// leaves is left for the last one read. Gives the count read.
+size_t readShortByteList(std::span<uint8_t> bytes);
 bool isRegisterName(const std::string& text);  // the loose two-letter test
 // isRegisterName for an operand the caller then takes as a register; the
 // sizing pass warns when it is no register's name ("AXE", "SL").
