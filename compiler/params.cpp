@@ -86,7 +86,7 @@ bool readShortByteOperand() {
   return true;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 }  // namespace
 
@@ -102,7 +102,8 @@ size_t readShortByteList(std::span<uint8_t> bytes) {
   while (count < bytes.size()) {
     const char* digit = at;
     unsigned value = 0;
-    for (; digit != end && digit - at <= static_cast<ptrdiff_t>(byteDigitsRead) && isDigit(*digit); ++digit)
+    // No end test: the CR after the buffered text stops the digits.
+    for (size_t i = 0; i <= byteDigitsRead && isDigit(*digit); ++i, ++digit)
       value = value * 10 + static_cast<unsigned>(*digit - '0');
     const size_t digits = static_cast<size_t>(digit - at);
     if (digits == 0 || digits > byteDigitsRead || digit == end || value > 255) break;
