@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "tests/tui/demoapp.h"
+#include "tests/tui/demo_app.h"
 #include "tui/terminal/memory_terminal.h"
 
 using namespace tui;

@@ -1,7 +1,7 @@
 // The demo on the real terminal (used by the tmux run).
 #include <cstdio>
 
-#include "tests/tui/demoapp.h"
+#include "tests/tui/demo_app.h"
 
 int main() {
     std::string error;

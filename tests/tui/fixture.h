@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/tui/demoapp.h"
+#include "tests/tui/demo_app.h"
 #include "tui/terminal/memory_terminal.h"
 
 struct DemoRun {

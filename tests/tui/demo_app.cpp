@@ -1,4 +1,4 @@
-#include "tests/tui/demoapp.h"
+#include "tests/tui/demo_app.h"
 
 #include "tui/controls/button.h"
 #include "tui/controls/check_boxes.h"
