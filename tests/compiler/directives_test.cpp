@@ -29,11 +29,26 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"two commas give 00", source({"# 1,,2"}), "01 00 02"},
         BytesCase{"three characters count", source({"# 1000"}), "64"},
         BytesCase{"hexadecimal", source({"# $FF,$0a"}), "FF 0A"},
-        BytesCase{"after other statements on the line", source({"NIC # 144"}), "90 90"}),
+        BytesCase{"after other statements on the line", source({"NIC # 144"}), "90 90"},
+        BytesCase{"plain and other operands mixed", source({"# 1,$FF,2, 3,1000,4,,5"}), "01 FF 02 03 64 04 00 05"}),
     [](const auto& info) { return kctest::caseName(info.param.what); });
+
+// Plain operands are read ahead a run at a time: a list longer than a run
+// loses and repeats no byte.
+TEST(ByteLists, LongListKeepsEveryByte) {
+  std::string list = "# 7";
+  for (int i = 1; i < 150; ++i) list += "," + std::to_string(i);
+  kctest::Bytes expected{7};
+  for (int i = 1; i < 150; ++i) expected.push_back(static_cast<uint8_t>(i));
+  expected.push_back(0x10);
+  EXPECT_EQ(kctest::compileToBytes(source({list + ",$10"})), expected);
+}
 
 TEST(ByteLists, RefuseWhatIsNoByte) {
   auto result = compileSource(source({"# 300"}));
+  EXPECT_EQ(result.exitCode, 4);
+  EXPECT_EQ(result.lastLine(), "Blad: Zly parametr w poleceniu ");
+  result = compileSource(source({"# 1,2,256,3"}));
   EXPECT_EQ(result.exitCode, 4);
   EXPECT_EQ(result.lastLine(), "Blad: Zly parametr w poleceniu ");
   result = compileSource(source({"#kod 1,AL"}));
