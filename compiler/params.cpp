@@ -64,28 +64,6 @@ void warnDigitsDropped(uint8_t byteRead) {
        "\"" + state().numberText + "\" czytana jako " + std::to_string(byteRead));
 }
 
-// The usual byte operand, up to three decimal digits ended by "," or the line
-// end, all of it buffered: read straight from the buffer, with what the
-// general reader would give. Nothing is read and false returned otherwise.
-bool readShortByteOperand() {
-  CompileState& s = state();
-  SourceFile& file = *s.source;
-  const std::string_view text = file.buffered();
-  size_t digits = 0;
-  unsigned value = 0;
-  for (; digits < text.size() && digits <= byteDigitsRead && text[digits] >= '0' && text[digits] <= '9'; ++digits)
-    value = value * 10 + static_cast<unsigned>(text[digits] - '0');
-  if (digits == 0 || digits > byteDigitsRead || digits == text.size()) return false;
-  const char after = text[digits];
-  if (after != ',' && after != '\r') return false;
-  s.numberText.clear();  // then append: assign would go through the general replace
-  s.numberText.append(text.data(), digits);
-  file.skip(after == ',' ? digits + 1 : digits);
-  s.wordValue = static_cast<uint16_t>(value);
-  s.byteValue = static_cast<uint8_t>(value);
-  return true;
-}
-
 bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 }  // namespace
@@ -140,10 +118,10 @@ bool readWordParam() { return readWordOperand().has_value(); }
 
 bool readByteParam() {
   CompileState& s = state();
-  if (readShortByteOperand()) {
-    s.currentChar = 0;
-    return s.wordValue <= 255;
-  }
+  // The usual form straight from the buffer; anything else, a plain operand
+  // above 255 too, the general way (which refuses that one alike).
+  uint8_t byte;
+  if (readShortByteList({&byte, 1}) != 0) return true;
   const std::optional<int32_t> whole = readWordOperand();
   s.currentChar = 0;
   const bool cut = s.numberText.size() > byteDigitsRead;
