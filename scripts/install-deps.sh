@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev
   libunicorn-dev
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   dosbox tmux procps hyperfine nasm
   man-db groff dpkg-dev
 )
