@@ -120,6 +120,7 @@ void Console::dropCode() {
 
 uint16_t Console::takeCode() {
   Input& input = machine_.host().input;
+  input.takeKeys();
   for (;;) {
     if (auto code = peekCode()) {
       dropCode();
@@ -222,15 +223,20 @@ uint8_t Console::readChar(bool echoed, bool breakCheck) {
 }
 
 std::optional<uint8_t> Console::pollChar() {
+  machine_.host().input.takeKeys();
   if (pendingScan_ || peekCode()) return readChar(false, false);
   return std::nullopt;
 }
 
-bool Console::charReady() { return pendingScan_ || peekCode(); }
+bool Console::charReady() {
+  machine_.host().input.takeKeys();
+  return pendingScan_ || peekCode();
+}
 
 void Console::flush() {
   pendingScan_.reset();
   if (machine_.host().input.redirected()) return;  // a file's bytes are not typed ahead
+  machine_.host().input.takeKeys();
   pumpKeys();
   while (peekBuffer()) dropCode();
 }
@@ -306,6 +312,7 @@ uint16_t Console::readKey(bool extended) {
 }
 
 std::optional<uint16_t> Console::peekKey(bool extended) {
+  machine_.host().input.takeKeys();
   auto code = peekCode();
   if (!code || extended) return code;
   if ((*code & 0xFF) == 0xE0 && (*code >> 8) != 0) return *code & 0xFF00;

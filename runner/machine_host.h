@@ -33,6 +33,9 @@ class Input {
   // now, or (ended()) none ever. Waits at most waitMilliseconds.
   virtual std::optional<uint16_t> next(int waitMilliseconds) = 0;
   virtual bool ended() const = 0;
+  // The program reads the keyboard: a terminal gives its keys one by one
+  // from now on, and the host no longer echoes them.
+  virtual void takeKeys() {}
   // The host shows typed text itself (a terminal in line mode): DOS does not echo it again.
   virtual bool hostEchoes() const { return false; }
   // The user asked kcrun to stop the run (Ctrl-C three times).

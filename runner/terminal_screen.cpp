@@ -19,6 +19,7 @@ constexpr auto frameInterval = std::chrono::milliseconds(16);  // at most 60 fra
 constexpr auto noticeTime = std::chrono::seconds(4);
 constexpr char32_t upperHalfBlock = U'\u2580';
 constexpr uint16_t ctrlC = 0x2E03;
+constexpr uint8_t ctrlHeld = 0x04;  // the BIOS keyboard flags' Ctrl bit
 
 struct KeyMapping {
   uint16_t framework, bios;
@@ -139,8 +140,8 @@ void TerminalScreen::refresh(const Video& video, bool urgent) {
 }
 
 void TerminalScreen::finish(const Video& video) {
-  if (!engaged_) return;
   terminal_.leave();
+  if (!engaged_) return;
   engaged_ = false;
   output_.setSilent(false);
   tui::Point size{textColumns, textRows};
@@ -209,8 +210,20 @@ void TerminalScreen::readTerminal(int waitMilliseconds) {
   for (const auto& e : events) take(e);
 }
 
+// A prompt written before the program first waits stays in front of what is typed.
+void TerminalScreen::takeKeys() {
+  if (readsKeys() || !lineInput_.hostEchoes()) return;
+  output_.flush();
+  keysTaken_ = terminal_.enterKeys(STDIN_FILENO);
+}
+
+// With only the keys taken, Ctrl-C still comes as the signal line mode counts.
 std::optional<uint16_t> TerminalScreen::next(int waitMilliseconds) {
-  if (!engaged_) return lineInput_.next(waitMilliseconds);
+  if (!readsKeys()) return lineInput_.next(waitMilliseconds);
+  if (!engaged_ && takeInterruptKey()) {
+    lastShift_ = ctrlHeld;
+    return ctrlC;
+  }
   if (keys_.empty()) readTerminal(waitMilliseconds);
   if (keys_.empty()) return std::nullopt;
   TypedKey key = keys_.front();

@@ -2,8 +2,9 @@
 // or the mouse and standard output is a terminal, the terminal is taken
 // (raw keys, mouse reports, the alternate screen) and shows video memory:
 // the 80x25 text page with its colours and cursor, or the graphics modes in
-// half-block cells. Until then, and when standard output is no terminal,
-// input and output stay the line mode's.
+// half-block cells. Until then output stays the line mode's; once the
+// program reads the keyboard, a terminal on standard input gives its keys
+// unechoed, as DOS echoes them itself.
 #pragma once
 #include <chrono>
 #include <deque>
@@ -30,15 +31,17 @@ class TerminalScreen : public Screen, public Input, public Mouse {
   // Input: the terminal's keys as BIOS codes once engaged.
   bool redirected() const override { return !engaged_ && lineInput_.redirected(); }
   std::optional<uint16_t> next(int waitMilliseconds) override;
-  bool ended() const override { return !engaged_ && lineInput_.ended(); }
-  bool hostEchoes() const override { return !engaged_ && lineInput_.hostEchoes(); }
+  bool ended() const override { return !readsKeys() && lineInput_.ended(); }
+  void takeKeys() override;
+  bool hostEchoes() const override { return !readsKeys() && lineInput_.hostEchoes(); }
   bool stopRequested() const override { return stopRequested_ || lineInput_.stopRequested(); }
-  uint8_t shiftOfLast() const override { return engaged_ ? lastShift_ : 0; }
+  uint8_t shiftOfLast() const override { return readsKeys() ? lastShift_ : 0; }
 
   // Mouse: the last report, in pixels of the 640x200 text grid.
   State state() override;
 
  private:
+  bool readsKeys() const { return engaged_ || keysTaken_; }
   void readTerminal(int waitMilliseconds);
   void take(const tui::Event& event);
   void countInterruptKey();
@@ -51,6 +54,7 @@ class TerminalScreen : public Screen, public Input, public Mouse {
   tui::KeyDecoder decoder_;
   tui::AnsiPainter painter_;
   bool engaged_ = false;
+  bool keysTaken_ = false;  // only the keys, the output still a stream
   bool tooSmall_ = false;
   bool stopRequested_ = false;
   struct TypedKey {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # kcrun in a real terminal (tmux): line mode's bytes shown as their glyphs,
 # the screen demo in its colours with the last screen kept after the end,
-# the mouse demo answering a click, and the stop by Ctrl-C.
+# the mouse demo answering a click, keys read at a line-mode terminal as
+# DOS echoes them, the stop by Ctrl-C, and the terminal's modes kept.
 # Usage: kcrun_tmux_test.sh BUILD_DIR EXAMPLES_DIR
 build=$(cd "$1" && pwd)
 examples=$(cd "$2" && pwd)
@@ -18,6 +19,7 @@ fail() {
   exit 1
 }
 screen() { t capture-pane -p -e -t "$session" 2>/dev/null; }
+text() { t capture-pane -p -t "$session" 2>/dev/null; }
 # Up to 20 s: sanitizer builds under load are slow.
 wait_for() {
   for _ in $(seq 400); do
@@ -26,11 +28,14 @@ wait_for() {
   done
   fail "never saw: $1"
 }
-# run SESSION PROGRAM [COLUMNS ROWS]: each program in a session of its own on one server.
+# run SESSION PROGRAM [COLUMNS ROWS]: each program in a session of its own
+# on one server; after the exit code, "modes kept" if the terminal's modes
+# are as they were before.
 run() {
   session=$1
   t -f /dev/null new-session -d -s "$1" -x "${3:-100}" -y "${4:-30}" -c "$work" \
-    "env LANG=C.UTF-8 COLORTERM=truecolor $build/kcrun $2; echo \"exit \$?\"; sleep 60"
+    "s=\$(stty -g); env LANG=C.UTF-8 COLORTERM=truecolor $build/kcrun $2; echo \"exit \$?\";
+     [ \"\$(stty -g)\" = \"\$s\" ] && echo 'modes kept'; sleep 60"
 }
 
 cp "$examples/hello.kci" "$examples/ekran.kci" "$examples/mysz.kci" "$examples/zgadnij.kci" "$work/"
@@ -96,6 +101,51 @@ t send-keys -t graphics x
 wait_for "exit 0"
 screen | grep -qF "▀▀▀▀" || fail "the last picture is gone"
 
+# A line typed at a terminal in line mode shows as DOS shows it: the keys
+# and Backspace echoed by DOS alone, a Polish letter as its glyph, the CR
+# without LF, so the program's next line follows at once.
+run line ZGADNIJ.COM
+wait_for "Jak masz na imię?"
+t send-keys -t line -l "Alx"
+t send-keys -t line BSpace
+t send-keys -t line -l "aż"
+t send-keys -t line Enter
+wait_for "Zgadnij cyfrę"
+[ "$(text | head -2)" = "$(printf 'Jak masz na imię? Alaż\nZgadnij cyfrę od 0 do 9:')" ] || fail "the typed line is not shown as DOS shows it"
+t send-keys -t line C-c
+wait_for "modes kept"
+
+# A hello program reads no key: its terminal is not touched at all.
+run plain HELLO.COM
+wait_for "modes kept"
+
+# SIGTERM and SIGHUP while DOS reads a line give the terminal's modes back.
+for signal in TERM HUP; do
+  run "read$signal" ZGADNIJ.COM
+  wait_for "Jak masz na imię?"
+  kill -$signal "$(pgrep -P "$(t display -p -t "read$signal" '#{pane_pid}')")"
+  wait_for "modes kept"
+done
+
+# Ctrl-Z in a shell with job control during a read: the shell gets its
+# modes back, and after fg the line is read as before.
+session=job
+t -f /dev/null new-session -d -s job -x 100 -y 30 -c "$work" "env -i PATH=$PATH LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
+wait_for "$"
+t send-keys -t job -l "s=\$(stty -g); $build/kcrun ZGADNIJ.COM"
+t send-keys -t job Enter
+wait_for "Jak masz na imię?"
+t send-keys -t job C-z
+wait_for "Stopped"
+t send-keys -t job -l "[ \"\$(stty -g)\" = \"\$s\" ] && echo 'kept at the stop'; fg"
+t send-keys -t job Enter
+wait_for "kept at the stop"
+sleep 0.3
+t send-keys -t job -l "Ola"
+t send-keys -t job Enter
+wait_for "Zgadnij cyfrę"
+text | grep -A1 -F "Ola" | tail -1 | grep -q "^Zgadnij cyfrę" || fail "after fg the typed line is not shown as DOS shows it"
+
 # One Ctrl-C while DOS reads a line: "^C", and DOS's own handler ends the
 # program with what a shell gives for Ctrl-C.
 run break ZGADNIJ.COM
@@ -103,6 +153,7 @@ wait_for "Jak masz na imię?"
 t send-keys -t break C-c
 wait_for "exit 130"
 screen | grep -qF "^C" || fail "no ^C"
+wait_for "modes kept"
 
 # A program that makes no DOS call stops at Ctrl-C pressed three times.
 printf '\353\376' > "$work/LOOP.COM"  # jmp $

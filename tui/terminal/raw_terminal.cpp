@@ -22,6 +22,7 @@ struct SavedState {
     struct termios modes;
     struct termios raw;
     int inFd = -1, outFd = -1;
+    bool screen = false;  // the alternate screen and mouse too, not just the keys
     std::atomic<bool> taken{false};
 };
 SavedState saved;
@@ -30,8 +31,10 @@ std::atomic<bool> resized{false};
 // Safe in a signal handler.
 void restore() {
     if (!saved.taken.exchange(false)) return;
-    ssize_t ignored = ::write(saved.outFd, leaveSequence, sizeof leaveSequence - 1);
-    (void)ignored;
+    if (saved.screen) {
+        ssize_t ignored = ::write(saved.outFd, leaveSequence, sizeof leaveSequence - 1);
+        (void)ignored;
+    }
     tcsetattr(saved.inFd, TCSAFLUSH, &saved.modes);
 }
 
@@ -46,8 +49,10 @@ void onResize(int) { resized = true; }
 // Safe in a signal handler: raw mode and the alternate screen again.
 void take() {
     tcsetattr(saved.inFd, TCSAFLUSH, &saved.raw);
-    ssize_t ignored = ::write(saved.outFd, enterSequence, sizeof enterSequence - 1);
-    (void)ignored;
+    if (saved.screen) {
+        ssize_t ignored = ::write(saved.outFd, enterSequence, sizeof enterSequence - 1);
+        (void)ignored;
+    }
     saved.taken = true;
 }
 
@@ -76,8 +81,10 @@ void onSuspend(int) {
     onContinue(SIGCONT);
 }
 
+// With only the keys taken, Ctrl-C stays the signal its owner handles.
 void watchSignals(bool on) {
-    for (int s : endingSignals) std::signal(s, on ? onEndingSignal : SIG_DFL);
+    for (int s : endingSignals)
+        if (saved.screen || s != SIGINT) std::signal(s, on ? onEndingSignal : SIG_DFL);
     std::signal(SIGWINCH, on ? onResize : SIG_DFL);
     std::signal(SIGTSTP, on ? onSuspend : SIG_DFL);
     std::signal(SIGCONT, on ? onContinue : SIG_DFL);
@@ -86,21 +93,45 @@ void watchSignals(bool on) {
 }  // namespace
 
 bool RawTerminal::enter(int inFd, int outFd) {
-    if (active_) return true;
-    if (!isatty(inFd) || !isatty(outFd) || tcgetattr(inFd, &saved.modes) != 0) return false;
-    saved.inFd = inFd;
+    if (active_ && saved.screen) return true;
+    if (!isatty(outFd) || !keepModes(inFd)) return false;
     saved.outFd = outFd;
     saved.raw = saved.modes;
     cfmakeraw(&saved.raw);
+    saved.screen = true;
+    outFd_ = outFd;
+    takeWithSignals();
+    return true;
+}
+
+bool RawTerminal::enterKeys(int inFd) {
+    if (active_) return true;
+    if (!keepModes(inFd)) return false;
+    saved.raw = saved.modes;
+    saved.raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ECHONL | IEXTEN);
+    saved.raw.c_iflag &= ~tcflag_t(ICRNL | INLCR | IGNCR);
+    saved.screen = false;
+    takeWithSignals();
+    return true;
+}
+
+// The modes to put back, kept when the terminal is first taken.
+bool RawTerminal::keepModes(int inFd) {
+    if (active_) return true;
+    if (!isatty(inFd) || tcgetattr(inFd, &saved.modes) != 0) return false;
+    saved.inFd = inFd;
+    static const bool registered = std::atexit(restore) == 0;
+    (void)registered;
+    return true;
+}
+
+// Reads never block: the caller polls.
+void RawTerminal::takeWithSignals() {
     saved.raw.c_cc[VMIN] = 0;
     saved.raw.c_cc[VTIME] = 0;
     take();
     watchSignals(true);
-    static const bool registered = std::atexit(restore) == 0;
-    (void)registered;
-    outFd_ = outFd;
     active_ = true;
-    return true;
 }
 
 void RawTerminal::leave() {

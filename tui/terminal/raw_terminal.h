@@ -1,7 +1,8 @@
 // A terminal taken by a program that draws it itself with ANSI sequences:
 // raw keys (Ctrl-C, Ctrl-Z arrive as bytes), the alternate screen, SGR
-// mouse reports and a hidden cursor; everything put back on leave(), at
-// exit and on the signals that end a process.
+// mouse reports and a hidden cursor; or only its keys, for a program that
+// writes lines and echoes what is typed itself. Everything put back on
+// leave(), at exit and on the signals that end a process.
 #pragma once
 
 #include "tui/terminal/geometry.h"
@@ -17,6 +18,9 @@ public:
 
     // False when the descriptors are not a terminal.
     bool enter(int inFd, int outFd);
+    // Keys one by one as typed, unechoed, Enter as CR; output, Ctrl-C and
+    // Ctrl-Z (its signals) stay as they were. enter() may follow.
+    bool enterKeys(int inFd);
     void leave();
     bool active() const { return active_; }
     Point size() const;
@@ -24,6 +28,9 @@ public:
     bool takeResize();
 
 private:
+    bool keepModes(int inFd);
+    void takeWithSignals();
+
     bool active_ = false;
     int outFd_ = -1;
 };
