@@ -85,6 +85,36 @@ TEST(DosMachine, ASingleKeyIsEchoedFromTheKeyboardOnly) {
   }
 }
 
+// A terminal is set up for keys only when the program reads them: output,
+// with its Ctrl-C check, leaves it alone, so a hello program starts fast.
+TEST(DosMachine, OnlyReadingTheKeyboardAsksForTheKeys) {
+  struct Case {
+    const char* what;
+    Bytes call;
+    bool takesKeys;
+  };
+  const Case cases[] = {
+      {"02h", {0xB4, 0x02, 0xB2, 0x41, 0xCD, 0x21}, false},
+      {"40h to handle 1", {0xB4, 0x40, 0xBB, 0x01, 0x00, 0xB9, 0x01, 0x00, 0xBA, 0x00, 0x01, 0xCD, 0x21}, false},
+      {"01h", {0xB4, 0x01, 0xCD, 0x21}, true},
+      {"06h FFh", {0xB4, 0x06, 0xB2, 0xFF, 0xCD, 0x21}, true},
+      {"0Bh", {0xB4, 0x0B, 0xCD, 0x21}, true},
+      {"INT 16h 00h", {0xB4, 0x00, 0xCD, 0x16}, true},
+      {"INT 16h 01h", {0xB4, 0x01, 0xCD, 0x16}, true},
+  };
+  const Bytes exit = {0xB8, 0x00, 0x4C, 0xCD, 0x21};  // mov ax,4C00h; int 21h
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DosMachine machine;
+    machine.setInput("k");
+    Bytes program = c.call;
+    program.insert(program.end(), exit.begin(), exit.end());
+    auto result = machine.run(program);
+    ASSERT_EQ(result.fault, "");
+    EXPECT_EQ(result.keysTaken, c.takesKeys);
+  }
+}
+
 TEST(DosMachine, InputThatRunsOutIsAFault) {
   DosMachine machine;
   machine.setInput("ab");

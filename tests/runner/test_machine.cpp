@@ -30,9 +30,15 @@ class StillClock : public runner::Clock {
 
 class ScriptInput : public runner::Input {
  public:
-  ScriptInput(const std::vector<uint16_t>& codes, const std::vector<uint8_t>& shifts, bool redirected, bool late)
-      : codes_(codes), shifts_(shifts), redirected_(redirected), looksBeforeKeys_(late ? 1 : 0) {}
+  ScriptInput(const std::vector<uint16_t>& codes, const std::vector<uint8_t>& shifts, bool redirected, bool late,
+              bool& keysTaken)
+      : codes_(codes),
+        shifts_(shifts),
+        redirected_(redirected),
+        looksBeforeKeys_(late ? 1 : 0),
+        keysTaken_(keysTaken) {}
   bool redirected() const override { return redirected_; }
+  void takeKeys() override { keysTaken_ = true; }
   std::optional<uint16_t> next(int waitMilliseconds) override {
     if (looksBeforeKeys_ > 0) {
       if (waitMilliseconds != 0) --looksBeforeKeys_;
@@ -49,6 +55,7 @@ class ScriptInput : public runner::Input {
   const std::vector<uint8_t>& shifts_;
   bool redirected_;
   int looksBeforeKeys_;
+  bool& keysTaken_;
   size_t position_ = 0;
 };
 
@@ -115,7 +122,7 @@ void DosMachine::setKeys(std::vector<uint16_t> codes, std::vector<uint8_t> shift
 RunResult DosMachine::run(const std::vector<uint8_t>& program) {
   RunResult result;
   StillClock clock(ticks_);
-  ScriptInput input(input_, shifts_, redirected_, keysLate_);
+  ScriptInput input(input_, shifts_, redirected_, keysLate_, result.keysTaken);
   RecordedOutput output(result.output);
   ScriptMouse mouse(mouse_, mouseThen_);
   Recorder recorder(result);

@@ -36,6 +36,7 @@ struct RunResult {
   std::vector<BiosCall> biosCalls;
   std::vector<PortWrite> portWrites;
   std::vector<uint8_t> calls;  // every interrupt served, in order
+  bool keysTaken = false;      // the machine asked the host for the keyboard
   Registers registers;   // at the end of the run
   std::vector<uint8_t> memory;      // the program's 64 KB segment at the end
   std::vector<uint16_t> textPage;   // the 80x25 text screen at the end
