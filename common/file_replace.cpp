@@ -147,7 +147,7 @@ ReplaceStatus FileReplacement::open(const std::string& path, const ReplaceOption
   struct stat st;
   if (::stat(target_.c_str(), &st) != 0)
     return errno == ENOENT && startTemporary(newFileMode()) == Start::ready ? ReplaceStatus::done
-                                                                             : ReplaceStatus::cannotCreate;
+                                                                            : ReplaceStatus::cannotCreate;
   // What the user may not write is not replaced either.
   if (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0 ||
       mayNotBeRewritten(target_))

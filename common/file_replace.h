@@ -40,7 +40,7 @@ struct ReplaceOptions {
 std::optional<std::string> linkTarget(std::string path);
 
 class FileReplacement {
- public:
+public:
   FileReplacement() = default;
   ~FileReplacement();  // without a commit, the file is as it was and nothing is left beside it
   FileReplacement(const FileReplacement&) = delete;
@@ -68,7 +68,7 @@ class FileReplacement {
   // Set when a failure could not be undone: the copy holding the old text.
   const std::string& keptCopy() const { return keptCopy_; }
 
- private:
+private:
   enum class Start { ready, failed, notKept };  // notKept: owner, group or attributes
   Start startTemporary(mode_t mode);
   ReplaceStatus startInPlace();
@@ -84,9 +84,9 @@ class FileReplacement {
   bool sync_ = false;
   std::optional<struct stat> old_;
   bool inPlace_ = false;
-  int fd_ = -1;          // where the new content goes
-  int copyReader_ = -1;  // in place: the copy, for a caller that reads the file
-  off_t offset_ = 0;     // in place: bytes written so far
+  int fd_ = -1;            // where the new content goes
+  int copyReader_ = -1;    // in place: the copy, for a caller that reads the file
+  off_t offset_ = 0;       // in place: bytes written so far
   std::string temporary_;  // the new content, or in place the copy
   PendingReplacement pending_;
   struct stat written_ {};

@@ -17,7 +17,7 @@ struct PendingReplacement {
   int fileFd = -1;
   int copyFd = -1;
   off_t oldSize = 0;
-  std::atomic<off_t> dirtyEnd{0};  // the file's bytes before this may differ from the copy
+  std::atomic<off_t> dirtyEnd{0};    // the file's bytes before this may differ from the copy
   const char* keepCopyAs = nullptr;  // where the copy goes when the file cannot be restored
 };
 
@@ -42,13 +42,13 @@ void tellKeptCopy(const char* path);
 // Holds those signals back while a replacement changes state,
 // so the registration never lags behind the disk.
 class SignalBlock {
- public:
+public:
   SignalBlock();
   ~SignalBlock();
   SignalBlock(const SignalBlock&) = delete;
   SignalBlock& operator=(const SignalBlock&) = delete;
 
- private:
+private:
   sigset_t saved_;
 };
 

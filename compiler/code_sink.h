@@ -11,7 +11,7 @@
 namespace kc {
 
 class CodeSink {
- public:
+public:
   static std::unique_ptr<CodeSink> discarding();
   // Creates the file, or opens it to be written over (what is left of the
   // old bytes is cut off on closing); nothing when the system refuses.
@@ -38,7 +38,7 @@ class CodeSink {
   // failure. Safe to call twice.
   bool close();
 
- private:
+private:
   explicit CodeSink(int fd);
   bool flush();
   bool cutAfterWritten();

@@ -22,12 +22,12 @@ enum class Pass { Sizing, Emitting };
 struct SymbolEntry {
   std::string name;  // upper-cased, at most 25 characters
   uint16_t address = 0;
-  uint16_t length = 0;  // procedures only
+  uint16_t length = 0;     // procedures only
   SourcePoint declared{};  // the statement that made it (a procedure left open is reported there)
 };
 
-class SourceFile;    // compiler/source_file.h
-class CodeSink;      // compiler/code_sink.h
+class SourceFile;  // compiler/source_file.h
+class CodeSink;    // compiler/code_sink.h
 
 // First entry (0-based) of each name in one symbol table, so look-ups stay
 // fast when a table is full and still give the first entry of a name.
@@ -125,13 +125,13 @@ inline CompileState& state() { return *boundState; }
 
 // Makes st the state that state() returns while this object lives.
 class StateBinding {
- public:
+public:
   explicit StateBinding(CompileState& st);
   ~StateBinding();
   StateBinding(const StateBinding&) = delete;
   StateBinding& operator=(const StateBinding&) = delete;
 
- private:
+private:
   CompileState* previous_;
 };
 

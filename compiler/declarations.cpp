@@ -63,14 +63,14 @@ void declareVariable() {
   const char sigil = typeSigil();
   SymbolEntry* entry = recordDataName(SymbolKind::Variable, s.variablesCounted);
   switch (sigil) {
-    case '%': emitData(std::string(2, '\0')); break;
-    case '&': emitData(std::string(1, '\0')); break;
-    case '$':
-      // The header of DOS buffered input; the name means the text after it.
-      emitData(std::string{static_cast<char>(stringBufferLimit), '\0'});
-      if (entry) entry->address = static_cast<uint16_t>(entry->address + 2);
-      emitData(std::string(stringBufferRoom, '\0') + '$');
-      break;
+  case '%': emitData(std::string(2, '\0')); break;
+  case '&': emitData(std::string(1, '\0')); break;
+  case '$':
+    // The header of DOS buffered input; the name means the text after it.
+    emitData(std::string{static_cast<char>(stringBufferLimit), '\0'});
+    if (entry) entry->address = static_cast<uint16_t>(entry->address + 2);
+    emitData(std::string(stringBufferRoom, '\0') + '$');
+    break;
   }
 }
 
@@ -87,13 +87,13 @@ void declareConstant() {
   const char sigil = typeSigil();
   recordDataName(SymbolKind::Constant, s.constantsCounted);
   switch (sigil) {
-    case '%': emitData(littleEndian(constantValue(value), 2)); break;
-    case '&': emitData(littleEndian(constantValue(value), 1)); break;
-    case '$':
-      // Cut so that both terminators stay: a string without its "$" would
-      // print whatever memory follows.
-      emitData(cutLiteral(value, stringTerminators));
-      break;
+  case '%': emitData(littleEndian(constantValue(value), 2)); break;
+  case '&': emitData(littleEndian(constantValue(value), 1)); break;
+  case '$':
+    // Cut so that both terminators stay: a string without its "$" would
+    // print whatever memory follows.
+    emitData(cutLiteral(value, stringTerminators));
+    break;
   }
 }
 

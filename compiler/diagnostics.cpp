@@ -21,19 +21,23 @@ struct WarningText {
 };
 
 constexpr WarningText warningTexts[] = {
+    // clang-format off
     {Warning::LoneLineFeed,   "wiersz konczy sie samym LF zamiast CR LF", ""},
     {Warning::Utf8Letter,     "polska litera w UTF-8: plik nie jest w kodzie Mazowia", ""},
     {Warning::ByteOperandCut, "liczba ",  " (licza sie trzy pierwsze znaki)"},
     {Warning::NotARegister,   "",         " czytane jako rejestr po dwoch pierwszych literach, a nie jest rejestrem"},
     {Warning::NameCut,        "nazwa ",   " skrocona do 25 znakow"},
     {Warning::TextCut,        "tekst skrocony do 255 znakow", ""},
+    // clang-format on
 };
 
-static_assert([] {
-  for (size_t i = 0; i < std::size(warningTexts); ++i)
-    if (static_cast<size_t>(warningTexts[i].warning) != i) return false;
-  return true;
-}(), "one row per warning, in the order of Warning");
+static_assert(
+    [] {
+      for (size_t i = 0; i < std::size(warningTexts); ++i)
+        if (static_cast<size_t>(warningTexts[i].warning) != i) return false;
+      return true;
+    }(),
+    "one row per warning, in the order of Warning");
 
 std::string warningText(Warning warning, const std::string& subject) {
   const WarningText& text = warningTexts[static_cast<size_t>(warning)];

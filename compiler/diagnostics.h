@@ -22,13 +22,13 @@ struct SourcePoint {
 enum class Warning : uint8_t { LoneLineFeed, Utf8Letter, ByteOperandCut, NotARegister, NameCut, TextCut };
 
 class Diagnostics {
- public:
+public:
   // stream: where to write (nothing is written without one); console:
   // flushed first, so both streams read in order on one terminal.
   void setStreams(std::FILE* stream, std::FILE* console);
   bool enabled() const { return stream_ != nullptr; }
 
-  void startPass();                   // a new include chain
+  void startPass();                    // a new include chain
   void noteInclude(SourcePoint site);  // a #WSTAW that replaced the source
   size_t includeDepth() const { return includeDepth_; }
 
@@ -39,7 +39,7 @@ class Diagnostics {
 
   static constexpr size_t mostWarnings = 20, mostIncludeLines = 10;
 
- private:
+private:
   struct LineColumn {
     uint64_t line, column;
   };

@@ -35,6 +35,7 @@ struct Keyword {
 
 // Tested in this order; a keyword with Polish letters has a row per form.
 constexpr Keyword keywordTable[] = {
+    // clang-format off
     {"ZMIENNA",                   declareVariable},
     {"STALA",                     declareConstant},
     {"STA\x9C" "A",               declareConstant},
@@ -100,6 +101,7 @@ constexpr Keyword keywordTable[] = {
     {"ZAMKNIJ",                   compileZamknij},
     {"LOSOWA8",                   compileLosowa8},
     {"LOSOWA16",                  compileLosowa16},
+    // clang-format on
 };
 
 // Words are compared whole, so only the rows that start with the word's first

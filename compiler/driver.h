@@ -11,9 +11,9 @@
 namespace kc {
 
 struct DriverIo {
-  std::FILE* in = stdin;    // the prompt's answer
-  std::FILE* out = stdout;  // everything kc prints
-  std::FILE* diagnostics = nullptr;  // errors and warnings for editors (kc: stderr)
+  std::FILE* in = stdin;                                    // the prompt's answer
+  std::FILE* out = stdout;                                  // everything kc prints
+  std::FILE* diagnostics = nullptr;                         // errors and warnings for editors (kc: stderr)
   std::function<void(const StatementRecord&)> onStatement;  // optional
 };
 

@@ -19,7 +19,9 @@ inline void emit(std::span<const uint8_t> bytes) {
   s.codeCounter = static_cast<uint16_t>(s.codeCounter + bytes.size());
 }
 inline void emit(std::initializer_list<uint8_t> bytes) { emit(std::span<const uint8_t>(bytes.begin(), bytes.size())); }
-inline void emitWord(uint16_t value) { emit({static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>(value >> 8)}); }  // low byte, high byte
+inline void emitWord(uint16_t value) {
+  emit({static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>(value >> 8)});
+}  // low byte, high byte
 
 // Places bytes in the data area: counts them in the sizing pass, copies them
 // at dataPointer in the emitting pass. Read dataPointer first for the address.

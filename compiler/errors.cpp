@@ -20,6 +20,7 @@ struct ErrorText {
 };
 
 constexpr std::array<ErrorText, 25> errorTexts = {{
+    // clang-format off
     {errUnknownCommand,     "Nieznana komenda \"",            Subject::Word,   "\""},
     {errNotByte,            "",                               Subject::Number, " nie jest liczba 0-255"},
     {errNotWord,            "",                               Subject::Number, " nie jest liczba 0-65535"},
@@ -45,6 +46,7 @@ constexpr std::array<ErrorText, 25> errorTexts = {{
     {errIncludeCycle,       "Plik wstawiany w petli: ",       Subject::Word,   ""},
     {errOutputIsSource,     "Plik wynikowy jest plikiem zrodlowym: ", Subject::Word, ""},
     {errOutOfMemory,        "Brak pamieci",                   Subject::None,   ""},
+    // clang-format on
 }};
 
 }  // namespace

@@ -30,9 +30,9 @@ enum ErrorCode : uint8_t {
   errTooManyProcedures = 19,
   errProcedureNotClosed = 20,  // currentWord: the procedure
   errProgramTooLarge = 21,
-  errReadFailed = 22,          // currentWord: the file
-  errIncludeCycle = 23,        // currentWord: the file
-  errOutputIsSource = 24,      // currentWord: the output name
+  errReadFailed = 22,      // currentWord: the file
+  errIncludeCycle = 23,    // currentWord: the file
+  errOutputIsSource = 24,  // currentWord: the output name
   errOutOfMemory = 25,
 };
 

@@ -6,66 +6,66 @@ namespace kc {
 
 // compiler/declarations.cpp
 void declareLabel();
-void declareVariable();     // ZMIENNA
-void declareConstant();     // STALA
-void declareProcedure();    // PROCEDURA
+void declareVariable();   // ZMIENNA
+void declareConstant();   // STALA
+void declareProcedure();  // PROCEDURA
 // compiler/flow.cpp
-void compileKoniec();       // KONIEC
-void compileNic();          // NIC
-void compileSkok();         // SKOK
-void compileSkokEqual();    // &SKOK
-void compileSkokNotEqual(); // <>SKOK
-void compileSkokBelow();    // <SKOK
-void compileSkokAbove();    // >SKOK
+void compileKoniec();            // KONIEC
+void compileNic();               // NIC
+void compileSkok();              // SKOK
+void compileSkokEqual();         // &SKOK
+void compileSkokNotEqual();      // <>SKOK
+void compileSkokBelow();         // <SKOK
+void compileSkokAbove();         // >SKOK
 void compileSkokBelowOrEqual();  // <&SKOK
 void compileSkokAboveOrEqual();  // >&SKOK
-void callProcedure();       // NAME()
+void callProcedure();            // NAME()
 // compiler/directives.cpp
-void compileDirective();    // # byte list, #WSTAW
+void compileDirective();  // # byte list, #WSTAW
 // compiler/dispatcher.cpp (the six flag words are table data there)
 
 // compiler/codegen/assignment.cpp
-void compileAssignment();   // target=source
+void compileAssignment();  // target=source
 // compiler/codegen/arithmetic.cpp
-void compileZwieksz();      // ZWIEKSZ
-void compileZmniejsz();     // ZMNIEJSZ
-void compilePorownaj();     // POROWNAJ
+void compileZwieksz();   // ZWIEKSZ
+void compileZmniejsz();  // ZMNIEJSZ
+void compilePorownaj();  // POROWNAJ
 // compiler/codegen/memory.cpp
-void compileLaduj();        // LADUJ
-void compileUstaw();        // USTAW
+void compileLaduj();  // LADUJ
+void compileUstaw();  // USTAW
 
 // compiler/services/console.cpp
-void compilePisz();         // PISZ
-void compilePiszl();        // PISZL
-void compilePisz8();        // PISZ8
+void compilePisz();   // PISZ
+void compilePiszl();  // PISZL
+void compilePisz8();  // PISZ8
 // compiler/services/keyboard.cpp
-void compileCzytaj();       // CZYTAJ
-void compileKlawisz();      // KLAWISZ
+void compileCzytaj();   // CZYTAJ
+void compileKlawisz();  // KLAWISZ
 // compiler/services/screen.cpp
-void compileCzysc();        // CZYSC
-void compilePozycja();      // POZYCJA
-void compileTryb();         // TRYB
-void compilePunkt();        // PUNKT
-void compilePiszZnak();     // PISZZNAK
+void compileCzysc();     // CZYSC
+void compilePozycja();   // POZYCJA
+void compileTryb();      // TRYB
+void compilePunkt();     // PUNKT
+void compilePiszZnak();  // PISZZNAK
 // compiler/services/mouse.cpp
-void compilePokazMysz();    // POKAZMYSZ
-void compileUkryjMysz();    // UKRYJMYSZ
+void compilePokazMysz();       // POKAZMYSZ
+void compileUkryjMysz();       // UKRYJMYSZ
 void compileStanPrzyciskow();  // STANPRZYCISKOW
 // compiler/services/files.cpp
-void compileTworzKatalog(); // TWORZKATALOG
-void compileUsunKatalog();  // USUNKATALOG
-void compileZmienKatalog(); // ZMIENKATALOG
-void compileUsunPlik();     // USUNPLIK
-void compileZmienNazwe();   // ZMIENNAZWE
-void compileTworzPlik();    // TWORZPLIK
-void compileOtworz();       // OTWORZ
-void compileZamknij();      // ZAMKNIJ
+void compileTworzKatalog();  // TWORZKATALOG
+void compileUsunKatalog();   // USUNKATALOG
+void compileZmienKatalog();  // ZMIENKATALOG
+void compileUsunPlik();      // USUNPLIK
+void compileZmienNazwe();    // ZMIENNAZWE
+void compileTworzPlik();     // TWORZPLIK
+void compileOtworz();        // OTWORZ
+void compileZamknij();       // ZAMKNIJ
 // compiler/services/system.cpp
-void compilePrzerwanie();   // PRZERWANIE
-void compileDoPortu();      // DOPORTU
-void compileZPortu();       // ZPORTU
-void compileCzekaj();       // CZEKAJ
-void compileLosowa8();      // LOSOWA8
-void compileLosowa16();     // LOSOWA16
+void compilePrzerwanie();  // PRZERWANIE
+void compileDoPortu();     // DOPORTU
+void compileZPortu();      // ZPORTU
+void compileCzekaj();      // CZEKAJ
+void compileLosowa8();     // LOSOWA8
+void compileLosowa16();    // LOSOWA16
 
 }  // namespace kc

@@ -144,8 +144,7 @@ uint16_t requireWordNumber(const std::string& text) {
 
 bool takenAsRegister(const std::string& text) {
   if (!isRegisterName(text)) return false;
-  if (state().sizing() && !findRegister(text))
-    warn(Warning::NotARegister, statementPoint(), "\"" + text + "\"");
+  if (state().sizing() && !findRegister(text)) warn(Warning::NotARegister, statementPoint(), "\"" + text + "\"");
   return true;
 }
 

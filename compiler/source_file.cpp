@@ -26,14 +26,17 @@ struct Utf8Letters {
   std::array<uint8_t, 10> seconds;  // 0 fills the row
 };
 constexpr Utf8Letters utf8Letters[] = {
+    // clang-format off
     {0xC3, {0x93, 0xB3}},                                              // O-acute
     {0xC4, {0x84, 0x85, 0x86, 0x87, 0x98, 0x99}},                      // A-ogonek, C-acute, E-ogonek
     {0xC5, {0x81, 0x82, 0x83, 0x84, 0x9A, 0x9B, 0xB9, 0xBA, 0xBB, 0xBC}},  // L-stroke, N-, S-, Z-acute, Z-dot
+    // clang-format on
 };
 
 bool isUtf8PolishLetter(uint8_t lead, uint8_t second) {
   for (const Utf8Letters& row : utf8Letters)
-    if (row.lead == lead) return second != 0 && std::find(row.seconds.begin(), row.seconds.end(), second) != row.seconds.end();
+    if (row.lead == lead)
+      return second != 0 && std::find(row.seconds.begin(), row.seconds.end(), second) != row.seconds.end();
   return false;
 }
 

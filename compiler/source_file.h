@@ -24,7 +24,7 @@ constexpr StopSet stopsAt(std::string_view characters) {
 }
 
 class SourceFile {
- public:
+public:
   enum class OpenStatus { Opened, Missing, Unreadable };
 
   // Opens hostPath when it is a regular file; shownName is the name used in
@@ -43,7 +43,8 @@ class SourceFile {
   uint8_t next() {
     if (cursor_ == end_ && refillAndPeek() < 0) return endOfText;
     const uint8_t c = *cursor_++;
-    if (isUtf8Lead(c)) [[unlikely]] noteUtf8Lead(c);
+    if (isUtf8Lead(c)) [[unlikely]]
+      noteUtf8Lead(c);
     return c;
   }
   // The next character is CR, or the text has ended.
@@ -85,7 +86,7 @@ class SourceFile {
 
   static constexpr uint8_t endOfText = 0x1A;
 
- private:
+private:
   SourceFile(int fd, std::string hostPath, std::string shownName, FileIdentity identity, size_t bufferSize);
   int refillAndPeek();
   void noteUtf8Lead(uint8_t lead);
@@ -101,10 +102,10 @@ class SourceFile {
   std::unique_ptr<uint8_t[]> buffer_;  // bufferSize_ bytes and the CR after the text
   size_t bufferSize_;
   const uint8_t* cursor_;
-  uint8_t* end_;                 // the buffer's text, up to a 1Ah
-  uint64_t bufferOffset_ = 0;    // of the buffer's first byte
+  uint8_t* end_;               // the buffer's text, up to a 1Ah
+  uint64_t bufferOffset_ = 0;  // of the buffer's first byte
   uint8_t byteBeforeBuffer_ = 0;
-  bool ended_ = false;           // no more text after end_
+  bool ended_ = false;  // no more text after end_
   bool watching_ = false;
   bool loneLineFeedNoted_ = false;
 };

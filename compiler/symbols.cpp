@@ -18,10 +18,12 @@ struct TableRow {
 
 // In the order of SymbolKind.
 constexpr std::array<TableRow, 4> tables = {{
+    // clang-format off
     {&CompileState::labelTable,     &CompileState::labelIndex,     errLabelExists,     errTooManyLabels},
     {&CompileState::variableTable,  &CompileState::variableIndex,  errVariableExists,  errTooManyVariables},
     {&CompileState::constantTable,  &CompileState::constantIndex,  errConstantExists,  errTooManyConstants},
     {&CompileState::procedureTable, &CompileState::procedureIndex, errProcedureExists, errTooManyProcedures},
+    // clang-format on
 }};
 
 const TableRow& rowOf(SymbolKind kind) { return tables[static_cast<size_t>(kind)]; }

@@ -31,8 +31,8 @@ inline constexpr PageLetters isoLatin2Letters = {0xB1, 0xE6, 0xEA, 0xB3, 0xF1, 0
 // clang-format on
 
 // Indexed by code page number; 0 (plain letters) is only valid as an output page.
-inline constexpr std::array<const PageLetters*, 5> letterTables = {
-    &plainLetters, &mazowiaLetters, &latin2Letters, &cp1250Letters, &isoLatin2Letters};
+inline constexpr std::array<const PageLetters*, 5> letterTables = {&plainLetters, &mazowiaLetters, &latin2Letters,
+                                                                   &cp1250Letters, &isoLatin2Letters};
 
 // The letters of an input page (1 to 4) or an output page (0 to 4);
 // nullptr for a number outside the range.

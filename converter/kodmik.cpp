@@ -29,6 +29,7 @@ constexpr std::string_view outputNamePrompt = "Podaj nazwe pliku wyjsciowego: ";
 constexpr std::string_view inputPageQuestion = "Jaki jest standard polskich znakow w pliku ";
 constexpr std::string_view outputPageQuestion = "Jaki ma byc standard polskich znakow w pliku ";
 constexpr std::array<std::string_view, 4> inputPageMenu = {
+    // clang-format off
     "1 - Mazowia", "2 - Latin II", "3 - CP 1250", "4 - ISO Latin"};
 constexpr std::array<std::string_view, 5> outputPageMenu = {
     "0 - Bez polskich liter", "1 - Mazowia", "2 - Latin II", "3 - CP 1250", "4 - ISO Latin"};
@@ -47,6 +48,7 @@ struct StopRow {
   int exitCode;
   std::string_view message;  // empty: nothing is printed
   NamedFile named;           // the file name printed after the message
+                    // clang-format on
 };
 
 // clang-format off
@@ -88,16 +90,14 @@ struct InputFile {
 };
 
 class Run {
- public:
+public:
   Run(int argc, char** argv) : args_(argv + (argc > 0 ? 1 : 0), argv + argc) {}
 
   Stop execute();
   int finish(Stop stop);
 
- private:
-  const std::string* argument(size_t index) const {
-    return index < args_.size() ? &args_[index] : nullptr;
-  }
+private:
+  const std::string* argument(size_t index) const { return index < args_.size() ? &args_[index] : nullptr; }
   std::string getName(size_t index, std::string_view prompt) const;
   bool getPage(size_t index, std::string_view question, const std::string& fileName,
                std::span<const std::string_view> menu, int16_t& page) const;
@@ -153,9 +153,9 @@ bool Run::openInput() {
 // Also makes the copy of an output that is rewritten in place, which can fail as a write.
 Stop Run::openOutput() {
   switch (output_.open(outputFileName_)) {
-    case common::ReplaceStatus::cannotCreate: return Stop::outputNotCreatable;
-    case common::ReplaceStatus::writeFailed: return Stop::writeFailed;
-    case common::ReplaceStatus::done: break;
+  case common::ReplaceStatus::cannotCreate: return Stop::outputNotCreatable;
+  case common::ReplaceStatus::writeFailed: return Stop::writeFailed;
+  case common::ReplaceStatus::done: break;
   }
   return Stop::done;
 }
@@ -168,12 +168,10 @@ Stop Run::execute() {
   int16_t inputPage = 0;
   int16_t outputPage = 0;
   // The page numbers are checked only after all four inputs, as the dialogue promises.
-  if (!getPage(1, inputPageQuestion, inputFileName_, inputPageMenu, inputPage))
-    return Stop::pageNotNumber;
+  if (!getPage(1, inputPageQuestion, inputFileName_, inputPageMenu, inputPage)) return Stop::pageNotNumber;
   outputFileName_ = getName(2, outputNamePrompt);
   if (Stop stop = openOutput(); stop != Stop::done) return stop;
-  if (!getPage(3, outputPageQuestion, outputFileName_, outputPageMenu, outputPage))
-    return Stop::pageNotNumber;
+  if (!getPage(3, outputPageQuestion, outputFileName_, outputPageMenu, outputPage)) return Stop::pageNotNumber;
   const PageLetters* from = inputPageLetters(inputPage);
   if (!from) return Stop::inputPageOutOfRange;
   const PageLetters* to = outputPageLetters(outputPage);
@@ -183,9 +181,9 @@ Stop Run::execute() {
   // Written into the input itself, the input ends where it ended when opened.
   std::optional<off_t> inputSize = output_.writesDirectlyInto(input_.fd) ? input_.size : std::nullopt;
   switch (copyTranslated(output_.inputReader(input_.fd), inputSize, buildTranslationTable(*from, *to), output_)) {
-    case CopyResult::readFailed: return Stop::readFailed;
-    case CopyResult::writeFailed: return Stop::writeFailed;
-    case CopyResult::done: break;
+  case CopyResult::readFailed: return Stop::readFailed;
+  case CopyResult::writeFailed: return Stop::writeFailed;
+  case CopyResult::done: break;
   }
   return output_.commit() ? Stop::done : Stop::writeFailed;
 }

@@ -14,7 +14,7 @@
 namespace kodmik {
 
 class OutputFile {
- public:
+public:
   OutputFile() = default;
   ~OutputFile();  // an output never committed leaves the named file as it was
   OutputFile(const OutputFile&) = delete;
@@ -44,7 +44,7 @@ class OutputFile {
   // Set when a failed write could not be undone: the copy with the old text.
   const std::string& keptCopy() const { return replacement_.keptCopy(); }
 
- private:
+private:
   common::ReplaceStatus openDirect(const std::string& path);
 
   int directFd_ = -1;

@@ -26,7 +26,7 @@ std::optional<int16_t> readConsoleNumber(std::FILE* in) {
     size_t start = line.find_first_not_of(" \t\r");
     if (start == std::string::npos) continue;  // an empty line: the answer is still to come
     size_t end = start;
-    while (end < line.size() && end - start < maxAnswerLength && static_cast<uint8_t>(line[end]) > ' ') ++end;
+    while (end < line.size() && end - start<maxAnswerLength&& static_cast<uint8_t>(line[end])> ' ') ++end;
     return convertPageNumber(std::string_view(line).substr(start, end - start)).value_or(0);
   }
 }

@@ -13,8 +13,8 @@ namespace {
 // registers: one byte permute picks from the lower half, one from the upper,
 // and each byte's top bit chooses between them. Four instructions per block,
 // however many bytes the table changes.
-__attribute__((target("avx512bw,avx512vbmi")))
-void translateWithByteTable(const TranslationTable& table, uint8_t* bytes, size_t n) {
+__attribute__((target("avx512bw,avx512vbmi"))) void translateWithByteTable(const TranslationTable& table,
+                                                                           uint8_t* bytes, size_t n) {
   const __m512i lower0 = _mm512_loadu_si512(table.data());
   const __m512i lower1 = _mm512_loadu_si512(table.data() + 64);
   const __m512i upper0 = _mm512_loadu_si512(table.data() + 128);
@@ -36,7 +36,7 @@ struct NibbleLayers {
   int count = 0;
   uint8_t keys[16][16] = {};   // [layer][low nibble]: a changed byte
   uint8_t flips[16][16] = {};  // XORed into a byte equal to its key (an empty place: 0, no change)
-  bool onlyHighBytes = true;  // bytes below 80h stay as they are
+  bool onlyHighBytes = true;   // bytes below 80h stay as they are
 };
 
 NibbleLayers layersOf(const TranslationTable& table) {
@@ -83,8 +83,8 @@ struct LayeredLookup {
 // 64 bytes at a time; a block without a byte of 80h or more is left alone
 // when only such bytes change, which is most blocks of a text in plain ASCII.
 template <int fixedCount>
-__attribute__((target("avx2")))
-void translateLayered(const NibbleLayers& layers, const TranslationTable& table, uint8_t* bytes, size_t n) {
+__attribute__((target("avx2"))) void translateLayered(const NibbleLayers& layers, const TranslationTable& table,
+                                                      uint8_t* bytes, size_t n) {
   const LayeredLookup<fixedCount> lookup(layers);
   size_t i = 0;
   for (; i + 64 <= n; i += 64) {
@@ -101,11 +101,11 @@ void translateWithNibbleLayers(const TranslationTable& table, uint8_t* bytes, si
   const NibbleLayers layers = layersOf(table);
   // The code pages' tables need two to four layers (none for equal pages).
   switch (layers.count) {
-    case 0: return;
-    case 2: return translateLayered<2>(layers, table, bytes, n);
-    case 3: return translateLayered<3>(layers, table, bytes, n);
-    case 4: return translateLayered<4>(layers, table, bytes, n);
-    default: return translateLayered<0>(layers, table, bytes, n);
+  case 0: return;
+  case 2: return translateLayered<2>(layers, table, bytes, n);
+  case 3: return translateLayered<3>(layers, table, bytes, n);
+  case 4: return translateLayered<4>(layers, table, bytes, n);
+  default: return translateLayered<0>(layers, table, bytes, n);
   }
 }
 

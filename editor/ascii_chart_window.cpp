@@ -42,10 +42,18 @@ void CharGrid::moveCursorByKey(uint16_t keyCode) {
     switch (keyCode) {
     case kbHome: at = {0, 0}; break;
     case kbEnd: at = {size_.x - 1, size_.y - 1}; break;
-    case kbUp: if (at.y > 0) --at.y; break;
-    case kbDown: if (at.y < size_.y - 1) ++at.y; break;
-    case kbLeft: if (at.x > 0) --at.x; break;
-    case kbRight: if (at.x < size_.x - 1) ++at.x; break;
+    case kbUp:
+        if (at.y > 0) --at.y;
+        break;
+    case kbDown:
+        if (at.y < size_.y - 1) ++at.y;
+        break;
+    case kbLeft:
+        if (at.x > 0) --at.x;
+        break;
+    case kbRight:
+        if (at.x < size_.x - 1) ++at.x;
+        break;
     default: {
         int code = keyCode & 0xFF;
         at = {code % gridColumns, code / gridColumns};

@@ -9,9 +9,9 @@
 #include "editor/menus.h"
 #include "editor/polish_texts.h"
 #include "editor/texts.h"
+#include "tui/controls/message_box.h"
 #include "tui/editor/editor_window.h"
 #include "tui/editor/file_text.h"
-#include "tui/controls/message_box.h"
 #include "tui/stddlg/standard_requests.h"
 
 namespace kcedit {

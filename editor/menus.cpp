@@ -21,6 +21,7 @@ struct ItemRow {
 constexpr ItemRow rule{"", "", kbNoKey, 0};
 
 constexpr ItemRow fileMenu[] = {
+    // clang-format off
     {"~N~owy",             "",    kbNoKey, cmNew},
     {"~O~tworz...",        "F3",  kbF3,    cmOpen},
     {"~Z~apisz",           "F2",  kbF2,    cmSave},
@@ -30,21 +31,26 @@ constexpr ItemRow fileMenu[] = {
     {"Z~m~ien katalog...", "",    kbNoKey, cmChangeDir},
     {"~D~OS",              "",    kbNoKey, cmDosShell},
     {"~K~oniec",           "F10", kbF10,   cmQuit},
+    // clang-format on
 };
 
 constexpr ItemRow editMenu[] = {
+    // clang-format off
     {"~C~ofnij", "",          kbAltBack,  cmUndo},
     rule,
     {"Wy~t~nij", "Shift+Del", kbShiftDel, cmCut},
     {"~K~opiuj", "Ctrl+Ins",  kbCtrlIns,  cmCopy},
     {"~W~staw",  "Shift+Ins", kbShiftIns, cmPaste},
     {"Czy~s~c",  "Ctrl+Del",  kbCtrlDel,  cmClear},
+    // clang-format on
 };
 
 constexpr ItemRow searchMenu[] = {
+    // clang-format off
     {"~Z~najdz...", "F7",       kbF7,      cmFind},
     {"Z~a~mien...", "",         kbNoKey,   cmReplace},
     {"Jeszcze raz", "Shift-F7", kbShiftF7, cmSearchAgain},
+    // clang-format on
 };
 
 constexpr ItemRow programMenu[] = {
@@ -52,6 +58,7 @@ constexpr ItemRow programMenu[] = {
 };
 
 constexpr ItemRow windowMenu[] = {
+    // clang-format off
     {"~P~odziel",           "",         kbNoKey,   cmTile},
     {"K~a~skada",           "",         kbNoKey,   cmCascade},
     {"Zamknij ~w~szystko",  "",         kbNoKey,   cmCloseAll},
@@ -64,6 +71,7 @@ constexpr ItemRow windowMenu[] = {
     rule,
     {"Znaki AS~C~II",       "",         kbNoKey,   cmAsciiChart},
     {"~O~ programie...",    "",         kbNoKey,   cmAbout},
+    // clang-format on
 };
 
 struct MenuRow {
@@ -72,11 +80,13 @@ struct MenuRow {
 };
 
 constexpr MenuRow menuBar[] = {
+    // clang-format off
     {"~P~lik",    fileMenu},
     {"~E~dycja",  editMenu},
     {"~S~zukaj",  searchMenu},
     {"P~r~ogram", programMenu},
     {"~O~kno",    windowMenu},
+    // clang-format on
 };
 
 // "~Esc~ Menu"... and the hidden Ctrl+F5, which lets the keyboard move a window.
@@ -85,6 +95,7 @@ constexpr struct {
     uint16_t key;
     uint16_t command;
 } statusItems[] = {
+    // clang-format off
     {"~Esc~ Menu",       kbEsc,    cmMenu},
     {"~F2~ Zapisz",      kbF2,     cmSave},
     {"~F3~ Otworz",      kbF3,     cmOpen},
@@ -92,6 +103,7 @@ constexpr struct {
     {"~F9~ Kompiluj",    kbF9,     cmCompile},
     {"~F10~ Koniec",     kbF10,    cmQuit},
     {"",                 kbCtrlF5, cmResize},
+    // clang-format on
 };
 
 std::vector<MenuItem> itemsOf(std::span<const ItemRow> rows) {

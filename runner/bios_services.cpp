@@ -60,7 +60,8 @@ void putPixel(Machine& m) {
 }
 
 void getPixel(Machine& m) {
-  m.cpu().set(Reg::ax, static_cast<uint16_t>((reg(m, Reg::ax) & 0xFF00) | m.video().pixel(reg(m, Reg::cx), reg(m, Reg::dx))));
+  m.cpu().set(Reg::ax,
+              static_cast<uint16_t>((reg(m, Reg::ax) & 0xFF00) | m.video().pixel(reg(m, Reg::cx), reg(m, Reg::dx))));
 }
 
 void teletype(Machine& m) {
@@ -70,17 +71,20 @@ void teletype(Machine& m) {
 
 void videoState(Machine& m) {
   m.cpu().set(Reg::ax, static_cast<uint16_t>(m.cpu().peekWord(bdaAddress(bda::columns)) << 8 | m.video().mode()));
-  m.cpu().set(Reg::bx, static_cast<uint16_t>((reg(m, Reg::bx) & 0x00FF) | m.cpu().peek(bdaAddress(bda::activePage)) << 8));
+  m.cpu().set(Reg::bx,
+              static_cast<uint16_t>((reg(m, Reg::bx) & 0x00FF) | m.cpu().peek(bdaAddress(bda::activePage)) << 8));
 }
 
 void ignored(Machine&) {}  // palette, page and font calls: the picture does not change
 
 constexpr ServiceFunction videoFunctions[] = {
+    // clang-format off
     {0x00, setMode},   {0x01, cursorShape},        {0x02, setCursor},  {0x03, getCursor},
     {0x05, ignored},   {0x06, scrollUp},           {0x07, scrollDown}, {0x08, readCell},
     {0x09, writeCharAttribute}, {0x0A, writeChar}, {0x0B, ignored},    {0x0C, putPixel},
     {0x0D, getPixel},  {0x0E, teletype},           {0x0F, videoState}, {0x10, ignored},
     {0x11, ignored},   {0x12, ignored},
+    // clang-format on
 };
 
 // INT 16h.
@@ -95,15 +99,19 @@ void keyStatus(Machine& m, bool extended) {
 
 void keyStatusClassic(Machine& m) { keyStatus(m, false); }
 void keyStatusExtended(Machine& m) { keyStatus(m, true); }
-void shiftFlags(Machine& m) { m.cpu().set(Reg::ax, static_cast<uint16_t>((reg(m, Reg::ax) & 0xFF00) | m.console().shiftFlags())); }
+void shiftFlags(Machine& m) {
+  m.cpu().set(Reg::ax, static_cast<uint16_t>((reg(m, Reg::ax) & 0xFF00) | m.console().shiftFlags()));
+}
 
 void extendedShiftFlags(Machine& m) {
   m.cpu().set(Reg::ax, static_cast<uint16_t>(m.console().extendedShiftFlags() << 8 | m.console().shiftFlags()));
 }
 
 constexpr ServiceFunction keyboardFunctions[] = {
+    // clang-format off
     {0x00, readKey},          {0x01, keyStatusClassic},  {0x02, shiftFlags},
     {0x10, readKeyExtended},  {0x11, keyStatusExtended}, {0x12, extendedShiftFlags},
+    // clang-format on
 };
 
 // INT 1Ah.
@@ -140,11 +148,15 @@ void readClockDate(Machine& m) {
 }
 
 constexpr ServiceFunction clockFunctions[] = {
-    {0x00, readTicks}, {0x01, setTicks}, {0x02, readClockTime}, {0x04, readClockDate},
+    {0x00, readTicks},
+    {0x01, setTicks},
+    {0x02, readClockTime},
+    {0x04, readClockDate},
 };
 
 void dispatch(Machine& m, std::span<const ServiceFunction> table, uint8_t function, uint8_t interrupt) {
-  if (!serveFrom(m, table, function)) m.fault("INT " + hex2(interrupt) + " function " + hex2(function) + " is not served");
+  if (!serveFrom(m, table, function))
+    m.fault("INT " + hex2(interrupt) + " function " + hex2(function) + " is not served");
 }
 
 }  // namespace

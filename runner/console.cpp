@@ -4,8 +4,8 @@
 
 #include "common/mazowia.h"
 #include "runner/machine.h"
-#include "tui/terminal/charset.h"
 #include "runner/memory_map.h"
+#include "tui/terminal/charset.h"
 
 namespace runner {
 
@@ -140,7 +140,9 @@ uint16_t Console::takeCode() {
   }
 }
 
-void Console::inputEnded() { machine_.end(Stop::inputEnded, 0, "standard input ended while the program waits for a key"); }
+void Console::inputEnded() {
+  machine_.end(Stop::inputEnded, 0, "standard input ended while the program waits for a key");
+}
 
 std::optional<uint16_t> Console::peekBuffer() {
   Cpu& cpu = machine_.cpu();
@@ -159,7 +161,8 @@ bool Console::pushBuffer(uint16_t code, uint8_t shift) {
   if (c < 128 && typedWithShift[c]) shift |= leftShift;
   slotShift_[slotOf(tail)] = shift & heldKeys;
   holdShift(shift & heldKeys);
-  if (isInsertKey(code)) cpu.poke(bdaAddress(bda::keyboardFlags), cpu.peek(bdaAddress(bda::keyboardFlags)) ^ insertState);
+  if (isInsertKey(code))
+    cpu.poke(bdaAddress(bda::keyboardFlags), cpu.peek(bdaAddress(bda::keyboardFlags)) ^ insertState);
   cpu.pokeWord(bdaAddress(tail), code);
   cpu.pokeWord(bdaAddress(bda::keyTail), next);
   return true;
@@ -307,7 +310,7 @@ uint16_t Console::readKey(bool extended) {
     uint16_t code = takeCode();
     if (extended) return code;
     if ((code & 0xFF) == 0xE0 && (code >> 8) != 0) return code & 0xFF00;  // grey keys as the classic ones
-    if ((code >> 8) < 0x85) return code;                                    // F11/F12 and later: extended only
+    if ((code >> 8) < 0x85) return code;                                  // F11/F12 and later: extended only
   }
 }
 

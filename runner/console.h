@@ -12,7 +12,7 @@ namespace runner {
 class Machine;
 
 class Console {
- public:
+public:
   explicit Console(Machine& machine) : machine_(machine) {}
   // A DOS or BIOS call begins: it has taken no key yet.
   void beginCall() { tookKey_ = false; }
@@ -39,7 +39,7 @@ class Console {
   void pumpKeys();
   uint8_t lastScanCode() const { return lastScanCode_; }
 
- private:
+private:
   std::optional<uint16_t> peekCode();
   uint16_t takeCode();  // waits; ends the run when input ends
   void dropCode();

@@ -9,9 +9,11 @@ namespace runner {
 namespace {
 
 constexpr uc_x86_reg engineRegisters[] = {
+    // clang-format off
     UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX, UC_X86_REG_SI,
     UC_X86_REG_DI, UC_X86_REG_BP, UC_X86_REG_SP, UC_X86_REG_CS, UC_X86_REG_IP,
     UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS, UC_X86_REG_EFLAGS,
+    // clang-format on
 };
 
 constexpr uint16_t carryFlag = 0x0001, zeroFlag = 0x0040;
@@ -61,7 +63,8 @@ namespace {
 // The fields of Registers in the order of Reg.
 template <typename R>
 auto fieldsOf(R& r) {
-  return std::array{&r.ax, &r.bx, &r.cx, &r.dx, &r.si, &r.di, &r.bp, &r.sp, &r.cs, &r.ip, &r.ds, &r.es, &r.ss, &r.flags};
+  return std::array{&r.ax, &r.bx, &r.cx, &r.dx, &r.si, &r.di, &r.bp,
+                    &r.sp, &r.cs, &r.ip, &r.ds, &r.es, &r.ss, &r.flags};
 }
 
 }  // namespace
@@ -128,10 +131,12 @@ uint16_t Cpu::pop() {
 std::string Cpu::run(uint64_t count) {
   uint64_t start = uint64_t{get(Reg::cs)} * 16u + get(Reg::ip);
   switch (uc_emu_start(uc_, start, memorySize, 0, count)) {
-    case UC_ERR_OK: return {};
-    case UC_ERR_INSN_INVALID: return "illegal instruction";
-    case UC_ERR_FETCH_UNMAPPED: case UC_ERR_READ_UNMAPPED: case UC_ERR_WRITE_UNMAPPED: return "access outside memory";
-    default: return "emulator error";
+  case UC_ERR_OK: return {};
+  case UC_ERR_INSN_INVALID: return "illegal instruction";
+  case UC_ERR_FETCH_UNMAPPED:
+  case UC_ERR_READ_UNMAPPED:
+  case UC_ERR_WRITE_UNMAPPED: return "access outside memory";
+  default: return "emulator error";
   }
 }
 

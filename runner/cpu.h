@@ -16,7 +16,7 @@ namespace runner {
 enum class Reg { ax, bx, cx, dx, si, di, bp, sp, cs, ip, ds, es, ss, flags };
 
 class Cpu {
- public:
+public:
   static constexpr uint32_t memorySize = 0x110000;
 
   // Called with the interrupt number for INT n and CPU exceptions; for an
@@ -60,7 +60,7 @@ class Cpu {
   std::string run(uint64_t count);
   void stop();
 
- private:
+private:
   static void interruptHook(uc_struct*, uint32_t number, void* self);
   static uint32_t portInHook(uc_struct*, uint32_t port, int size, void* self);
   static void portOutHook(uc_struct*, uint32_t port, int size, uint32_t value, void* self);

@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/time.h>
 #include <cerrno>
 #include <climits>
 #include <ctime>
-#include <sys/time.h>
 
 #include "common/dos_name.h"
 #include "common/mazowia.h"
@@ -114,16 +114,20 @@ DosFiles::HostName DosFiles::split(const std::string& dosName) const {
   std::string part;
   auto flush = [&] {
     if (part == "..") {
-      if (result.parts.empty()) result.valid = false;
-      else result.parts.pop_back();
+      if (result.parts.empty())
+        result.valid = false;
+      else
+        result.parts.pop_back();
     } else if (!part.empty() && part != ".") {
       result.parts.push_back(part);
     }
     part.clear();
   };
   for (char c : name) {
-    if (c == '\\' || c == '/') flush();
-    else part += c;
+    if (c == '\\' || c == '/')
+      flush();
+    else
+      part += c;
   }
   flush();
   return result;
@@ -184,7 +188,10 @@ DosResult DosFiles::create(const std::string& dosName) {
 }
 
 DosResult DosFiles::open(const std::string& dosName, uint8_t mode) {
-  static constexpr struct { int flags; bool canRead, canWrite; } accessModes[] = {
+  static constexpr struct {
+    int flags;
+    bool canRead, canWrite;
+  } accessModes[] = {
       {O_RDONLY, true, false},
       {O_WRONLY, false, true},
       {O_RDWR, true, true},
@@ -345,9 +352,10 @@ DosResult DosFiles::deviceInformation(uint16_t number) {
   Handle* h = handle(number);
   if (!h) return DosResult::error(dosInvalidHandle);
   switch (h->kind) {
-    case HandleKind::ConsoleIn: case HandleKind::ConsoleOut: return DosResult::ok(0x80D3);
-    case HandleKind::Device: return DosResult::ok(0x80C0);
-    default: return DosResult::ok(0x0002);
+  case HandleKind::ConsoleIn:
+  case HandleKind::ConsoleOut: return DosResult::ok(0x80D3);
+  case HandleKind::Device: return DosResult::ok(0x80C0);
+  default: return DosResult::ok(0x0002);
   }
 }
 
@@ -380,7 +388,8 @@ DosResult DosFiles::find(const std::string& pattern, uint8_t wanted, std::vector
     uint8_t attribute = attributeOf(st);
     if ((attribute & directoryAttribute) && !(wanted & directoryAttribute)) continue;
     if (attribute & hiddenSystem & ~wanted) continue;
-    FoundEntry e{common::polishUpCase(host), attribute, 0, 0, static_cast<uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF))};
+    FoundEntry e{common::polishUpCase(host), attribute, 0, 0,
+                 static_cast<uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF))};
     dosTimeOf(st.st_mtime, e.time, e.date);
     found.push_back(e);
   }

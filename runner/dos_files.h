@@ -28,8 +28,8 @@ enum DosError : uint16_t {
 };
 
 struct DosResult {
-  bool carry = false;   // set: value is a DOS error code
-  uint16_t value = 0;   // handle, byte count or error code
+  bool carry = false;  // set: value is a DOS error code
+  uint16_t value = 0;  // handle, byte count or error code
   static DosResult ok(uint16_t value) { return {false, value}; }
   static DosResult error(uint16_t code) { return {true, code}; }
 };
@@ -39,39 +39,39 @@ struct DosResult {
 enum class HandleKind { Free, ConsoleIn, ConsoleOut, Device, File };
 
 class DosFiles {
- public:
+public:
   explicit DosFiles(std::filesystem::path root);
 
   HandleKind kind(uint16_t handle) const;
 
-  DosResult create(const std::string& name);                 // 3Ch
-  DosResult open(const std::string& name, uint8_t mode);     // 3Dh
-  DosResult close(uint16_t handle);                          // 3Eh
+  DosResult create(const std::string& name);                               // 3Ch
+  DosResult open(const std::string& name, uint8_t mode);                   // 3Dh
+  DosResult close(uint16_t handle);                                        // 3Eh
   DosResult read(uint16_t handle, uint8_t* bytes, uint16_t count);         // 3Fh
   DosResult write(uint16_t handle, const uint8_t* bytes, uint16_t count);  // 40h
   // 42h: the new position in position (DX:AX for the caller).
   DosResult seek(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& position);
-  DosResult duplicate(uint16_t existing);                         // 45h
-  DosResult forceDuplicate(uint16_t existing, uint16_t target);  // 46h
-  DosResult attributes(const std::string& name);                   // 43h/00h
+  DosResult duplicate(uint16_t existing);                                 // 45h
+  DosResult forceDuplicate(uint16_t existing, uint16_t target);           // 46h
+  DosResult attributes(const std::string& name);                          // 43h/00h
   DosResult setAttributes(const std::string& name, uint16_t attributes);  // 43h/01h
-  DosResult deviceInformation(uint16_t handle);                    // 44h/00h
+  DosResult deviceInformation(uint16_t handle);                           // 44h/00h
   // 57h: the DOS time and date of a file; set writes them.
   DosResult fileTime(uint16_t handle, uint16_t& time, uint16_t& date, bool set);
   // 4Eh: the entries matching the last part of pattern, host names that are 8.3 names.
   DosResult find(const std::string& pattern, uint8_t attributes, std::vector<FoundEntry>& found);
   // 47h: the current directory below the root, DOS style ("A\B").
   std::string currentDirectoryName() const;
-  DosResult remove(const std::string& name);                       // 41h
+  DosResult remove(const std::string& name);                         // 41h
   DosResult rename(const std::string& from, const std::string& to);  // 56h
-  DosResult makeDirectory(const std::string& name);    // 39h
-  DosResult removeDirectory(const std::string& name);  // 3Ah
-  DosResult changeDirectory(const std::string& name);  // 3Bh
+  DosResult makeDirectory(const std::string& name);                  // 39h
+  DosResult removeDirectory(const std::string& name);                // 3Ah
+  DosResult changeDirectory(const std::string& name);                // 3Bh
 
   // The host directory that is the DOS current directory.
   std::filesystem::path currentDirectory() const;
 
- private:
+private:
   struct OpenFile;  // one host descriptor, shared by duplicated handles
   struct Handle {
     HandleKind kind = HandleKind::Free;

@@ -13,13 +13,13 @@ struct MemoryAnswer {
 };
 
 class DosMemory {
- public:
+public:
   DosMemory(uint16_t first, uint16_t top);
   MemoryAnswer allocate(uint16_t paragraphs);                  // 48h
   MemoryAnswer release(uint16_t segment);                      // 49h
   MemoryAnswer resize(uint16_t segment, uint16_t paragraphs);  // 4Ah
 
- private:
+private:
   struct Block {
     uint16_t segment, paragraphs;
   };

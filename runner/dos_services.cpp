@@ -13,7 +13,9 @@ namespace {
 constexpr size_t longestName = 255;
 constexpr uint16_t invalidFunction = 0x01;
 
-void setAl(Machine& m, uint8_t value) { m.cpu().set(Reg::ax, static_cast<uint16_t>((reg(m, Reg::ax) & 0xFF00) | value)); }
+void setAl(Machine& m, uint8_t value) {
+  m.cpu().set(Reg::ax, static_cast<uint16_t>((reg(m, Reg::ax) & 0xFF00) | value));
+}
 uint32_t at(Machine& m, Reg segment, Reg offset) { return linearOf(reg(m, segment), reg(m, offset)); }
 
 void answer(Machine& m, DosResult result) {
@@ -87,18 +89,18 @@ void flushAndRead(Machine& m) {  // 0Ch: flush, then 01h, 06h, 07h, 08h or 0Ah
   m.console().flush();
   uint8_t then = reg(m, Reg::ax) & 0xFF;
   switch (then) {
-    case 0x01: readKeyEchoed(m); break;
-    case 0x06: directConsole(m); break;
-    case 0x07: readKeyRaw(m); break;
-    case 0x08: readKeyQuiet(m); break;
-    case 0x0A: readLine(m); break;
-    default: break;
+  case 0x01: readKeyEchoed(m); break;
+  case 0x06: directConsole(m); break;
+  case 0x07: readKeyRaw(m); break;
+  case 0x08: readKeyQuiet(m); break;
+  case 0x0A: readLine(m); break;
+  default: break;
   }
 }
 
 // Drives and the DTA: C: is the only drive.
-void selectDrive(Machine& m) { setAl(m, 3); }   // 0Eh: drives A: to C:
-void currentDrive(Machine& m) { setAl(m, 2); }  // 19h
+void selectDrive(Machine& m) { setAl(m, 3); }                            // 0Eh: drives A: to C:
+void currentDrive(Machine& m) { setAl(m, 2); }                           // 19h
 void setDta(Machine& m) { m.setDta(reg(m, Reg::ds), reg(m, Reg::dx)); }  // 1Ah
 
 void getDta(Machine& m) {  // 2Fh
@@ -140,20 +142,24 @@ void version(Machine& m) {  // 30h: DOS 5.0
 
 void breakFlag(Machine& m) {  // 33h
   uint8_t al = reg(m, Reg::ax) & 0xFF;
-  if (al == 0) m.cpu().set(Reg::dx, static_cast<uint16_t>((reg(m, Reg::dx) & 0xFF00) | m.breakChecking()));
-  else if (al == 1) m.setBreakChecking(reg(m, Reg::dx) & 1);
-  else if (al == 5) m.cpu().set(Reg::dx, static_cast<uint16_t>((reg(m, Reg::dx) & 0xFF00) | 3));  // boot drive C:
-  else setAl(m, 0xFF);
+  if (al == 0)
+    m.cpu().set(Reg::dx, static_cast<uint16_t>((reg(m, Reg::dx) & 0xFF00) | m.breakChecking()));
+  else if (al == 1)
+    m.setBreakChecking(reg(m, Reg::dx) & 1);
+  else if (al == 5)
+    m.cpu().set(Reg::dx, static_cast<uint16_t>((reg(m, Reg::dx) & 0xFF00) | 3));  // boot drive C:
+  else
+    setAl(m, 0xFF);
 }
 
 // Directories and files.
-void makeDirectory(Machine& m) { answer(m, m.files().makeDirectory(dsDxName(m))); }      // 39h
-void removeDirectory(Machine& m) { answer(m, m.files().removeDirectory(dsDxName(m))); }  // 3Ah
-void changeDirectory(Machine& m) { answer(m, m.files().changeDirectory(dsDxName(m))); }  // 3Bh
-void createFile(Machine& m) { answer(m, m.files().create(dsDxName(m))); }                // 3Ch
+void makeDirectory(Machine& m) { answer(m, m.files().makeDirectory(dsDxName(m))); }            // 39h
+void removeDirectory(Machine& m) { answer(m, m.files().removeDirectory(dsDxName(m))); }        // 3Ah
+void changeDirectory(Machine& m) { answer(m, m.files().changeDirectory(dsDxName(m))); }        // 3Bh
+void createFile(Machine& m) { answer(m, m.files().create(dsDxName(m))); }                      // 3Ch
 void openFile(Machine& m) { answer(m, m.files().open(dsDxName(m), reg(m, Reg::ax) & 0xFF)); }  // 3Dh
-void closeFile(Machine& m) { answer(m, m.files().close(reg(m, Reg::bx))); }              // 3Eh
-void deleteFile(Machine& m) { answer(m, m.files().remove(dsDxName(m))); }                // 41h
+void closeFile(Machine& m) { answer(m, m.files().close(reg(m, Reg::bx))); }                    // 3Eh
+void deleteFile(Machine& m) { answer(m, m.files().remove(dsDxName(m))); }                      // 41h
 
 void readFile(Machine& m) {  // 3Fh
   uint16_t handle = reg(m, Reg::bx), count = reg(m, Reg::cx);
@@ -170,12 +176,13 @@ void writeFile(Machine& m) {  // 40h
   std::string bytes(count, '\0');
   m.cpu().read(at(m, Reg::ds, Reg::dx), bytes.data(), count);
   switch (m.files().kind(handle)) {
-    case HandleKind::ConsoleIn: case HandleKind::ConsoleOut:
-      m.console().write(handle == 2 ? 2 : 1, bytes);
-      answer(m, DosResult::ok(count));
-      break;
-    case HandleKind::Device: answer(m, DosResult::ok(count)); break;
-    default: answer(m, m.files().write(handle, reinterpret_cast<const uint8_t*>(bytes.data()), count));
+  case HandleKind::ConsoleIn:
+  case HandleKind::ConsoleOut:
+    m.console().write(handle == 2 ? 2 : 1, bytes);
+    answer(m, DosResult::ok(count));
+    break;
+  case HandleKind::Device: answer(m, DosResult::ok(count)); break;
+  default: answer(m, m.files().write(handle, reinterpret_cast<const uint8_t*>(bytes.data()), count));
   }
 }
 
@@ -190,7 +197,8 @@ void seekFile(Machine& m) {  // 42h
 void fileAttributes(Machine& m) {  // 43h
   uint8_t al = reg(m, Reg::ax) & 0xFF;
   if (al > 1) return answer(m, DosResult::error(invalidFunction));
-  DosResult result = al == 0 ? m.files().attributes(dsDxName(m)) : m.files().setAttributes(dsDxName(m), reg(m, Reg::cx));
+  DosResult result =
+      al == 0 ? m.files().attributes(dsDxName(m)) : m.files().setAttributes(dsDxName(m), reg(m, Reg::cx));
   m.cpu().setCarry(result.carry);
   if (result.carry || al == 1) m.cpu().set(Reg::ax, result.value);
   if (!result.carry && al == 0) m.cpu().set(Reg::cx, result.value);
@@ -206,7 +214,7 @@ void deviceControl(Machine& m) {  // 44h: device information of a handle
   m.cpu().set(Reg::dx, result.value);
 }
 
-void duplicateHandle(Machine& m) { answer(m, m.files().duplicate(reg(m, Reg::bx))); }  // 45h
+void duplicateHandle(Machine& m) { answer(m, m.files().duplicate(reg(m, Reg::bx))); }                       // 45h
 void forceDuplicate(Machine& m) { answer(m, m.files().forceDuplicate(reg(m, Reg::bx), reg(m, Reg::cx))); }  // 46h
 
 void currentDirectory(Machine& m) {  // 47h
@@ -223,8 +231,8 @@ void memoryAnswer(Machine& m, MemoryAnswer a) {
   if (!a.ok && a.value == 0x08) m.cpu().set(Reg::bx, a.largest);
 }
 
-void allocate(Machine& m) { memoryAnswer(m, m.memory().allocate(reg(m, Reg::bx))); }  // 48h
-void release(Machine& m) { memoryAnswer(m, m.memory().release(reg(m, Reg::es))); }    // 49h
+void allocate(Machine& m) { memoryAnswer(m, m.memory().allocate(reg(m, Reg::bx))); }               // 48h
+void release(Machine& m) { memoryAnswer(m, m.memory().release(reg(m, Reg::es))); }                 // 49h
 void resize(Machine& m) { memoryAnswer(m, m.memory().resize(reg(m, Reg::es), reg(m, Reg::bx))); }  // 4Ah
 
 void exitWithCode(Machine& m) {  // 4Ch
@@ -259,6 +267,7 @@ void fileDateTime(Machine& m) {  // 57h
 }
 
 constexpr ServiceFunction dosFunctions[] = {
+    // clang-format off
     {0x01, readKeyEchoed},    {0x02, writeCharacter},   {0x06, directConsole},   {0x07, readKeyRaw},
     {0x08, readKeyQuiet},     {0x09, writeString},      {0x0A, readLine},        {0x0B, inputStatus},
     {0x0C, flushAndRead},     {0x0E, selectDrive},      {0x19, currentDrive},    {0x1A, setDta},
@@ -270,6 +279,7 @@ constexpr ServiceFunction dosFunctions[] = {
     {0x46, forceDuplicate},   {0x47, currentDirectory}, {0x48, allocate},        {0x49, release},
     {0x4A, resize},           {0x4C, exitWithCode},        {0x4D, exitCodeOfChild}, {0x4E, findFirst},
     {0x4F, findNext},         {0x56, renameFile},       {0x57, fileDateTime},
+    // clang-format on
 };
 
 // UTF-8 to bytes: a character of the screen's set that is a Polish letter

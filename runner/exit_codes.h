@@ -12,8 +12,8 @@ struct OwnExit {
 // A divide overflow and a Ctrl-C that DOS ends a program at give what a
 // shell gives for a Linux program ended by SIGFPE or SIGINT.
 inline constexpr int exitBreak = 130, exitDivideOverflow = 136;
-inline constexpr int exitUsage = 250, exitCannotRun = 251, exitFault = 252, exitInputEnded = 253,
-                     exitUserStop = 254, exitInstructionLimit = 255;
+inline constexpr int exitUsage = 250, exitCannotRun = 251, exitFault = 252, exitInputEnded = 253, exitUserStop = 254,
+                     exitInstructionLimit = 255;
 
 inline constexpr OwnExit ownExits[] = {
     {exitBreak, "Ctrl-C ended the program (DOS's own INT 23h handler)"},

@@ -17,12 +17,12 @@ struct FoundEntry {
 };
 
 class FileSearch {
- public:
+public:
   // Starts a search at the DTA; false when nothing matched.
   bool first(Cpu& cpu, uint32_t dta, std::vector<FoundEntry> matches);
   bool next(Cpu& cpu, uint32_t dta);
 
- private:
+private:
   void place(Cpu& cpu, uint32_t dta, uint16_t search, uint16_t index);
   std::vector<std::vector<FoundEntry>> searches_;
 };

@@ -45,13 +45,13 @@ bool readProgram(const std::string& path, std::vector<uint8_t>& program, std::st
 
 int exitCodeOf(const Outcome& outcome) {
   switch (outcome.stop) {
-    case Stop::exited: return outcome.exitCode;
-    case Stop::divideOverflow: return exitDivideOverflow;
-    case Stop::breakAbort: return exitBreak;
-    case Stop::fault: return exitFault;
-    case Stop::inputEnded: return exitInputEnded;
-    case Stop::userStop: return exitUserStop;
-    case Stop::instructionLimit: return exitInstructionLimit;
+  case Stop::exited: return outcome.exitCode;
+  case Stop::divideOverflow: return exitDivideOverflow;
+  case Stop::breakAbort: return exitBreak;
+  case Stop::fault: return exitFault;
+  case Stop::inputEnded: return exitInputEnded;
+  case Stop::userStop: return exitUserStop;
+  case Stop::instructionLimit: return exitInstructionLimit;
   }
   return exitFault;
 }

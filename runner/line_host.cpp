@@ -99,8 +99,10 @@ void StreamOutput::write(int handle, std::string_view bytes) {
     return;
   }
   if (silent_) return;
-  if (buffered_) pending_.append(bytes);
-  else pending_ += terminalTextOf(bytes);
+  if (buffered_)
+    pending_.append(bytes);
+  else
+    pending_ += terminalTextOf(bytes);
   if (!buffered_ || pending_.size() >= outputBuffer) flush();
 }
 
@@ -138,7 +140,8 @@ void StreamOutput::flush() {
   const bool written = common::writeAll(STDOUT_FILENO, pending_);
   pending_.clear();
   if (!written && errno != EPIPE && !std::exchange(writeFailed_, true))
-    notice(std::string("standard output cannot be written (") + std::strerror(errno) + "); the program's output is cut there");
+    notice(std::string("standard output cannot be written (") + std::strerror(errno) +
+           "); the program's output is cut there");
 }
 
 StreamInput::StreamInput(StreamOutput& output) : output_(output), terminal_(isatty(STDIN_FILENO)) {}

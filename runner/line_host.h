@@ -12,20 +12,20 @@
 namespace runner {
 
 class RealClock : public Clock {
- public:
+public:
   // ticks: the tick count at the start; none: the time since midnight.
   explicit RealClock(std::optional<uint32_t> ticks);
   uint32_t ticks() override;
   std::tm localTime() override;
   void wait(uint32_t microseconds) override;
 
- private:
+private:
   uint32_t startTicks_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 class StreamOutput : public Output {
- public:
+public:
   StreamOutput();
   ~StreamOutput() override { flush(); }
   void write(int handle, std::string_view bytes) override;
@@ -37,8 +37,8 @@ class StreamOutput : public Output {
   // Bytes of the screen itself.
   void writeTerminal(std::string_view bytes);
 
- private:
-  bool buffered_;  // standard output is a file or pipe
+private:
+  bool buffered_;       // standard output is a file or pipe
   bool errorTerminal_;  // standard error is a terminal
   bool silent_ = false;
   std::string notices_;  // held while the screen is shown
@@ -47,7 +47,7 @@ class StreamOutput : public Output {
 };
 
 class StreamInput : public Input {
- public:
+public:
   explicit StreamInput(StreamOutput& output);
   bool redirected() const override { return !terminal_; }
   std::optional<uint16_t> next(int waitMilliseconds) override;
@@ -55,7 +55,7 @@ class StreamInput : public Input {
   bool hostEchoes() const override { return terminal_; }
   bool stopRequested() const override;
 
- private:
+private:
   bool fill(int waitMilliseconds);
 
   StreamOutput& output_;
@@ -66,7 +66,7 @@ class StreamInput : public Input {
 };
 
 class TraceObserver : public CallObserver {
- public:
+public:
   void call(uint8_t interrupt, const Registers& registers) override;
   void note(std::string_view message) override;
 };

@@ -33,8 +33,8 @@ std::string hex4(unsigned value) {
 std::string describeRegisters(const Registers& r) {
   char text[160];
   std::snprintf(text, sizeof text,
-                "AX=%04X BX=%04X CX=%04X DX=%04X SI=%04X DI=%04X BP=%04X SP=%04X DS=%04X ES=%04X SS=%04X FL=%04X",
-                r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.bp, r.sp, r.ds, r.es, r.ss, r.flags);
+                "AX=%04X BX=%04X CX=%04X DX=%04X SI=%04X DI=%04X BP=%04X SP=%04X DS=%04X ES=%04X SS=%04X FL=%04X", r.ax,
+                r.bx, r.cx, r.dx, r.si, r.di, r.bp, r.sp, r.ds, r.es, r.ss, r.flags);
   return text;
 }
 
@@ -50,7 +50,8 @@ Machine::Machine(Host& host, RunOptions options)
 
 std::string Machine::checkProgramSize(size_t size) {
   if (size == 0) return "the file is empty";
-  if (size > largestProgram) return "the file has " + std::to_string(size) + " bytes, more than a .COM program may (65280)";
+  if (size > largestProgram)
+    return "the file has " + std::to_string(size) + " bytes, more than a .COM program may (65280)";
   return {};
 }
 
@@ -246,8 +247,10 @@ Outcome Machine::run(const std::vector<uint8_t>& program) {
       }
     }
     if (!ended_)
-      outcome_ = {Stop::instructionLimit, 0,
-                  "no exit within " + std::to_string(options_.maxInstructions) + " instructions", {}};
+      outcome_ = {Stop::instructionLimit,
+                  0,
+                  "no exit within " + std::to_string(options_.maxInstructions) + " instructions",
+                  {}};
   }
   video_.noticeDirectWrites(host_.screen);
   if (outcome_.stop == Stop::instructionLimit) outcome_.registers = cpu_.registers();

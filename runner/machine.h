@@ -30,16 +30,16 @@ enum class Stop { exited, divideOverflow, breakAbort, fault, inputEnded, userSto
 
 struct Outcome {
   Stop stop = Stop::fault;
-  uint8_t exitCode = 0;   // the program's, when it exited
-  std::string message;    // what stopped it otherwise, with CS:IP
-  Registers registers;    // at the end
+  uint8_t exitCode = 0;  // the program's, when it exited
+  std::string message;   // what stopped it otherwise, with CS:IP
+  Registers registers;   // at the end
 };
 
 struct RunOptions {
-  std::filesystem::path root;           // drive C:, the program's directory
-  std::vector<std::string> arguments;   // the command tail's words
-  uint64_t maxInstructions = 0;         // 0: no limit
-  bool timeSlices = true;               // return to the host every 16 ms
+  std::filesystem::path root;          // drive C:, the program's directory
+  std::vector<std::string> arguments;  // the command tail's words
+  uint64_t maxInstructions = 0;        // 0: no limit
+  bool timeSlices = true;              // return to the host every 16 ms
 };
 
 // Thrown inside a service to leave it: the run ended, or the service
@@ -47,7 +47,7 @@ struct RunOptions {
 struct ServiceExit {};
 
 class Machine {
- public:
+public:
   Machine(Host& host, RunOptions options);
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
@@ -73,7 +73,7 @@ class Machine {
     dtaOffset_ = offset;
   }
   uint16_t serviceIp() const { return faultIp_; }  // of the INT being served
-  std::string serviceAddress() const;               // its CS:IP, "1000:0102"
+  std::string serviceAddress() const;              // its CS:IP, "1000:0102"
   void setLastExitCode(uint8_t code) { lastExitCode_ = code; }
   uint8_t lastExitCode() const { return lastExitCode_; }
   bool breakChecking() const { return breakChecking_; }
@@ -94,7 +94,7 @@ class Machine {
   uint32_t ticks() const { return lastTicks_; }
   void setTicks(uint32_t ticks);  // INT 1Ah 01h: the count goes on from there
 
- private:
+private:
   void load(const std::vector<uint8_t>& program);
   void writeVectors();
   void writeBiosData();

@@ -12,7 +12,7 @@
 namespace runner {
 
 class Clock {
- public:
+public:
   virtual ~Clock() = default;
   // The BIOS tick count now (18.2 a second since midnight).
   virtual uint32_t ticks() = 0;
@@ -24,7 +24,7 @@ class Clock {
 // Standard input: the bytes of a file or pipe, or keys typed (BIOS codes,
 // scan code high).
 class Input {
- public:
+public:
   virtual ~Input() = default;
   // Bytes of a file or pipe rather than typed keys: DOS reads them as they
   // are and single-key reads do not echo.
@@ -47,7 +47,7 @@ class Input {
 
 // Where console output and the handles 1 and 2 go.
 class Output {
- public:
+public:
   virtual ~Output() = default;
   virtual void write(int handle, std::string_view bytes) = 0;
   virtual void bell() {}
@@ -56,7 +56,7 @@ class Output {
 };
 
 class Mouse {
- public:
+public:
   virtual ~Mouse() = default;
   // Counts since the start of the run, with where the last one happened.
   struct Button {
@@ -75,7 +75,7 @@ class Video;
 // The picture: told when video memory may have changed and when the
 // program waits, so it can redraw from the machine's video memory.
 class Screen {
- public:
+public:
   virtual ~Screen() = default;
   // The program used the BIOS screen, video memory or the mouse.
   virtual void engage() = 0;
@@ -85,14 +85,14 @@ class Screen {
 
 // Port I/O beyond what the machine answers itself (3DAh, 60h).
 class Ports {
- public:
+public:
   virtual ~Ports() = default;
   virtual void out(uint16_t port, uint8_t value) = 0;
 };
 
 // Told of every DOS and BIOS call (the trace, the tests' records).
 class CallObserver {
- public:
+public:
   virtual ~CallObserver() = default;
   virtual void call(uint8_t interrupt, const Registers& registers) = 0;
   virtual void note(std::string_view message) = 0;
@@ -103,8 +103,8 @@ struct Host {
   Input& input;
   Output& output;
   Mouse& mouse;
-  Screen* screen = nullptr;         // none: nothing is drawn
-  Ports* ports = nullptr;           // none: writes are dropped
+  Screen* screen = nullptr;          // none: nothing is drawn
+  Ports* ports = nullptr;            // none: writes are dropped
   CallObserver* observer = nullptr;  // none: calls are not reported
 };
 

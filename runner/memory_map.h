@@ -11,7 +11,7 @@ constexpr uint16_t programSegment = 0x1000;  // the PSP; the program at 100h
 constexpr uint16_t memoryTop = 0xA000;       // first segment past conventional memory
 constexpr uint16_t graphicsSegment = 0xA000;
 constexpr uint16_t textSegment = 0xB800;
-constexpr uint16_t stubSegment = 0xF000;     // the default handlers: INT n; IRET
+constexpr uint16_t stubSegment = 0xF000;  // the default handlers: INT n; IRET
 constexpr uint16_t stubOffset(uint8_t vector) { return static_cast<uint16_t>(0x1000 + vector * 3); }
 constexpr uint16_t mouseReturnOffset = 0x0100;  // INT 33h: the mouse's event handler returned
 

@@ -168,10 +168,12 @@ void setHandler(Machine& m) {  // 0Ch: CX the mask, ES:DX the handler
 }
 
 constexpr ServiceFunction mouseFunctions[] = {
+    // clang-format off
     {0x00, reset},         {0x01, show},          {0x02, leaveAsItIs}, {0x03, position},
     {0x04, place},         {0x05, presses},       {0x06, releases},    {0x07, horizontalRange},
     {0x08, verticalRange}, {0x09, leaveAsItIs},   {0x0A, leaveAsItIs}, {0x0B, motion},
     {0x0C, setHandler},    {0x0F, leaveAsItIs},
+    // clang-format on
 };
 
 }  // namespace

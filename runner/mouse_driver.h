@@ -20,7 +20,7 @@ constexpr uint16_t released(int button) { return static_cast<uint16_t>(0x04 << 2
 }  // namespace mouse_event
 
 class MouseDriver {
- public:
+public:
   void reset();
   void setRange(bool horizontal, uint16_t low, uint16_t high);
   // Where the pointer is: the host's, kept in the range, or the place the
@@ -47,7 +47,7 @@ class MouseDriver {
   // The program's registers while its handler runs.
   std::optional<Registers> interrupted;
 
- private:
+private:
   uint16_t minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 199;
   uint16_t seenPresses_[3] = {}, seenReleases_[3] = {}, polledPresses_[3] = {};
   uint16_t lastX_ = 0, lastY_ = 0;

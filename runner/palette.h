@@ -7,8 +7,8 @@
 
 namespace runner {
 
-tui::Rgb textColour(uint8_t index);     // 0-15
-tui::Rgb vgaColour(uint8_t index);      // mode 13h
+tui::Rgb textColour(uint8_t index);               // 0-15
+tui::Rgb vgaColour(uint8_t index);                // mode 13h
 tui::Rgb cgaColour(uint8_t mode, uint8_t pixel);  // modes 04h-06h
 
 }  // namespace runner

@@ -54,7 +54,8 @@ bool takeOption(const std::vector<std::string>& args, size_t& i, KcrunOptions& o
     if (!parseNumber(value, 0x1800AF, number)) return error = "--ticks needs a tick count below 1800B0h", false;
     o.ticks = static_cast<uint32_t>(number);
   } else if (takeValue(args, i, "--max-instructions", value)) {
-    if (!parseNumber(value, UINT64_MAX, number) || number == 0) return error = "--max-instructions needs a positive number", false;
+    if (!parseNumber(value, UINT64_MAX, number) || number == 0)
+      return error = "--max-instructions needs a positive number", false;
     o.maxInstructions = number;
   } else {
     return error = "unknown option " + arg, false;

@@ -27,8 +27,10 @@ std::string terminalTextOf(std::string_view bytes) {
   std::string text;
   for (char byte : bytes) {
     const uint8_t c = static_cast<uint8_t>(byte);
-    if (c == '\a' || c == '\b' || c == '\t' || c == '\n' || c == '\r') text += byte;
-    else tui::appendUtf8(text, c == 0 ? U' ' : tui::glyphOf(c));
+    if (c == '\a' || c == '\b' || c == '\t' || c == '\n' || c == '\r')
+      text += byte;
+    else
+      tui::appendUtf8(text, c == 0 ? U' ' : tui::glyphOf(c));
   }
   return text;
 }

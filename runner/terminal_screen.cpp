@@ -28,6 +28,7 @@ struct KeyMapping {
 // The grey cursor block carries E0 (what INT 16h 10h gives); the
 // framework's own codes become the BIOS's.
 constexpr KeyMapping keyMappings[] = {
+    // clang-format off
     {0x4700, 0x47E0}, {0x4800, 0x48E0}, {0x4900, 0x49E0}, {0x4B00, 0x4BE0}, {0x4D00, 0x4DE0},
     {0x4F00, 0x4FE0}, {0x5000, 0x50E0}, {0x5100, 0x51E0}, {0x5200, 0x52E0}, {0x5300, 0x53E0},
     {0x7300, 0x73E0}, {0x7400, 0x74E0}, {0x7500, 0x75E0}, {0x7600, 0x76E0}, {0x7700, 0x77E0},
@@ -37,6 +38,7 @@ constexpr KeyMapping keyMappings[] = {
     {0x0600, 0x93E0},  // Ctrl+Del
     {0x0700, 0x53E0},  // Shift+Del
     {0x0800, 0x0E00},  // Alt+Backspace
+    // clang-format on
 };
 
 }  // namespace
@@ -48,7 +50,8 @@ uint16_t biosCodeOf(const tui::KeyEvent& key) {
 }
 
 uint8_t biosShiftOf(const tui::KeyEvent& key) {
-  return static_cast<uint8_t>((key.shiftState & tui::kbShift ? 0x02 : 0) | (key.shiftState & tui::kbCtrlShift ? 0x04 : 0) |
+  return static_cast<uint8_t>((key.shiftState & tui::kbShift ? 0x02 : 0) |
+                              (key.shiftState & tui::kbCtrlShift ? 0x04 : 0) |
                               (key.shiftState & tui::kbAltShift ? 0x08 : 0));
 }
 
@@ -135,7 +138,8 @@ void TerminalScreen::refresh(const Video& video, bool urgent) {
   std::vector<tui::PaintCell> cells = frameOf(video, size);
   if (now < noticeUntil_) writeNotice(cells, size, size.y - 1, "kcrun: " + std::string(smallTerminalNotice));
   tui::Point cursor{video.cursorColumn(), video.cursorRow()};
-  bool cursorShown = !video.graphics() && video.cursorShown() && cursor.x < size.x && cursor.y < std::min<int>(size.y, textRows);
+  bool cursorShown =
+      !video.graphics() && video.cursorShown() && cursor.x < size.x && cursor.y < std::min<int>(size.y, textRows);
   output_.writeTerminal(painter_.paint(cells, size, cursor, cursorShown));
 }
 
@@ -158,7 +162,8 @@ void TerminalScreen::countInterruptKey() {
   auto now = std::chrono::steady_clock::now();
   interruptPresses_.push_back(now);
   while (interruptPresses_.size() > 3) interruptPresses_.pop_front();
-  if (interruptPresses_.size() == 3 && now - interruptPresses_.front() <= std::chrono::seconds(1)) stopRequested_ = true;
+  if (interruptPresses_.size() == 3 && now - interruptPresses_.front() <= std::chrono::seconds(1))
+    stopRequested_ = true;
 }
 
 void TerminalScreen::take(const tui::Event& e) {
@@ -177,8 +182,10 @@ void TerminalScreen::take(const tui::Event& e) {
 void TerminalScreen::takeMouse(const tui::Event& e) {
   mouse_.x = static_cast<uint16_t>(std::min(e.mouse.where.x * 8, 639));
   mouse_.y = static_cast<uint16_t>(std::min(e.mouse.where.y * 8, 199));
-  const int index = e.mouse.buttons == tui::mbLeftButton ? 0 : e.mouse.buttons == tui::mbRightButton ? 1
-                  : e.mouse.buttons == tui::mbMiddleButton ? 2 : -1;
+  const int index = e.mouse.buttons == tui::mbLeftButton     ? 0
+                    : e.mouse.buttons == tui::mbRightButton  ? 1
+                    : e.mouse.buttons == tui::mbMiddleButton ? 2
+                                                             : -1;
   if (index < 0 || e.what == tui::evMouseMove) return;
   const uint16_t bit = static_cast<uint16_t>(1 << index);
   Button& b = mouse_.button[index];

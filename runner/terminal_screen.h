@@ -10,8 +10,8 @@
 #include <deque>
 #include <string>
 
-#include "runner/machine_host.h"
 #include "runner/line_host.h"
+#include "runner/machine_host.h"
 #include "tui/terminal/ansi_painter.h"
 #include "tui/terminal/key_decoder.h"
 #include "tui/terminal/raw_terminal.h"
@@ -19,7 +19,7 @@
 namespace runner {
 
 class TerminalScreen : public Screen, public Input, public Mouse {
- public:
+public:
   TerminalScreen(StreamInput& lineInput, StreamOutput& output);
 
   // Screen
@@ -40,7 +40,7 @@ class TerminalScreen : public Screen, public Input, public Mouse {
   // Mouse: the last report, in pixels of the 640x200 text grid.
   State state() override;
 
- private:
+private:
   bool readsKeys() const { return engaged_ || keysTaken_; }
   void readTerminal(int waitMilliseconds);
   void take(const tui::Event& event);
@@ -82,6 +82,7 @@ std::vector<tui::PaintCell> frameOf(const Video& video, tui::Point size);
 void writeNotice(std::vector<tui::PaintCell>& frame, tui::Point size, int row, std::string_view text);
 
 // Said on the screen for a moment, and once more after the end.
-inline constexpr std::string_view smallTerminalNotice = "the screen needs a terminal of 80x25; this one shows its top left part";
+inline constexpr std::string_view smallTerminalNotice =
+    "the screen needs a terminal of 80x25; this one shows its top left part";
 
 }  // namespace runner

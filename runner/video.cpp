@@ -67,9 +67,7 @@ bool Video::graphics() const {
   return info && info->graphics;
 }
 
-uint32_t Video::cellAddress(uint8_t row, uint8_t column) const {
-  return textBase + (row * textColumns + column) * 2u;
-}
+uint32_t Video::cellAddress(uint8_t row, uint8_t column) const { return textBase + (row * textColumns + column) * 2u; }
 
 uint8_t Video::cursorColumn() const { return cpu_.peek(bdaAddress(bda::cursorPositions)); }
 uint8_t Video::cursorRow() const { return cpu_.peek(bdaAddress(bda::cursorPositions + 1)); }
@@ -96,7 +94,8 @@ void Video::advanceLine(uint8_t& row) {
 // already in its cell. The page is worked on in host memory and written back once.
 void Video::teletype(std::string_view text) {
   if (graphics()) return;
-  uint8_t row = std::min<uint8_t>(cursorRow(), textRows - 1), column = std::min<uint8_t>(cursorColumn(), textColumns - 1);
+  uint8_t row = std::min<uint8_t>(cursorRow(), textRows - 1),
+          column = std::min<uint8_t>(cursorColumn(), textColumns - 1);
   for (char byte : text) {
     const uint8_t c = static_cast<uint8_t>(byte);
     if (c == '\r') {
@@ -153,7 +152,9 @@ void Video::writeCells(uint8_t character, uint8_t attribute, uint16_t count, boo
   rememberText();
 }
 
-uint16_t Video::readCell() const { return cpu_.peekWord(cellAddress(cursorRow() % textRows, cursorColumn() % textColumns)); }
+uint16_t Video::readCell() const {
+  return cpu_.peekWord(cellAddress(cursorRow() % textRows, cursorColumn() % textColumns));
+}
 
 // Mode 13h: a byte a pixel. CGA: two banks of even and odd lines, 2 bits a
 // pixel in 04h/05h, 1 bit in 06h.
@@ -168,7 +169,8 @@ void Video::putPixel(uint16_t x, uint16_t y, uint8_t colour) {
   const int bits = wide ? 1 : 2, shift = wide ? 7 - x % 8 : (3 - x % 4) * 2;
   const uint8_t mask = static_cast<uint8_t>(((1 << bits) - 1) << shift);
   uint8_t value = cpu_.peek(address);
-  value = static_cast<uint8_t>(colour & 0x80 ? value ^ ((colour << shift) & mask) : (value & ~mask) | ((colour << shift) & mask));
+  value = static_cast<uint8_t>(colour & 0x80 ? value ^ ((colour << shift) & mask)
+                                             : (value & ~mask) | ((colour << shift) & mask));
   cpu_.poke(address, value);
 }
 

@@ -17,7 +17,7 @@ struct Window {
 };
 
 class Video {
- public:
+public:
   explicit Video(Cpu& cpu) : cpu_(cpu) {}
 
   void attach(Screen* screen) { screen_ = screen; }
@@ -33,7 +33,7 @@ class Video {
   void setCursor(uint8_t row, uint8_t column);
   uint8_t cursorRow() const;
   uint8_t cursorColumn() const;
-  bool cursorShown() const;  // the shape's start line without bit 5, not past its end
+  bool cursorShown() const;                                  // the shape's start line without bit 5, not past its end
   void scroll(int lines, uint8_t attribute, Window window);  // lines < 0: down; 0: clear
   void writeCells(uint8_t character, uint8_t attribute, uint16_t count, bool withAttribute);
   uint16_t readCell() const;  // attribute high, character low
@@ -47,7 +47,7 @@ class Video {
   // The program used the BIOS screen: the screen takes the terminal.
   void engage();
 
- private:
+private:
   uint32_t cellAddress(uint8_t row, uint8_t column) const;
   void advanceLine(uint8_t& row);
   void rememberText();

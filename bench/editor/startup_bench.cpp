@@ -51,7 +51,8 @@ double oneStart(const std::string& program) {
     }
     kill(pid, SIGTERM);
     // keep reading so the child never blocks on a full terminal while it ends
-    for (pollfd p{master, POLLIN, 0}; poll(&p, 1, 200) > 0 && read(master, buffer, sizeof buffer) > 0;) {}
+    for (pollfd p{master, POLLIN, 0}; poll(&p, 1, 200) > 0 && read(master, buffer, sizeof buffer) > 0;) {
+    }
     waitpid(pid, nullptr, 0);
     close(master);
     return elapsed;
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
     std::sort(times.begin(), times.end());
     double mean = 0;
     for (double t : times) mean += t / static_cast<double>(times.size());
-    std::printf("kcedit start-up to first full screen, %d runs: min %.2f ms, median %.2f ms, mean %.2f ms, max %.2f ms\n",
-                runs, times.front(), times[times.size() / 2], mean, times.back());
+    std::printf(
+        "kcedit start-up to first full screen, %d runs: min %.2f ms, median %.2f ms, mean %.2f ms, max %.2f ms\n", runs,
+        times.front(), times[times.size() / 2], mean, times.back());
     return 0;
 }

@@ -16,8 +16,8 @@ enum class Mapping { whole, split, hostPointer };
 struct Probe {
   const char* what;
   Mapping mapping;
-  uint16_t data;         // the offset stored to, in segment 1000h (3000h when split)
-  uint8_t op[2];         // the instruction in the loop
+  uint16_t data;  // the offset stored to, in segment 1000h (3000h when split)
+  uint8_t op[2];  // the instruction in the loop
 };
 
 constexpr uint32_t memorySize = 0x110000;
@@ -54,6 +54,7 @@ void run(const Probe& p) {
 }
 
 constexpr Probe probes[] = {
+    // clang-format off
     {"no memory access (nop nop)",                 Mapping::whole,       0x2100, {0x90, 0x90}},
     {"load: mov ax,[si]",                          Mapping::whole,       0x2100, {0x8B, 0x04}},
     {"store: mov [si],ax, 8 KB above the code",    Mapping::whole,       0x2100, {0x89, 0x04}},
@@ -61,6 +62,7 @@ constexpr Probe probes[] = {
     {"store in a region mapped apart",             Mapping::split,       0x0000, {0x89, 0x04}},
     {"store into uc_mem_map_ptr memory",           Mapping::hostPointer, 0x2100, {0x89, 0x04}},
     {"read-modify-write: inc word [si]",           Mapping::whole,       0x2100, {0xFF, 0x04}},
+    // clang-format on
 };
 
 }  // namespace

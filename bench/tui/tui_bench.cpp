@@ -52,7 +52,9 @@ int main() {
     app.run();
     auto end = std::chrono::steady_clock::now();
     double us = std::chrono::duration<double, std::micro>(end - start).count();
-    std::printf("tui_bench: %d key events on 132x50, %.1f us total, %.2f us per event (target < 50), %d windows, %ld cells written\n",
-                events, us, us / events, app.windowsMade, t.cellsWritten());
+    std::printf(
+        "tui_bench: %d key events on 132x50, %.1f us total, %.2f us per event (target < 50), %d windows, %ld cells "
+        "written\n",
+        events, us, us / events, app.windowsMade, t.cellsWritten());
     return us / events < 50 ? 0 : 1;
 }

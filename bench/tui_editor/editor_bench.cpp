@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "tui/app/program.h"
 #include "tui/editor/editor_window.h"
 #include "tui/editor/search.h"
 #include "tui/terminal/keys.h"
-#include "tui/app/program.h"
 #include "tui/terminal/memory_terminal.h"
 
 using namespace tui;
@@ -23,8 +23,9 @@ public:
 };
 
 std::string makeSource(std::size_t size) {
-    const char* lines[] = {"ZMIENNA $IMIE\r\n", "PISZL Jak masz na imie?\r\n", "CZYTAJ $IMIE\r\n",
-                           "PISZ $IMIE\r\n",    "AX = 1234\r\n",               "PISZ8 AL\r\n"};
+    const char* lines[] = {"ZMIENNA $IMIE\r\n", "PISZL Jak masz na imie?\r\n",
+                           "CZYTAJ $IMIE\r\n",  "PISZ $IMIE\r\n",
+                           "AX = 1234\r\n",     "PISZ8 AL\r\n"};
     std::string text;
     for (std::size_t i = 0; text.size() < size; ++i) text += lines[i % 6];
     text.resize(size);
@@ -89,8 +90,7 @@ int main() {
     std::printf("jump to the end (Ctrl+PgDn):  %.0f us\n", endUs);
     std::printf("typing in the middle:         %.1f us per keystroke (%d keys, 132x50 redraw each)\n", perKeyUs,
                 inserted + overwritten + 1);
-    std::printf("replace all PISZ -> DRUK:     %.0f us for %zu occurrences (%zu left)\n", replaceUs, occurrences,
-                left);
+    std::printf("replace all PISZ -> DRUK:     %.0f us for %zu occurrences (%zu left)\n", replaceUs, occurrences, left);
     std::printf("text size after editing:      %zu bytes\n", editor->text().size());
     return left == 0 ? 0 : 1;
 }

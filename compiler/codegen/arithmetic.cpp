@@ -5,11 +5,11 @@
 #include "compiler/codegen/code_bytes.h"
 #include "compiler/codegen/registers.h"
 #include "compiler/compile_state.h"
+#include "compiler/current_source.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
 #include "compiler/params.h"
-#include "compiler/current_source.h"
 #include "compiler/symbols.h"
 
 namespace kc {

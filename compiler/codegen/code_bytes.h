@@ -9,7 +9,7 @@
 namespace kc {
 
 class CodeBytes {
- public:
+public:
   constexpr CodeBytes() = default;
   constexpr CodeBytes(std::initializer_list<uint8_t> bytes) {
     for (uint8_t byte : bytes) bytes_[size_++] = byte;
@@ -17,7 +17,7 @@ class CodeBytes {
   constexpr operator std::span<const uint8_t>() const { return {bytes_.data(), size_}; }
   constexpr bool operator==(const CodeBytes&) const = default;
 
- private:
+private:
   std::array<uint8_t, 4> bytes_{};
   uint8_t size_ = 0;
 };

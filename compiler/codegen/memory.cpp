@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "compiler/compile_state.h"
+#include "compiler/current_source.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
-#include "compiler/current_source.h"
 
 namespace kc {
 

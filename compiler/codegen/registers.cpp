@@ -45,9 +45,9 @@ template <size_t N>
 constexpr bool movesMatchEncoding(const std::array<std::array<uint8_t, N>, N>& moves, size_t first) {
   for (size_t row = 0; row < N; ++row)
     for (size_t column = 0; column < N; ++column) {
-      uint8_t expected = row == column ? same
-                                       : 0xC0 + 8 * registerVocabulary[first + row].number +
-                                             registerVocabulary[first + column].number;
+      uint8_t expected =
+          row == column ? same
+                        : 0xC0 + 8 * registerVocabulary[first + row].number + registerVocabulary[first + column].number;
       if (moves[row][column] != expected) return false;
     }
   return true;
@@ -62,7 +62,9 @@ static_assert(movesMatchEncoding(wordMoves, firstWordRegister));
 constexpr uint8_t w(const Register& r) { return r.bits == 16 ? 1 : 0; }
 constexpr uint8_t registerDirect(uint8_t field, const Register& r) { return 0xC0 + 8 * field + r.number; }
 
-constexpr CodeBytes expectedLoadImmediate(const Register& r) { return {static_cast<uint8_t>(0xB0 + 8 * w(r) + r.number)}; }
+constexpr CodeBytes expectedLoadImmediate(const Register& r) {
+  return {static_cast<uint8_t>(0xB0 + 8 * w(r) + r.number)};
+}
 
 // mov r,[a]: A0/A1 for the accumulator, else 8A/8B with ModRM 06 + 8r (direct address).
 constexpr CodeBytes expectedLoadMemory(const Register& r) {

@@ -60,7 +60,7 @@ consteval const Register& registerNamed(std::string_view name) { return *findReg
 // The letters that stand at one place of the register names (of the
 // registers of that many bits, or of all), for the language's register tests.
 class RegisterLetters {
- public:
+public:
   constexpr RegisterLetters(size_t place, uint8_t bits = 0) {
     for (const Register& r : registerVocabulary)
       if (bits == 0 || r.bits == bits) letters_[static_cast<uint8_t>(r.name[place])] = true;
@@ -75,7 +75,7 @@ class RegisterLetters {
     return count == expected.size();
   }
 
- private:
+private:
   std::array<bool, 256> letters_{};
 };
 

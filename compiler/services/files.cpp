@@ -5,11 +5,11 @@
 
 #include "common/mazowia.h"
 #include "compiler/compile_state.h"
+#include "compiler/current_source.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
 #include "compiler/params.h"
-#include "compiler/current_source.h"
 #include "compiler/services/dos_call.h"
 #include "compiler/text_limits.h"
 

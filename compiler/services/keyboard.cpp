@@ -2,10 +2,10 @@
 #include <string>
 
 #include "compiler/compile_state.h"
+#include "compiler/current_source.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
-#include "compiler/current_source.h"
 #include "compiler/services/dos_call.h"
 #include "compiler/symbols.h"
 

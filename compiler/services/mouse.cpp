@@ -1,8 +1,8 @@
 // The mouse driver's services (INT 33h): show and hide the cursor, read the
 // buttons and the position.
+#include "compiler/current_source.h"
 #include "compiler/emit.h"
 #include "compiler/handlers.h"
-#include "compiler/current_source.h"
 
 namespace kc {
 
@@ -25,7 +25,8 @@ void compileUkryjMysz() { callMouse(2); }
 void compileStanPrzyciskow() {
   callMouse(3);
   if (atEndOfLine()) return;
-  if (readRestOfLine() == "!") emit({0xB7, 0x08, 0x8B, 0xC1, 0xF6, 0xF7, 0x8B, 0xC8, 0x8B, 0xC2, 0xF6, 0xF7, 0x8B, 0xD0});
+  if (readRestOfLine() == "!")
+    emit({0xB7, 0x08, 0x8B, 0xC1, 0xF6, 0xF7, 0x8B, 0xC8, 0x8B, 0xC2, 0xF6, 0xF7, 0x8B, 0xD0});
 }
 
 }  // namespace kc

@@ -7,11 +7,11 @@
 #include "common/numbers.h"
 #include "compiler/codegen/registers.h"
 #include "compiler/compile_state.h"
+#include "compiler/current_source.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
 #include "compiler/params.h"
-#include "compiler/current_source.h"
 
 namespace kc {
 
@@ -86,9 +86,9 @@ void emitRegisterLoad(const Register& target, const std::string& text) { emitReg
 //   name      A0/A1 lo hi | 8A/8B 06+8r lo hi   (mov reg,[address])
 void emitLoad(const Register& target, const Operand& operand) {
   switch (operand.kind) {
-    case OperandKind::Number: emitImmediateLoad(target, operand.value); break;
-    case OperandKind::Register: emitRegisterLoad(target, operand.text); break;
-    case OperandKind::Name: emitMemoryLoad(target, operand.value); break;
+  case OperandKind::Number: emitImmediateLoad(target, operand.value); break;
+  case OperandKind::Register: emitRegisterLoad(target, operand.text); break;
+  case OperandKind::Name: emitMemoryLoad(target, operand.value); break;
   }
 }
 

@@ -51,16 +51,16 @@ TEST(Step, EveryRegisterByOneAndByAnAmount) {
 
 TEST(Step, RegisterForms) {
   expectCodes({
-      {"ZWI\x90KSZ DL", "FE C2"},      // the Mazowia E-ogonek form
+      {"ZWI\x90KSZ DL", "FE C2"},  // the Mazowia E-ogonek form
       {"zwi\x91ksz dl", "FE C2"},
       {"ZWIEKSZ AX, 500", "05 F4 01"},
       {"ZWIEKSZ AX,500", "05 F4 01"},
-      {"ZWIEKSZ AL, 300", "04 2C"},    // no range test on the amount
+      {"ZWIEKSZ AL, 300", "04 2C"},  // no range test on the amount
       {"ZMNIEJSZ CH, 2", "80 ED 02"},
       {"ZMNIEJSZ DI, 1", "81 EF 01 00"},
-      {"ZWIEKSZ AX,", "40"},           // a comma with nothing after ends the operands
+      {"ZWIEKSZ AX,", "40"},  // a comma with nothing after ends the operands
       {"ZWIEKSZ AXE", "40"},
-      {"ZWIEKSZ AX, BX", ""},          // an amount that is no number writes nothing
+      {"ZWIEKSZ AX, BX", ""},  // an amount that is no number writes nothing
       {"ZWIEKSZ SX", ""},
       {"ZMNIEJSZ SX, 5", ""},
   });
@@ -116,8 +116,8 @@ TEST(Compare, RegisterForms) {
       {"POROWNAJ AX, BX", "3D 00 00"},  // a register cannot stand there: 0
       {"POROWNAJ AX", "3D 00 00"},
       {"POROWNAJ AL", "3C 00"},
-      {"POROWNAJ AL, $FF", "3C 0F"},    // the byte reader takes " $F"
-      {"POROWNAJ AL, 100", "3C 0A"},    // the byte reader takes " 10"; the range test the whole operand
+      {"POROWNAJ AL, $FF", "3C 0F"},  // the byte reader takes " $F"
+      {"POROWNAJ AL, 100", "3C 0A"},  // the byte reader takes " 10"; the range test the whole operand
       {"POROWNAJ AL,100", "3C 64"},
       {"POROWNAJ BH,255", "80 FF FF"},
       {"POROWNAJ SX, 5", ""},

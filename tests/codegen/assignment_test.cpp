@@ -33,11 +33,11 @@ TEST(Assignment, LoadsEveryRegisterFromANumber) {
 TEST(Assignment, RegisterDestinationReadsItsSourceAsOneOperand) {
   expectCodes({
       {"AL=255", "B0 FF"},
-      {"AX=", "B8 00 00"},        // an empty source is the number 0
-      {"AX= 5", "B8 05 00"},      // the number conversion skips the blank
-      {"AXE=5", "B8 05 00"},      // only two characters name the destination
-      {"ax=bx", "8B C3"},         // both sides are upper-cased
-      {"SX=5", ""},               // passes the register test, names no register
+      {"AX=", "B8 00 00"},    // an empty source is the number 0
+      {"AX= 5", "B8 05 00"},  // the number conversion skips the blank
+      {"AXE=5", "B8 05 00"},  // only two characters name the destination
+      {"ax=bx", "8B C3"},     // both sides are upper-cased
+      {"SX=5", ""},           // passes the register test, names no register
       {"AX=SX", ""},
   });
 }
@@ -50,7 +50,7 @@ TEST(Assignment, MovesBetweenRegistersOfOneWidth) {
       {"SI=DI", "8B F7"},
       {"DI=SI", "8B FE"},
       {"AX=AX", ""},
-      {"AX=BL", ""},   // widths never mix
+      {"AX=BL", ""},  // widths never mix
       {"AL=BX", ""},
       {"AX=BX ", ""},  // the source must be exactly the two letters
       {"AX= BX", ""},
@@ -67,8 +67,8 @@ TEST(Assignment, EveryRegisterPairFollowsTheMoveEncoding) {
     int width;
     int number;
   };
-  const Named registers[] = {{"AL", 8, 0}, {"CL", 8, 1}, {"DL", 8, 2}, {"BL", 8, 3}, {"AH", 8, 4},
-                             {"CH", 8, 5}, {"DH", 8, 6}, {"BH", 8, 7}, {"AX", 16, 0}, {"CX", 16, 1},
+  const Named registers[] = {{"AL", 8, 0},  {"CL", 8, 1},  {"DL", 8, 2},  {"BL", 8, 3},  {"AH", 8, 4},
+                             {"CH", 8, 5},  {"DH", 8, 6},  {"BH", 8, 7},  {"AX", 16, 0}, {"CX", 16, 1},
                              {"DX", 16, 2}, {"BX", 16, 3}, {"SI", 16, 6}, {"DI", 16, 7}};
   std::vector<golden::CodeCase> cases;
   int pairs = 0;
@@ -77,8 +77,7 @@ TEST(Assignment, EveryRegisterPairFollowsTheMoveEncoding) {
       std::string code;
       if (&to != &from && to.width == from.width) {
         char bytes[8];
-        std::snprintf(bytes, sizeof bytes, "%s %02X", to.width == 8 ? "8A" : "8B",
-                      0xC0 + 8 * to.number + from.number);
+        std::snprintf(bytes, sizeof bytes, "%s %02X", to.width == 8 ? "8A" : "8B", 0xC0 + 8 * to.number + from.number);
         code = bytes;
         ++pairs;
       }

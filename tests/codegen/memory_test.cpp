@@ -10,8 +10,12 @@ using golden::expectErrors;
 TEST(LoadStore, ElementSizes) {
   expectCodes({
       {"LADUJ", "AC"},
-      {"\x9C" "ADUJ BAJT", "AC"},  // the Mazowia L-stroke form
-      {"\x92" "aduj", "AC"},
+      {"\x9C"
+       "ADUJ BAJT",
+       "AC"},  // the Mazowia L-stroke form
+      {"\x92"
+       "aduj",
+       "AC"},
       {"LADUJ SLOWO", "AD"},
       {"LADUJ slowo", "AD"},
       {"USTAW", "AA"},

@@ -11,7 +11,7 @@
 namespace fs = std::filesystem;
 
 class DosNameTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     fs::create_directories(root + "/src/inc");
     std::ofstream(root + "/src/prog.kci") << "x";

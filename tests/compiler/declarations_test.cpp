@@ -40,6 +40,7 @@ TEST_P(DeclarationData, PlacesBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Declarations, DeclarationData,
     testing::Values(
+        // clang-format off
         DataCase{"word variable", source({"ZMIENNA %X"}), hexBytes("00 00")},
         DataCase{"byte variable", source({"zmienna &x"}), hexBytes("00")},
         DataCase{"string variable", source({"ZMIENNA $S"}), concat({hexBytes("FD 00"), repeated(254, 0), hexBytes("24")})},
@@ -57,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                  concat({repeated(253, 'x'), hexBytes("00 24")})},
         DataCase{"items lie in source order", source({"ZMIENNA &A", "STALA %B=$1234", "ZMIENNA &C"}),
                  hexBytes("00 34 12 00")}),
+    // clang-format on
     [](const auto& info) { return kctest::caseName(info.param.what); });
 
 struct ErrorCase {
@@ -82,6 +84,7 @@ const std::string longName = "%" + std::string(30, 'N');
 INSTANTIATE_TEST_SUITE_P(
     Declarations, DeclarationErrors,
     testing::Values(
+        // clang-format off
         ErrorCase{"variable without sigil", source({"ZMIENNA X"}), 8, "Blad: Bledny typ zmiennej X", true},
         ErrorCase{"constant without sigil", source({"STALA X=1"}), 8, "Blad: Bledny typ zmiennej X", true},
         ErrorCase{"empty variable name", source({"ZMIENNA"}), 8, "Blad: Bledny typ zmiennej ", true},
@@ -90,13 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"label declared twice", source({":A", "NIC", ":a"}), 9, "Blad: Etykieta :A juz istnieje", true},
         ErrorCase{"procedure declared twice", source({"PROCEDURA P()", "KONIEC P()", "PROCEDURA P()", "KONIEC P()"}), 12,
                   "Blad: Procedura P() juz istnieje", true}),
+    // clang-format on
     [](const auto& info) { return kctest::caseName(info.param.what); });
 
 // A name is stored cut to 25 characters, so the whole text of a longer name
 // never equals it, not even the text of its own second declaration.
 TEST(Declarations, LongNamesNeverMatch) {
-  auto result = compileSource(source({"ZMIENNA " + longName, "ZMIENNA " + longName, ":" + std::string(30, 'L'),
-                                      ":" + std::string(30, 'L')}));
+  auto result = compileSource(
+      source({"ZMIENNA " + longName, "ZMIENNA " + longName, ":" + std::string(30, 'L'), ":" + std::string(30, 'L')}));
   EXPECT_EQ(result.exitCode, 0) << result.printed;
 }
 
@@ -174,9 +178,9 @@ TEST_P(TableCapacity, HoldsAtMost255) {
   EXPECT_FALSE(full.comWritten);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Declarations, TableCapacity,
-    testing::Values(
+INSTANTIATE_TEST_SUITE_P(Declarations, TableCapacity,
+                         testing::Values(
+                             // clang-format off
         CapacityCase{"labels", [](int i) { return ":L" + std::to_string(i); }, 16, "Blad: Za duzo etykiet (najwyzej 255)"},
         CapacityCase{"variables", [](int i) { return "ZMIENNA &V" + std::to_string(i); }, 17,
                      "Blad: Za duzo zmiennych (najwyzej 255)"},
@@ -185,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
         CapacityCase{"procedures",
                      [](int i) { return "PROCEDURA P" + std::to_string(i) + "()\r\nKONIEC P" + std::to_string(i) + "()"; },
                      19, "Blad: Za duzo procedur (najwyzej 255)"}),
-    [](const auto& info) { return kctest::caseName(info.param.what); });
+                         // clang-format on
+                         [](const auto& info) { return kctest::caseName(info.param.what); });
 
 // A 256th declaration that makes no 256th entry is not a full table: what
 // it does is reported as it would be with room to spare.
@@ -213,6 +218,7 @@ std::string byteConstant(int i) { return "STALA &C" + std::to_string(i) + "=1"; 
 INSTANTIATE_TEST_SUITE_P(
     Declarations, NoNewEntry,
     testing::Values(
+        // clang-format off
         NoNewEntryCase{"repeated variable", byteVariable, {"ZMIENNA &W", "ZMIENNA &V7"}, 10,
                        "Blad: Zmienna &V7 juz istnieje", true},
         NoNewEntryCase{"variable without sigil", byteVariable, {"ZMIENNA &W", "ZMIENNA X"}, 8,
@@ -225,6 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "Blad: Stala &C7 juz istnieje", true},
         NoNewEntryCase{"constant without sigil", byteConstant, {"STALA &D=1", "STALA C=1"}, 8,
                        "Blad: Bledny typ zmiennej C", false}),
+    // clang-format on
     [](const auto& info) { return kctest::caseName(info.param.what); });
 
 }  // namespace

@@ -15,13 +15,11 @@ using namespace std::string_literals;
 
 class ByteLists : public testing::TestWithParam<BytesCase> {};
 
-TEST_P(ByteLists, CompileTo) {
-  kctest::expectCompilesTo(GetParam());
-}
+TEST_P(ByteLists, CompileTo) { kctest::expectCompilesTo(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Directives, ByteLists,
-    testing::Values(
+INSTANTIATE_TEST_SUITE_P(Directives, ByteLists,
+                         testing::Values(
+                             // clang-format off
         BytesCase{"hash and a blank", source({"# 205,33"}), "CD 21"},
         BytesCase{"the first number is the directive name", source({"#205,33"}), "21"},
         BytesCase{"any other name", source({"#KOD 1,2,3"}), "01 02 03"},
@@ -31,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"hexadecimal", source({"# $FF,$0a"}), "FF 0A"},
         BytesCase{"after other statements on the line", source({"NIC # 144"}), "90 90"},
         BytesCase{"plain and other operands mixed", source({"# 1,$FF,2, 3,1000,4,,5"}), "01 FF 02 03 64 04 00 05"}),
-    [](const auto& info) { return kctest::caseName(info.param.what); });
+                         // clang-format on
+                         [](const auto& info) { return kctest::caseName(info.param.what); });
 
 // Plain operands are read ahead a run at a time: a list longer than a run
 // loses and repeats no byte.
@@ -62,14 +61,15 @@ TEST(ByteLists, RefuseWhatIsNoByte) {
 // The included file continues the pass: nothing after the directive is
 // compiled, and the opened name is printed in the emitting pass only.
 TEST(Include, ContinuesInTheNamedFile) {
-  auto result = compileInDir({{"T.KCI", source({"NIC", "#WSTAW lib.kci", "XYZ"})},
-                              {"lib.kci", source({"ZMIENNA &A", "C+"})}},
-                             {"T"}, "", "T.COM");
+  auto result =
+      compileInDir({{"T.KCI", source({"NIC", "#WSTAW lib.kci", "XYZ"})}, {"lib.kci", source({"ZMIENNA &A", "C+"})}},
+                   {"T"}, "", "T.COM");
   ASSERT_EQ(result.exitCode, 0) << result.printed;
   EXPECT_EQ(result.com, hexBytes("90 F9 00"));
-  const std::vector<std::string> expected = {
+  const std::vector<std::string> expected = {// clang-format off
       "Kompilator jezyka Kolcan 4", "", "Kompilacja pliku T.KCI do pliku T.COM", "LIB.KCI",
       "Dlugosc programu: 2 bajtow", "Dlugosc danych:   1 bajtow"};
+                                             // clang-format on
   EXPECT_EQ(result.lines, expected);
 }
 
@@ -83,10 +83,9 @@ TEST(Include, ChainsAppendTheDataOnce) {
 }
 
 TEST(Include, UsesTheConfiguredDirectory) {
-  auto result = compileInDir({{"T.KCI", source({"#WSTAW LIB.KCI"})},
-                              {"kc.cfg", "/Iinc\r\n"},
-                              {"inc/lib.kci", source({"NIC"})}},
-                             {"T"}, "", "T.COM");
+  auto result =
+      compileInDir({{"T.KCI", source({"#WSTAW LIB.KCI"})}, {"kc.cfg", "/Iinc\r\n"}, {"inc/lib.kci", source({"NIC"})}},
+                   {"T"}, "", "T.COM");
   ASSERT_EQ(result.exitCode, 0) << result.printed;
   EXPECT_EQ(result.com, hexBytes("90"));
   EXPECT_EQ(result.lines.at(3), "inc\\LIB.KCI");
@@ -111,6 +110,7 @@ TEST_P(IncludeMissing, IsError14) {
 INSTANTIATE_TEST_SUITE_P(
     Directives, IncludeMissing,
     testing::Values(
+        // clang-format off
         MissingCase{"no include directory", {{"T.KCI", source({"#WSTAW BRAK.KCI"})}}, "Blad: Brak pliku BRAK.KCI"},
         MissingCase{"with include directory", {{"T.KCI", source({"#WSTAW BRAK.KCI"})}, {"KC.CFG", "/IC:\\LIB"}},
                     "Blad: Brak pliku C:\\LIB\\BRAK.KCI"},
@@ -121,12 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "Blad: Brak pliku inc\\" + std::string(251, 'X')},
         MissingCase{"a NUL byte cuts no name short",
                     {{"T.KCI", source({"#WSTAW A\0B"s})}, {"A", source({"NIC"})}}, "Blad: Brak pliku A\0B"s}),
+    // clang-format on
     [](const auto& info) { return kctest::caseName(info.param.what); });
 
 // A chain back to a file already in it would repeat forever.
 TEST(Include, CycleIsRefused) {
-  auto result = compileInDir({{"T.KCI", source({"NIC", "#WSTAW A.KCI"})}, {"A.KCI", source({"#WSTAW t.kci"})}},
-                             {"T"}, "", "T.COM");
+  auto result = compileInDir({{"T.KCI", source({"NIC", "#WSTAW A.KCI"})}, {"A.KCI", source({"#WSTAW t.kci"})}}, {"T"},
+                             "", "T.COM");
   EXPECT_EQ(result.exitCode, 23);
   EXPECT_EQ(result.lastLine(), "Blad: Plik wstawiany w petli: T.KCI");
   EXPECT_FALSE(result.comWritten);
@@ -136,7 +137,8 @@ TEST(Include, CycleIsRefused) {
 TEST(Include, LongChainCompiles) {
   std::map<std::string, std::string> files;
   const int length = 2000;
-  for (int i = 0; i < length; ++i) files["F" + std::to_string(i) + ".KCI"] = source({"NIC", "#WSTAW F" + std::to_string(i + 1) + ".KCI"});
+  for (int i = 0; i < length; ++i)
+    files["F" + std::to_string(i) + ".KCI"] = source({"NIC", "#WSTAW F" + std::to_string(i + 1) + ".KCI"});
   files["F" + std::to_string(length) + ".KCI"] = source({"KONIEC"});
   auto result = compileInDir(files, {"F0"}, "", "F0.COM");
   ASSERT_EQ(result.exitCode, 0) << result.lastLine();

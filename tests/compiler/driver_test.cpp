@@ -40,8 +40,8 @@ TEST(Driver, NameTypedAtThePrompt) {
 }
 
 TEST(Driver, ListsSourceFiles) {
-  auto result = compileInDir({{"a.kci", "12345"}, {"B.KCI", ""}, {"D.kci/x", ""}, {"c.txt", "x"}, {"KC.CFG", "bad"}},
-                             {"*"});
+  auto result =
+      compileInDir({{"a.kci", "12345"}, {"B.KCI", ""}, {"D.kci/x", ""}, {"c.txt", "x"}, {"KC.CFG", "bad"}}, {"*"});
   EXPECT_EQ(result.exitCode, 0);
   ASSERT_EQ(result.lines.size(), 7u);
   EXPECT_EQ(result.lines[2], "");
@@ -166,9 +166,9 @@ TEST_P(Config, IsRead) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Driver, Config,
-    testing::Values(
+INSTANTIATE_TEST_SUITE_P(Driver, Config,
+                         testing::Values(
+                             // clang-format off
         ConfigCase{"empty", "", 15, "Blad: Blad w pliku konfiguracyjnym KC.CFG"},
         ConfigCase{"no slash", "IINC", 15, "Blad: Blad w pliku konfiguracyjnym KC.CFG"},
         ConfigCase{"other option", "/X", 14, "Blad: Brak pliku LIB.KCI"},
@@ -177,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"first line only", "/IA:\\X\\\r\n/IB", 14, "Blad: Brak pliku A:\\X\\LIB.KCI"},
         ConfigCase{"line ends at LF or 1Ah", "/Iinc\n", 14, "Blad: Brak pliku inc\\LIB.KCI"},
         ConfigCase{"slash at the end is kept", "/Iinc/\x1Amore", 14, "Blad: Brak pliku inc/LIB.KCI"}),
-    [](const auto& info) { return kctest::caseName(info.param.what); });
+                         // clang-format on
+                         [](const auto& info) { return kctest::caseName(info.param.what); });
 
 TEST(Driver, ConfigThatIsADirectoryCountsAsAbsent) {
   auto result = compileInDir({{"T.KCI", source({"NIC"})}, {"KC.CFG/x", ""}}, {"T"});
@@ -190,7 +191,6 @@ TEST(Driver, RefusesAnOutputThatIsASource) {
   EXPECT_EQ(itself.exitCode, 24);
   EXPECT_EQ(itself.lastLine(), "Blad: Plik wynikowy jest plikiem zrodlowym: T.COM");
   EXPECT_EQ(itself.filesAfter.at("T.COM"), source({"NIC"}));
-
 }
 
 TEST(Driver, RefusesAnOutputThatIsAnIncludedFile) {
@@ -207,16 +207,15 @@ TEST(Driver, OutputThatCannotBeCreated) {
 }
 
 TEST(Driver, FifoWithoutReaderIsADiskError) {
-  auto result = compileInDir({{"T.KCI", source({"NIC"})}}, {"T"}, "", "",
-                             [] { ASSERT_EQ(mkfifo("T.COM", 0600), 0); });
+  auto result = compileInDir({{"T.KCI", source({"NIC"})}}, {"T"}, "", "", [] { ASSERT_EQ(mkfifo("T.COM", 0600), 0); });
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.lastLine(), "Blad dyskowy!");
 }
 
 TEST(Driver, FailedWriteIsADiskError) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  auto result = compileInDir({{"T.KCI", source({"NIC"})}}, {"T"}, "", "",
-                             [] { ASSERT_EQ(symlink("/dev/full", "T.COM"), 0); });
+  auto result =
+      compileInDir({{"T.KCI", source({"NIC"})}}, {"T"}, "", "", [] { ASSERT_EQ(symlink("/dev/full", "T.COM"), 0); });
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.lastLine(), "Blad dyskowy!");
 }

@@ -22,14 +22,14 @@ uint8_t runForExitCode(const std::vector<std::string>& lines) {
 const std::string movAl = "# $B0,";  // mov al,nn
 
 TEST(FlowRun, ProcedureIsSkippedAndCalled) {
-  EXPECT_EQ(runForExitCode({movAl + "1", "PROCEDURA DODAJ()", "# $04,$10", "KONIEC DODAJ()", "DODAJ()", "DODAJ()",
-                            "KONIEC"}),
-            0x21);
+  EXPECT_EQ(
+      runForExitCode({movAl + "1", "PROCEDURA DODAJ()", "# $04,$10", "KONIEC DODAJ()", "DODAJ()", "DODAJ()", "KONIEC"}),
+      0x21);
 }
 
 TEST(FlowRun, EarlyReturnAndForwardCall) {
-  EXPECT_EQ(runForExitCode({movAl + "0", "P()", "KONIEC", "PROCEDURA P()", movAl + "5", "KONIEC P()", movAl + "9",
-                            "KONIEC P()"}),
+  EXPECT_EQ(runForExitCode(
+                {movAl + "0", "P()", "KONIEC", "PROCEDURA P()", movAl + "5", "KONIEC P()", movAl + "9", "KONIEC P()"}),
             5);
 }
 
@@ -46,9 +46,11 @@ struct JumpCase {
 
 TEST(FlowRun, ConditionalJumpsFollowTheUnsignedFlags) {
   const JumpCase cases[] = {
+      // clang-format off
       {"&SKOK", "5", true},   {"&SKOK", "6", false},  {"<>SKOK", "6", true},  {"<>SKOK", "5", false},
       {"<SKOK", "6", true},   {"<SKOK", "5", false},  {">SKOK", "4", true},   {">SKOK", "5", false},
       {"<&SKOK", "5", true},  {"<&SKOK", "4", false}, {">&SKOK", "5", true},  {">&SKOK", "6", false},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.jump) + " after cmp 5," + c.compare);

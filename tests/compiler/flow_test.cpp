@@ -13,13 +13,12 @@ using kctest::BytesCase;
 
 class FlowBytes : public testing::TestWithParam<BytesCase> {};
 
-TEST_P(FlowBytes, CompilesTo) {
-  kctest::expectCompilesTo(GetParam());
-}
+TEST_P(FlowBytes, CompilesTo) { kctest::expectCompilesTo(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Flow, FlowBytes,
     testing::Values(
+        // clang-format off
         BytesCase{"worked example",
                   source({"PROCEDURA P()", "NIC", "KONIEC P()", ":PETLA", "P()", "SKOK :PETLA", "KONIEC"}),
                   "E9 02 00 90 C3 E8 FB FF E9 FA FF B4 4C CD 21"},
@@ -41,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                   source({"PROCEDURA P", "KONIEC P"}), "E9 01 00 C3"},
         BytesCase{"lower-case names are upper-cased", source({":petla", "skok :PETLA", "procedura p()", "koniec P()"}),
                   "E9 FD FF E9 01 00 C3"}),
+    // clang-format on
     [](const auto& info) { return kctest::caseName(info.param.what); });
 
 struct ErrorCase {
@@ -63,9 +63,9 @@ TEST_P(FlowErrors, Stop) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flow, FlowErrors,
-    testing::Values(
+INSTANTIATE_TEST_SUITE_P(Flow, FlowErrors,
+                         testing::Values(
+                             // clang-format off
         ErrorCase{"KONIEC and two blanks names a procedure", source({"KONIEC  "}), 13, "Blad: Nie ma procedury  ", nullptr},
         ErrorCase{"KONIEC before the procedure", source({"KONIEC P()", "PROCEDURA P()"}), 13, "Blad: Nie ma procedury P()",
                   nullptr},
@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"call of a missing procedure", source({"NIC", "Q()"}), 13, "Blad: Nie ma procedury Q()", "90"},
         // A procedure never closed would jump nowhere: refused after the sizing pass.
         ErrorCase{"procedure never closed", source({"PROCEDURA P()", "NIC"}), 20, "Blad: Brak KONIEC procedury P()", nullptr}),
-    [](const auto& info) { return kctest::caseName(info.param.what); });
+                         // clang-format on
+                         [](const auto& info) { return kctest::caseName(info.param.what); });
 
 }  // namespace

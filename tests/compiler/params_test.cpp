@@ -19,9 +19,11 @@ struct WordCase {
 
 TEST(ReadWordParam, Table) {
   const WordCase cases[] = {
+      // clang-format off
       {" 12", true, 12, " 12"},   {"12 ", false, 0, "12 "},    {"$1F", true, 31, "$1F"},
       {"-1", true, 0xFFFF, "-1"}, {"70000", true, 4464, "70000"}, {"", true, 0, "0"},
       {",5", true, 0, "0"},       {"ax", false, 0, "AX"},       {"%x, 3", false, 0, "%X"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -66,10 +68,13 @@ TEST(ReadByteParam, ReadsTheFirstThreeCharacters) {
     StatementSession session(std::string(c.line) + "\r\n");
     bool result = false;
     std::string left;
-    ASSERT_EQ(session.run([&] {
-      result = kc::readByteParam();
-      left = kc::readRestOfLine();
-    }).first, 0);
+    ASSERT_EQ(session
+                  .run([&] {
+                    result = kc::readByteParam();
+                    left = kc::readRestOfLine();
+                  })
+                  .first,
+              0);
     EXPECT_EQ(result, c.isByte);
     EXPECT_EQ(session.state().byteValue, c.value);
     EXPECT_EQ(session.state().numberText, c.numberText);
@@ -92,18 +97,21 @@ TEST(ReadByteParam, OperandsAcrossTheBufferEnd) {
 TEST(ReadParam, CutsOperandsAtCommas) {
   StatementSession session("Ala, ma\xA4 kota\r\nNEXT\r\n");
   auto& st = session.state();
-  ASSERT_EQ(session.run([&] {
-    kc::readParam(kc::ParamMode::Raw);
-    EXPECT_EQ(st.paramText, "Ala");
-    EXPECT_EQ(st.currentChar, ',');
-    kc::readParam(kc::ParamMode::UpperCase);
-    EXPECT_EQ(st.paramText, " MA\xA5 KOTA");
-    EXPECT_TRUE(kc::atEndOfLine());
-    kc::readParam(kc::ParamMode::Raw);
-    EXPECT_EQ(st.paramText, "");
-    EXPECT_TRUE(kc::readWordParam());
-    EXPECT_EQ(st.numberText, "0");
-  }).first, 0);
+  ASSERT_EQ(session
+                .run([&] {
+                  kc::readParam(kc::ParamMode::Raw);
+                  EXPECT_EQ(st.paramText, "Ala");
+                  EXPECT_EQ(st.currentChar, ',');
+                  kc::readParam(kc::ParamMode::UpperCase);
+                  EXPECT_EQ(st.paramText, " MA\xA5 KOTA");
+                  EXPECT_TRUE(kc::atEndOfLine());
+                  kc::readParam(kc::ParamMode::Raw);
+                  EXPECT_EQ(st.paramText, "");
+                  EXPECT_TRUE(kc::readWordParam());
+                  EXPECT_EQ(st.numberText, "0");
+                })
+                .first,
+            0);
 }
 
 TEST(ReadParam, NumberModeNeedsANumber) {

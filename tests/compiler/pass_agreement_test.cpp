@@ -11,9 +11,11 @@ namespace {
 // Statements of the code generation and service Parts, naming data that
 // only the emitting pass finds.
 const char* const otherStatements[] = {
+    // clang-format off
     "AX=%W",     "%W=AX",   "BL=&B",       "ZWIEKSZ %W", "ZMNIEJSZ AX", "POROWNAJ AL,5", "PISZ $S",
     "PISZL Witaj", "CZYTAJ $S", "PISZ8",   "PRZERWANIE 16", "CZEKAJ 100", "LOSOWA8",    "POKAZMYSZ",
     "LADUJ BAJT", "USTAW SLOWO", "CZYSC",  "POZYCJA 1,2", "KLAWISZ",
+    // clang-format on
 };
 
 // A random program of the statements of flow, declarations and directives
@@ -28,24 +30,24 @@ std::string generateProgram(std::mt19937& random, int statements) {
   int procedures = 0, variables = 0, openProcedures = 0;
   for (int i = 0; i < statements; ++i) {
     switch (pick(11)) {
-      case 0: lines.push_back(std::string(jumps[pick(7)]) + " :L" + std::to_string(pick(labels))); break;
-      case 1: lines.push_back(std::string(flags[pick(6)]) + " NIC"); break;
-      case 2: lines.push_back("* uwaga " + std::to_string(i)); break;
-      case 3: lines.push_back("ZMIENNA " + std::string(1, "%&$"[pick(3)]) + "V" + std::to_string(variables++)); break;
-      case 4: lines.push_back("STALA $S" + std::to_string(i) + "=tekst " + std::to_string(i)); break;
-      case 5: lines.push_back("# " + std::to_string(pick(256)) + "," + std::to_string(pick(256))); break;
-      case 6:
-        lines.push_back("PROCEDURA P" + std::to_string(procedures++) + "()");
-        ++openProcedures;
-        break;
-      case 7:
-        if (openProcedures > 0) lines.push_back("KONIEC P" + std::to_string(procedures - openProcedures--) + "()");
-        break;
-      case 8:
-        if (procedures > 0) lines.push_back("P" + std::to_string(pick(procedures)) + "()");
-        break;
-      case 9: lines.push_back(otherStatements[pick(std::size(otherStatements))]); break;
-      default: lines.push_back("NIC"); break;
+    case 0: lines.push_back(std::string(jumps[pick(7)]) + " :L" + std::to_string(pick(labels))); break;
+    case 1: lines.push_back(std::string(flags[pick(6)]) + " NIC"); break;
+    case 2: lines.push_back("* uwaga " + std::to_string(i)); break;
+    case 3: lines.push_back("ZMIENNA " + std::string(1, "%&$"[pick(3)]) + "V" + std::to_string(variables++)); break;
+    case 4: lines.push_back("STALA $S" + std::to_string(i) + "=tekst " + std::to_string(i)); break;
+    case 5: lines.push_back("# " + std::to_string(pick(256)) + "," + std::to_string(pick(256))); break;
+    case 6:
+      lines.push_back("PROCEDURA P" + std::to_string(procedures++) + "()");
+      ++openProcedures;
+      break;
+    case 7:
+      if (openProcedures > 0) lines.push_back("KONIEC P" + std::to_string(procedures - openProcedures--) + "()");
+      break;
+    case 8:
+      if (procedures > 0) lines.push_back("P" + std::to_string(pick(procedures)) + "()");
+      break;
+    case 9: lines.push_back(otherStatements[pick(std::size(otherStatements))]); break;
+    default: lines.push_back("NIC"); break;
     }
   }
   while (openProcedures > 0) lines.push_back("KONIEC P" + std::to_string(procedures - openProcedures--) + "()");
@@ -67,6 +69,5 @@ TEST(PassAgreement, GeneratedPrograms) {
     if (HasFailure()) break;
   }
 }
-
 
 }  // namespace

@@ -13,13 +13,11 @@ using kctest::BytesCase;
 
 class DispatchBytes : public testing::TestWithParam<BytesCase> {};
 
-TEST_P(DispatchBytes, CompilesTo) {
-  kctest::expectCompilesTo(GetParam());
-}
+TEST_P(DispatchBytes, CompilesTo) { kctest::expectCompilesTo(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reader, DispatchBytes,
-    testing::Values(
+INSTANTIATE_TEST_SUITE_P(Reader, DispatchBytes,
+                         testing::Values(
+                             // clang-format off
         BytesCase{"flag words", source({"I-", "I+", "D-", "D+", "C-", "C+"}), "FA FB FC FD F8 F9"},
         BytesCase{"flag words share a line", source({"I- D-"}), "FA FC"},
         BytesCase{"empty and blank lines", source({"", " \t ", "NIC", "\t"}), "90"},
@@ -34,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"1Ah in the middle of a line", "NIC\x1AXYZ", "90"},
         BytesCase{"STALA with the Mazowia lower l-stroke", source({"sta\x92" "a %A=1"}), "01 00"},
         BytesCase{"STALA with the Mazowia upper L-stroke", source({"STA\x9C" "A &A=2"}), "02"}),
-    [](const auto& info) { return kctest::caseName(info.param.what); });
+                         // clang-format on
+                         [](const auto& info) { return kctest::caseName(info.param.what); });
 
 struct ErrorCase {
   const char* what;
@@ -56,6 +55,7 @@ TEST_P(DispatchErrors, StopWithError1) {
 INSTANTIATE_TEST_SUITE_P(
     Reader, DispatchErrors,
     testing::Values(
+        // clang-format off
         ErrorCase{"unknown word", source({"XYZ"}), "Blad: Nieznana komenda \"XYZ\""},
         ErrorCase{"code page 852 L-stroke is no letter here", source({"STA\x9D" "A %A=1"}),
                   "Blad: Nieznana komenda \"STA\x9D" "A\""},
@@ -69,17 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"statement word before equals", source({"NIC=1"}), "Blad: Nieznana komenda \"\""},
         ErrorCase{"label before equals", source({":A=1"}), "Blad: Nieznana komenda \"\""},
         ErrorCase{"line starting with equals", source({"=5"}), "Blad: Nieznana komenda \"\""}),
+    // clang-format on
     [](const auto& info) { return kctest::caseName(info.param.what); });
 
 // Each Polish form compiles exactly like its plain form, whatever the
 // statement does with the operand.
 TEST(Reader, PolishFormsMatchPlainForms) {
   const std::pair<const char*, const char*> forms[] = {
+      // clang-format off
       {"STALA", "STA\x9C" "A"},       {"CZYSC", "CZY\x98\x95"},         {"ZWIEKSZ", "ZWI\x90KSZ"},
       {"POROWNAJ", "POR\xA3WNAJ"},     {"LADUJ", "\x9C" "ADUJ"},         {"POKAZMYSZ", "POKA\xA1MYSZ"},
       {"STANPRZYCISKOW", "STANPRZYCISK\xA3W"}, {"TWORZKATALOG", "TW\xA3RZKATALOG"},
       {"USUNKATALOG", "USU\xA5KATALOG"}, {"ZMIENKATALOG", "ZMIE\xA5KATALOG"}, {"USUNPLIK", "USU\xA5PLIK"},
       {"ZMIENNAZWE", "ZMIE\xA5NAZW\x90"}, {"TWORZPLIK", "TW\xA3RZPLIK"}, {"OTWORZ", "OTW\xA3RZ"},
+      // clang-format on
   };
   for (const auto& [plain, polish] : forms) {
     SCOPED_TRACE(plain);

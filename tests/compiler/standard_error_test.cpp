@@ -53,7 +53,8 @@ KcRun runKc(const Files& files, const std::vector<std::string>& args, bool withD
   run.out = textOf(io.out);
   if (io.diagnostics) run.err = textOf(io.diagnostics);
   for (const auto& entry : fs::recursive_directory_iterator("."))
-    if (entry.is_regular_file()) run.filesAfter[entry.path().lexically_relative(".").string()] = kolcantest::readWholeFile(entry.path());
+    if (entry.is_regular_file())
+      run.filesAfter[entry.path().lexically_relative(".").string()] = kolcantest::readWholeFile(entry.path());
   fs::current_path(previous);
   return run;
 }
@@ -91,7 +92,8 @@ std::string twelveDeepChain(Files& files) {
     files["l" + std::to_string(level) + ".kci"] = source({"NIC", "#WSTAW L" + std::to_string(level + 1) + ".KCI"});
   files["l12.kci"] = source({"XYZ"});
   std::vector<std::string> expected = {"t.kci:1: w pliku wstawionym stad"};
-  for (int level = 1; level < 10; ++level) expected.push_back("l" + std::to_string(level) + ".kci:2: w pliku wstawionym stad");
+  for (int level = 1; level < 10; ++level)
+    expected.push_back("l" + std::to_string(level) + ".kci:2: w pliku wstawionym stad");
   expected.push_back("pominieto dalsze pliki wstawiajace: 2");
   expected.push_back("l12.kci:1:1: blad 1: Nieznana komenda \"XYZ\"");
   return lines(expected);
@@ -110,7 +112,8 @@ std::vector<std::string> tooLargeProgram() {
   return text;
 }
 
-const std::string cutWarning = ": uwaga: \"AXE\" czytane jako rejestr po dwoch pierwszych literach, a nie jest rejestrem";
+const std::string cutWarning =
+    ": uwaga: \"AXE\" czytane jako rejestr po dwoch pierwszych literach, a nie jest rejestrem";
 
 std::string capRows() {
   std::vector<std::string> expected;
@@ -122,6 +125,7 @@ std::string capRows() {
 INSTANTIATE_TEST_SUITE_P(
     Kc, StandardError,
     testing::Values(
+        // clang-format off
         ErrCase{"no diagnostics", {{"t.kci", source({"PISZL Witaj", "POROWNAJ AL, 10", "ZWIEKSZ AX", "KONIEC"})}}, 0, ""},
         ErrCase{"error in the main file names the file opened",
                 {{"t.kci", source({"NIC", "NIC  SKOK :BRAK"})}}, 6, lines({"t.kci:2:6: blad 6: Nie ma etykiety :BRAK"})},
@@ -174,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                 lines({"t.kci:1:1: uwaga: polska litera w UTF-8: plik nie jest w kodzie Mazowia",
                        "t.kci:2:1: uwaga: polska litera w UTF-8: plik nie jest w kodzie Mazowia",
                        "t.kci:2:1: blad 1: Nieznana komenda \"KONIEC\xC4\x85\""})}),
+    // clang-format on
     [](const auto& info) { return kctest::caseName(info.param.what); });
 
 }  // namespace

@@ -35,6 +35,7 @@ struct DialogueCase {
 
 // Whatever the arguments leave out is asked for, in the same order.
 const DialogueCase dialogueCases[] = {
+    // clang-format off
     {"no arguments", {}, "a.txt\n2\nb.txt\n3\n",
      banner + inputNamePrompt + inputPageQuestion("a.txt") + outputNamePrompt + outputPageQuestion("b.txt")},
     {"answers with CR LF, blanks and empty lines", {}, "a.txt\r\n\n  2 rest\r\nb.txt\r\n\r\n\t3\r\n",
@@ -46,6 +47,7 @@ const DialogueCase dialogueCases[] = {
     {"all four given", {"a.txt", "2", "b.txt", "3"}, "", banner},
     {"a fifth argument is ignored", {"a.txt", "2", "b.txt", "3", "4"}, "", banner},
     {"numbers in other forms", {"a.txt", " +2", "b.txt", "$3"}, "", banner},
+    // clang-format on
 };
 
 TEST(KodmikDialogue, AsksForWhatTheArgumentsLeaveOut) {
@@ -72,6 +74,7 @@ const std::string notANumber = "Zly standard polskich liter! Wybierz 1-4\r\n";
 
 // Each of these ends early; none may touch the existing b.txt or leave a file behind.
 const StopCase stopCases[] = {
+    // clang-format off
     {"empty input name", {}, "\n", 0, banner + inputNamePrompt},
     {"end of input at the first prompt", {}, "", 0, banner + inputNamePrompt},
     {"the typed name keeps its blanks", {}, " a.txt\n", 1, banner + inputNamePrompt + noInput},
@@ -102,6 +105,7 @@ const StopCase stopCases[] = {
     {"end of input at the output page", {"a.txt", "1", "b.txt"}, "\n  \n", 4, banner + outputPageQuestion("b.txt")},
     {"read error", {"/proc/self/mem", "1", "b.txt", "2"}, "", 5, banner + "Blad odczytu pliku /proc/self/mem\r\n"},
     {"write error", {"a.txt", "1", "/dev/full", "2"}, "", 5, banner + "Blad zapisu pliku /dev/full\r\n"},
+    // clang-format on
 };
 
 TEST(KodmikDialogue, StopsWithItsExitCodeAndMessage) {

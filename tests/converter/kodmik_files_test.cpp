@@ -1,7 +1,7 @@
 // What the program does to the files: the converted bytes, and the named
 // output replaced whole or not at all.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -213,7 +213,7 @@ TEST(KodmikFiles, SignalRemovesTheTemporaryFile) {
 // input, so the test knows kodmik has written part of the output and waits
 // for more.
 class InPlaceWrite {
- public:
+public:
   explicit InPlaceWrite(const KodmikDir& dir) : dir_(dir) {
     dir.write("b.txt", old);
     fs::create_hard_link(dir.path("b.txt"), dir.path("b-link.txt"));
@@ -246,7 +246,7 @@ class InPlaceWrite {
 
   const std::string old = std::string(300000, 'o');
 
- private:
+private:
   const KodmikDir& dir_;
   pid_t pid_ = -1;
   int inputPipe_ = -1;

@@ -10,7 +10,7 @@
 #include "tests/support/test_files.h"
 
 struct RunResult {
-  int exitCode = -1;   // -1 when ended by a signal
+  int exitCode = -1;  // -1 when ended by a signal
   int signal = 0;
   std::string output;  // everything written to standard output
 };
@@ -30,7 +30,7 @@ inline RunOptions typing(const std::string& input) {
 }
 
 class KodmikDir {
- public:
+public:
   KodmikDir();
 
   RunResult run(const std::vector<std::string>& args, const RunOptions& options = {}) const;
@@ -46,7 +46,7 @@ class KodmikDir {
   std::string read(const std::string& name) const;
   std::set<std::string> entries(const std::string& subdir = "") const;
 
- private:
+private:
   pid_t spawn(const std::vector<std::string>& args, int inputFd, int outputFd, const RunOptions& options,
               int errorFd = -1) const;
 

@@ -15,6 +15,7 @@ struct NumberCase {
 };
 
 const NumberCase numberCases[] = {
+    // clang-format off
     {"1", 1},
     {"   4", 4},
     {"+3", 3},
@@ -53,6 +54,7 @@ const NumberCase numberCases[] = {
     {"- 1", std::nullopt},
     {"0x10", std::nullopt},
     {"\t1", std::nullopt},  // only blanks are skipped
+    // clang-format on
 };
 
 TEST(ConvertPageNumber, Cases) {

@@ -114,7 +114,8 @@ TEST(TranslationTable, PageNumbersOutsideTheirRangesHaveNoTable) {
 std::vector<TranslationTable> tablesToTranslate() {
   std::vector<TranslationTable> tables;
   for (int from = 1; from <= 4; ++from)
-    for (int to = 0; to <= 4; ++to) tables.push_back(buildTranslationTable(*inputPageLetters(from), *outputPageLetters(to)));
+    for (int to = 0; to <= 4; ++to)
+      tables.push_back(buildTranslationTable(*inputPageLetters(from), *outputPageLetters(to)));
   TranslationTable reversed;
   for (int b = 0; b < 256; ++b) reversed[b] = static_cast<uint8_t>(255 - b);
   tables.push_back(reversed);

@@ -143,7 +143,9 @@ TEST(GuideParse, TakesInputAndOutputOnlyRightAfterTheirExample) {
 
 TEST(GuideParse, TurnsPolishLettersIntoMazowiaAndRefusesOtherCharacters) {
   EXPECT_EQ(toMazowiaLines("ZWIĘKSZ ż\n", "\r\n"), "ZWI\x90KSZ \xA7\r\n");
-  EXPECT_EQ(toMazowiaLines("Łódź", ""), "\x9C\xA2" "d\xA6");
+  EXPECT_EQ(toMazowiaLines("Łódź", ""),
+            "\x9C\xA2"
+            "d\xA6");
   EXPECT_FALSE(toMazowiaLines("ü", ""));
   EXPECT_FALSE(toMazowiaLines("€", ""));
 }

@@ -37,8 +37,10 @@ TEST_F(ChartTest, NewChartShowsCodeZeroAtTheTopLeft) {
         EXPECT_EQ(infoLine(), std::string("  Znak: \0 Dzies.:   0 Heks.: 00 ", 32));
         EXPECT_EQ(gridCursor(), Point(0, 0));
         EXPECT_EQ(term->cursorShape(), CursorShape::block);
-        EXPECT_EQ(row(2).substr(1, 32), std::string(std::string_view("\0\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F"
-                                                                    "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F", 32)));
+        EXPECT_EQ(row(2).substr(1, 32),
+                  std::string(std::string_view("\0\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F"
+                                               "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F",
+                                               32)));
         EXPECT_EQ(row(4).substr(1, 32), "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_");
     });
     run();

@@ -3,8 +3,8 @@
 #include "editor/commands.h"
 #include "editor/compiler_run.h"
 #include "ide_fixture.h"
-#include "tui/terminal/keys.h"
 #include "tui/editor/editor_window.h"
+#include "tui/terminal/keys.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST_F(CompileTest, TargetIsTheWindowOpenedLastNotTheActiveOne) {
     start();
     app->openEditorWindow("a.kci", true);
     app->openEditorWindow("b.kci", true);
-    term->pushKey(kbF6);  // a is active again
+    term->pushKey(kbF6);       // a is active again
     term->pushText("zmiana");  // not saved: not compiled
     term->pushKey(kbF9);
     then([&] {
@@ -132,8 +132,10 @@ TEST_F(CompileTest, ChildEndsAreReportedAsTheUserSeesThem) {
     };
     for (const Case& c : cases) {
         auto report = kcedit::compileReport(c.result);
-        if (!c.message) EXPECT_FALSE(report.has_value());
-        else EXPECT_EQ(report.value_or("none"), c.message);
+        if (!c.message)
+            EXPECT_FALSE(report.has_value());
+        else
+            EXPECT_EQ(report.value_or("none"), c.message);
     }
 }
 
@@ -155,8 +157,8 @@ TEST_F(RealCompilerTest, CompilesTheOpenedSourceToItsExactBytes) {
     expectBoxAfterF9("");
     then([&] {
         EXPECT_EQ(readFile("PROG.COM"), std::string("\x8C\xC8\x8E\xD8\xBA\x0F\x01\xB4\x09\xCD\x21"
-                                                     "\xB4\x4C\xCD\x21"
-                                                     "Czesc\r\n$"));
+                                                    "\xB4\x4C\xCD\x21"
+                                                    "Czesc\r\n$"));
         app->openEditorWindow(path("zly.kci"), true);
     });
     expectBoxAfterF9("Blad kompilacji!");

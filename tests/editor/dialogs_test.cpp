@@ -26,7 +26,8 @@ protected:
             EXPECT_EQ(term->cellAt(r.a.x, y).ch, 0xBA) << "left side, row " << y;
             EXPECT_EQ(term->cellAt(r.b.x - 1, y).ch, 0xBA) << "right side, row " << y << ": " << row(y);
         }
-        for (int x = r.a.x + 1; x < r.b.x - 1; ++x) EXPECT_EQ(term->cellAt(x, r.b.y - 1).ch, 0xCD) << "bottom, column " << x;
+        for (int x = r.a.x + 1; x < r.b.x - 1; ++x)
+            EXPECT_EQ(term->cellAt(x, r.b.y - 1).ch, 0xCD) << "bottom, column " << x;
     }
     // Tab and Shift+Tab only ever reach controls that can be seen.
     void tabThrough(int steps, uint16_t key) {

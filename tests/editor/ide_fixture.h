@@ -40,8 +40,10 @@ protected:
         for (int y = r.a.y; y < r.b.y; ++y) {
             for (char c : row(y).substr(r.a.x, r.width())) {
                 bool blank = static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7F;
-                if (!blank) out += c;
-                else if (!out.empty() && out.back() != ' ') out += ' ';
+                if (!blank)
+                    out += c;
+                else if (!out.empty() && out.back() != ' ')
+                    out += ' ';
             }
             if (!out.empty() && out.back() != ' ') out += ' ';
         }

@@ -7,14 +7,14 @@
 #include "tui/controls/button.h"
 #include "tui/controls/check_boxes.h"
 #include "tui/controls/dialog.h"
-#include "tui/editor/editor_window.h"
-#include "tui/stddlg/standard_requests.h"
 #include "tui/controls/history.h"
 #include "tui/controls/input_line.h"
-#include "tui/terminal/keys.h"
+#include "tui/controls/static_text.h"
+#include "tui/editor/editor_window.h"
 #include "tui/stddlg/chdir_dialog.h"
 #include "tui/stddlg/file_dialog.h"
-#include "tui/controls/static_text.h"
+#include "tui/stddlg/standard_requests.h"
+#include "tui/terminal/keys.h"
 
 namespace {
 
@@ -30,15 +30,18 @@ protected:
             Rect r = v->bounds();
             std::string where = std::to_string(r.a.x) + "," + std::to_string(r.a.y) + "," + std::to_string(r.b.x) +
                                 "," + std::to_string(r.b.y);
-            if (auto* b = dynamic_cast<Button*>(v)) out.push_back("button " + where + " " + b->title() + " " +
-                                                                  std::to_string(b->command()));
-            else if (auto* l = dynamic_cast<Label*>(v)) out.push_back("label " + where + " " + l->text());
+            if (auto* b = dynamic_cast<Button*>(v))
+                out.push_back("button " + where + " " + b->title() + " " + std::to_string(b->command()));
+            else if (auto* l = dynamic_cast<Label*>(v))
+                out.push_back("label " + where + " " + l->text());
             else if (auto* c = dynamic_cast<CheckBoxes*>(v)) {
                 std::string items;
                 for (const std::string& i : c->items()) items += " " + i;
                 out.push_back("checks " + where + items);
-            } else if (auto* i = dynamic_cast<InputLine*>(v)) out.push_back("input " + where + " " + std::to_string(i->maxLength()));
-            else if (auto* h = dynamic_cast<History*>(v)) out.push_back("history " + where + " " + std::to_string(h->historyId()));
+            } else if (auto* i = dynamic_cast<InputLine*>(v))
+                out.push_back("input " + where + " " + std::to_string(i->maxLength()));
+            else if (auto* h = dynamic_cast<History*>(v))
+                out.push_back("history " + where + " " + std::to_string(h->historyId()));
         }
         return out;
     }
@@ -51,10 +54,12 @@ TEST_F(MessagesTest, FindAndReplaceDialogsStayEnglishAtTheirPlaces) {
         "button 14,9,24,11 O~K~ 10", "button 26,9,36,11 Cancel 11",
     };
     const std::vector<std::string> replace = {
+        // clang-format off
         "input 3,3,34,4 80",          "label 2,2,15,3 ~T~ext to find", "history 34,3,37,4 10",
         "input 3,6,34,7 80",          "label 2,5,12,6 ~N~ew text",     "history 34,6,37,7 11",
         "checks 3,8,37,12 ~C~ase sensitive ~W~hole words only ~P~rompt on replace ~R~eplace all",
         "button 17,13,27,15 O~K~ 10", "button 28,13,38,15 Cancel 11",
+        // clang-format on
     };
     start();
     app->openEditorWindow("", true);

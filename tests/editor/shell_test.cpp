@@ -34,7 +34,8 @@ protected:
             std::size_t at = r.find(caption);
             if (at == std::string::npos) continue;
             std::size_t end = r.find(char(0xB3), at);  // the box's right edge
-            std::string rest = r.substr(at + caption.size(), end == std::string::npos ? std::string::npos : end - at - caption.size());
+            std::string rest =
+                r.substr(at + caption.size(), end == std::string::npos ? std::string::npos : end - at - caption.size());
             bool hasLabel = rest.find_first_not_of(' ') != std::string::npos;
             if (label.empty() ? !hasLabel : rest.find(label) != std::string::npos) return true;
         }
@@ -54,7 +55,8 @@ TEST_F(ShellTest, StartsWithAnEmptyDesktopAndAHiddenClipboard) {
     EXPECT_EQ(clipboard(), kcedit::clipboardWindow->editor());
     clipboard()->model().insertText("x");
     EXPECT_FALSE(clipboard()->model().canUndo());
-    for (uint16_t command : {cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace, cmSearchAgain})
+    for (uint16_t command :
+         {cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace, cmSearchAgain})
         EXPECT_FALSE(View::commandEnabled(command)) << command;
     then([&] {
         EXPECT_TRUE(inOrder(0, {"Plik", "Edycja", "Szukaj", "Program", "Okno"})) << row(0);
@@ -72,6 +74,7 @@ TEST_F(ShellTest, MenusShowTheirItemsAndKeyLabels) {
         std::vector<std::pair<std::string, std::string>> items;  // caption, key label ("" for none)
     };
     const Case cases[] = {
+        // clang-format off
         {kbAltP, {{"Nowy", ""}, {"Otworz...", "F3"}, {"Zapisz ", "F2"}, {"Zapisz jako...", ""},
                   {"Zapisz wszystko", ""}, {"Zmien katalog...", ""}, {"DOS", ""}, {"Koniec", "F10"}}},
         {kbAltE, {{"Cofnij", ""}, {"Wytnij", "Shift+Del"}, {"Kopiuj", "Ctrl+Ins"}, {"Wstaw", "Shift+Ins"},
@@ -81,6 +84,7 @@ TEST_F(ShellTest, MenusShowTheirItemsAndKeyLabels) {
         {kbAltO, {{"Podziel", ""}, {"Kaskada", ""}, {"Zamknij wszystko", ""}, {"Rozmiar/Przesun", "Ctrl+F5"},
                   {"Pelny ekran", "F5"}, {"Nastepne", "F6"}, {"Poprzednie", "Shift+F6"}, {"Zamknij ", "Alt+F4"},
                   {"Znaki ASCII", ""}, {"O programie...", ""}}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         start();
@@ -148,7 +152,8 @@ TEST_F(ShellTest, SaveAllSavesNamedWindowsUpToTheFirstFailure) {
     std::filesystem::create_directory("sub");
     for (const char* name : {"a.kci", "sub/b.kci", "c.kci", "d.kci"}) writeFile(name, "A\r\n");
     start();
-    for (const char* name : {"a.kci", "sub/b.kci", "d.kci"}) app->openEditorWindow(name, true)->editor()->model().insertText("X");
+    for (const char* name : {"a.kci", "sub/b.kci", "d.kci"})
+        app->openEditorWindow(name, true)->editor()->model().insertText("X");
     app->openEditorWindow("c.kci", true);
     app->openEditorWindow("", true)->editor()->model().insertText("X");
     // front to back: untitled, c (unmodified), d, sub/b, a
@@ -183,9 +188,11 @@ TEST_F(ShellTest, CloseAllAsksForEachModifiedWindowInFront) {
         std::string aSaved;
     };
     const Case cases[] = {
+        // clang-format off
         {charKeyCode('n'), charKeyCode('t'), 0, "XA\r\n"},  // all closed, a saved
         {charKeyCode('n'), kbEsc, 1, "A\r\n"},              // stops at a, the others closed
         {kbEsc, kbNoKey, 4, "A\r\n"},                      // stops at once
+        // clang-format on
     };
     for (const Case& c : cases) {
         writeFile("a.kci", "A\r\n");
@@ -246,9 +253,11 @@ TEST_F(ShellTest, QuitAsksAboutModifiedWindowsFirst) {
         std::string saved;
     };
     const Case cases[] = {
+        // clang-format off
         {charKeyCode('t'), true, "XA\r\n"},   // Tak: saved, then the program ends
         {charKeyCode('n'), true, "A\r\n"},    // Nie: changes dropped
         {kbEsc, false, "A\r\n"},              // Anuluj: keeps running
+        // clang-format on
     };
     for (const Case& c : cases) {
         writeFile("a.kci", "A\r\n");
@@ -257,7 +266,8 @@ TEST_F(ShellTest, QuitAsksAboutModifiedWindowsFirst) {
         term->pushText("X");
         term->pushKey(kbF10);
         then([&] {
-            EXPECT_EQ(withoutBlanks(messageBoxText()).find(withoutBlanks(path("a.kci") + " zostal zmieniony. Zapisac?")), 0u)
+            EXPECT_EQ(
+                withoutBlanks(messageBoxText()).find(withoutBlanks(path("a.kci") + " zostal zmieniony. Zapisac?")), 0u)
                 << messageBoxText();
             EXPECT_TRUE(inOrder(14, {"Tak", "Nie", "Anuluj"})) << row(14);
         });
@@ -295,7 +305,8 @@ TEST_F(ShellTest, MissingFileIsReportedWithItsFullPathAndStillTheTarget) {
         returned = true;
     });
     then([&] {
-        EXPECT_EQ(withoutBlanks(messageBoxText()).find(withoutBlanks("Blad w czytaniu pliku " + path("brak.kci") + ".")), 0u)
+        EXPECT_EQ(
+            withoutBlanks(messageBoxText()).find(withoutBlanks("Blad w czytaniu pliku " + path("brak.kci") + ".")), 0u)
             << messageBoxText();
         EXPECT_GE(term->find("Blad").y, 0);
     });
@@ -337,7 +348,8 @@ TEST_F(ShellTest, OpenDialogStartsOnTheSourcesAndCompletesABareName) {
     start();
     term->pushKey(kbF3);
     then([&] {
-        for (const char* text : {"Otworz plik", "*.KCI", "PROG.KCI", "podkatalog", "Nazwa", "Pliki", "Otworz ", "Anuluj"})
+        for (const char* text :
+             {"Otworz plik", "*.KCI", "PROG.KCI", "podkatalog", "Nazwa", "Pliki", "Otworz ", "Anuluj"})
             EXPECT_TRUE(shows(text)) << text;
         EXPECT_FALSE(shows("notatki"));
     });
@@ -383,8 +395,20 @@ TEST_F(ShellTest, ATinyScreenStillWorks) {
 
 TEST_F(ShellTest, SearchTreatsPolishLettersAsLetters) {
     start();
-    EXPECT_EQ(findText("\x9C" "ABC", 0, "\x92" "abc", 0), 0u);  // Ł matches ł when case does not count
-    EXPECT_EQ(findText("\x9C" "abc", 0, "\x92" "abc", searchCaseSensitive), notFound);
+    EXPECT_EQ(findText("\x9C"
+                       "ABC",
+                       0,
+                       "\x92"
+                       "abc",
+                       0),
+              0u);  // Ł matches ł when case does not count
+    EXPECT_EQ(findText("\x9C"
+                       "abc",
+                       0,
+                       "\x92"
+                       "abc",
+                       searchCaseSensitive),
+              notFound);
     EXPECT_EQ(findText("x\x86 \x86", 0, "\x86", searchWholeWords), 3u);  // "xą" is one word
 }
 

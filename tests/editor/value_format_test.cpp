@@ -12,7 +12,10 @@ std::string report(uint32_t code) {
 }
 
 TEST(ChartReport, ShowsOneCodeThreeWays) {
-    struct Case { uint32_t code; std::string text; };
+    struct Case {
+        uint32_t code;
+        std::string text;
+    };
     const Case cases[] = {
         {'A', "  Znak: A Dzies.:  65 Heks.: 41  "},
         {255, "  Znak: \xFF Dzies.: 255 Heks.: FF  "},

@@ -15,9 +15,9 @@
 
 #include <csignal>
 #include <cstdint>
-#include <ostream>
 #include <filesystem>
 #include <initializer_list>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,7 +73,7 @@ struct Ids {
 // The scratch directory d (root's, 0755) with out.txt (old text), its
 // older backup out.BAK and kodmik's input in.txt; rows change owners and modes.
 class Scene {
- public:
+public:
   Scene() {
     fs::permissions(temp_.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::create_directory(dir());
@@ -111,7 +111,7 @@ class Scene {
     return true;
   }
 
- private:
+private:
   kolcantest::TempDirectory temp_{"file-replace"};
   int flags_ = 0;
 };
@@ -171,6 +171,7 @@ void otherNameIsTheSameFile(const Scene& s, Ids) {
 }
 
 const Row rows[] = {
+    // clang-format off
     {"owner and group kept", User::root,
      [](Scene& s, Ids n) {
        s.own("out.txt", n, 0640);
@@ -267,6 +268,7 @@ const Row rows[] = {
      Outcome::refused, false, false, false, otherNameIsTheSameFile},
     {"input and output the same file, two links", User::nobody, nobodysLinkedFile, Outcome::replaced, false, false,
      true, otherNameIsTheSameFile},
+    // clang-format on
 };
 
 bool applies(const Row& row, Writer writer) {
@@ -298,9 +300,9 @@ const std::string& kodmikForEveryone() {
 [[noreturn]] void runKceditSave(const Scene& scene) {
   common::prepareProcess();
   switch (tui::saveFileSafely(scene.path("out.txt"), newText, true)) {
-    case tui::SaveResult::saved: _exit(0);
-    case tui::SaveResult::writeFailed: _exit(2);  // request 2
-    case tui::SaveResult::cannotCreate: _exit(3);  // request 3
+  case tui::SaveResult::saved: _exit(0);
+  case tui::SaveResult::writeFailed: _exit(2);   // request 2
+  case tui::SaveResult::cannotCreate: _exit(3);  // request 3
   }
   _exit(126);
 }

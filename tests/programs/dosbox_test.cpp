@@ -3,8 +3,8 @@
 // them all from one batch file with redirected input and output; the batch
 // writes a marker last, and DOSBox is stopped when it appears (it does not
 // always return from the batch by itself).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -17,9 +17,9 @@
 
 #include "common/dos_name.h"
 #include "tests/programs/examples.h"
-#include "tests/support/test_files.h"
 #include "tests/programs/run_program.h"
 #include "tests/runner/kcrun_process.h"
+#include "tests/support/test_files.h"
 
 extern char** environ;
 
@@ -63,11 +63,22 @@ struct DosboxProgram {
 // next file gets 6; a failed open leaves the DOS error (2). Then the file is
 // written through handle 9.
 const std::string handleProgram = kctest::source({
-    "OTWORZ #5,A.TXT", "PISZ8", "PISZ",
-    "OTWORZ #9,A.TXT", "PISZ8", "PISZ",
-    "TWORZPLIK B.TXT", "PISZ8", "PISZ",
-    "OTWORZ #12,BRAK.TXT", "PISZ8", "PISZ",
-    "PISZ #9,xyz", "ZAMKNIJ #9", "ZAMKNIJ #5", "KONIEC",
+    "OTWORZ #5,A.TXT",
+    "PISZ8",
+    "PISZ",
+    "OTWORZ #9,A.TXT",
+    "PISZ8",
+    "PISZ",
+    "TWORZPLIK B.TXT",
+    "PISZ8",
+    "PISZ",
+    "OTWORZ #12,BRAK.TXT",
+    "PISZ8",
+    "PISZ",
+    "PISZ #9,xyz",
+    "ZAMKNIJ #9",
+    "ZAMKNIJ #5",
+    "KONIEC",
 });
 const std::string handleOutput = "005\r\n009\r\n006\r\n002\r\n";
 
@@ -97,7 +108,8 @@ bool runDosbox(const std::string& dosbox, const fs::path& directory, const std::
   std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + home.string()};
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
-    if (entry.rfind("SDL_VIDEODRIVER=", 0) != 0 && entry.rfind("SDL_AUDIODRIVER=", 0) != 0 && entry.rfind("HOME=", 0) != 0)
+    if (entry.rfind("SDL_VIDEODRIVER=", 0) != 0 && entry.rfind("SDL_AUDIODRIVER=", 0) != 0 &&
+        entry.rfind("HOME=", 0) != 0)
       environment.push_back(entry);
   }
   std::vector<std::string> args = {dosbox, "-c", "mount c \"" + directory.string() + "\"", "-c", "c:", "-c", batch};

@@ -23,7 +23,10 @@ std::string expectedZgadnijOutput(int secret, bool digitsEchoed) {
   for (int digit = 0; digit < secret; ++digit) text += guessed(digit) + "Za ma\x92o!\r\n";
   char tries[16];
   std::snprintf(tries, sizeof tries, "%03d", secret + 1);
-  return text + guessed(secret) + "Brawo, Ola\0! Liczba pr\xA2" "b: "s + tries + "\r\n";
+  return text + guessed(secret) +
+         "Brawo, Ola\0! Liczba pr\xA2"
+         "b: "s +
+         tries + "\r\n";
 }
 
 }  // namespace programs

@@ -11,7 +11,8 @@ std::string exampleSource(const std::string& name);
 // Output that needs no input (Mazowia bytes as written by the programs).
 inline const std::string expectedHelloOutput = "Witaj, \x9Ewiecie!\r\nTo jest program w j\x91zyku Kolcan.\r\n";
 inline const std::string expectedLiczOutput =
-    "Licz\x91 do dziesi\x91" "ciu:\r\n001\r\n002\r\n003\r\n004\r\n005\r\n006\r\n007\r\n008\r\n009\r\n010\r\n"
+    "Licz\x91 do dziesi\x91"
+    "ciu:\r\n001\r\n002\r\n003\r\n004\r\n005\r\n006\r\n007\r\n008\r\n009\r\n010\r\n"
     "Koniec liczenia.\r\n";
 inline const std::string expectedKopiujOutput = "Kopiowanie ZRODLO.TXT do KOPIA.TXT\r\nGotowe.\r\n";
 inline const std::string expectedEkranOutput = "Kolcan na ekranie tekstowymNaci\x9Enij dowolny klawisz...";

@@ -38,7 +38,9 @@ TEST(Examples, ZgadnijWithTheSecretSeven) {
   expectCleanExit(program);
   const std::string prompt = "Zgadnij cyfr\x91 od 0 do 9: ";
   EXPECT_EQ(program.run.output, "Jak masz na imi\x91? Ola\r\r\n" + prompt + "5\r\nZa ma\x92o!\r\n" + prompt +
-                                    "9\r\nZa du\xA7o!\r\n" + prompt + "7\r\nBrawo, Ola\0! Liczba pr\xA2" "b: 003\r\n"s);
+                                    "9\r\nZa du\xA7o!\r\n" + prompt +
+                                    "7\r\nBrawo, Ola\0! Liczba pr\xA2"
+                                    "b: 003\r\n"s);
 }
 
 // As under DOSBox: keys from a file, single keys not echoed.

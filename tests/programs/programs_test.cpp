@@ -9,8 +9,8 @@
 namespace programs {
 namespace {
 
-using runnertest::DosMachine;
 using kctest::source;
+using runnertest::DosMachine;
 using namespace std::string_literals;
 
 constexpr uint16_t carryFlag = 1;
@@ -40,7 +40,8 @@ TEST(Programs, Pisz8PrintsThreeDigits) {
 
 TEST(Programs, AStringAssignmentCopiesUpToAndIncludingTheDollar) {
   DosMachine machine;
-  auto program = compileAndRun(machine, source({"ZMIENNA $A", "ZMIENNA $B", "$A=Ala$ma", "$B=$A", "PISZ $B", "KONIEC"}));
+  auto program =
+      compileAndRun(machine, source({"ZMIENNA $A", "ZMIENNA $B", "$A=Ala$ma", "$B=$A", "PISZ $B", "KONIEC"}));
   expectCleanExit(program);
   EXPECT_EQ(program.run.bytesAt(program.data(2), 8), "Ala$ma\0$"s);
   EXPECT_EQ(program.run.bytesAt(program.data(257 + 2), 5), "Ala$\0"s);
@@ -99,9 +100,8 @@ TEST(Programs, EveryJumpFormFollowsTheFlagsOfPorownaj) {
 
 TEST(Programs, ZwiekszAndZmniejszChangeWordAndByteVariables) {
   DosMachine machine;
-  auto program = compileAndRun(machine, source({"ZMIENNA %W", "ZMIENNA &B", "%W=1000", "ZWIEKSZ %W, 300",
-                                                "ZMNIEJSZ %W", "&B=250", "ZWI\x90KSZ &B, 10", "ZMNIEJSZ &B",
-                                                "KONIEC"}));
+  auto program = compileAndRun(machine, source({"ZMIENNA %W", "ZMIENNA &B", "%W=1000", "ZWIEKSZ %W, 300", "ZMNIEJSZ %W",
+                                                "&B=250", "ZWI\x90KSZ &B, 10", "ZMNIEJSZ &B", "KONIEC"}));
   expectCleanExit(program);
   EXPECT_EQ(program.run.wordAt(program.data(0)), 1299);
   EXPECT_EQ(program.run.byteAt(program.data(2)), 3);  // 260 wraps to 4
@@ -156,20 +156,20 @@ TEST(Programs, FileAndDirectoryStatementsActOnTheDrive) {
   writeFile(machine.directory() / "x.txt", "x");
   machine.setInput("X.TXT\r");
   auto program = compileAndRun(machine, source({
-      "ZMIENNA $NAZWA",
-      "TWORZKATALOG dane",
-      "ZMIENKATALOG DANE",
-      "TWORZPLIK PLIK.TXT",
-      "ZAMKNIJ #5",
-      "ZMIENNAZWE PLIK.TXT,NOWY.TXT",
-      "ZMIENKATALOG ..",
-      "TW\xA3RZKATALOG PUSTY",
-      "USU\xA5KATALOG PUSTY",
-      "USUNPLIK stary.txt",
-      "CZYTAJ $NAZWA",
-      "USUNPLIK $NAZWA",
-      "KONIEC",
-  }));
+                                            "ZMIENNA $NAZWA",
+                                            "TWORZKATALOG dane",
+                                            "ZMIENKATALOG DANE",
+                                            "TWORZPLIK PLIK.TXT",
+                                            "ZAMKNIJ #5",
+                                            "ZMIENNAZWE PLIK.TXT,NOWY.TXT",
+                                            "ZMIENKATALOG ..",
+                                            "TW\xA3RZKATALOG PUSTY",
+                                            "USU\xA5KATALOG PUSTY",
+                                            "USUNPLIK stary.txt",
+                                            "CZYTAJ $NAZWA",
+                                            "USUNPLIK $NAZWA",
+                                            "KONIEC",
+                                        }));
   expectCleanExit(program);
   const auto& root = machine.directory();
   EXPECT_TRUE(std::filesystem::is_directory(root / "DANE"));
@@ -256,8 +256,8 @@ TEST(Programs, ScreenStatementsCallTheBiosWithTheirOperands) {
 TEST(Programs, PortsAreWrittenAndReadThroughDx) {
   DosMachine machine;
   machine.setInput("z");
-  auto program = compileAndRun(
-      machine, source({"DX=$3F8", "AL=65", "DOPORTU", "CZYTAJ", "DX=$60", "ZPORTU", "BL=AL", "KONIEC"}));
+  auto program =
+      compileAndRun(machine, source({"DX=$3F8", "AL=65", "DOPORTU", "CZYTAJ", "DX=$60", "ZPORTU", "BL=AL", "KONIEC"}));
   expectCleanExit(program);
   ASSERT_EQ(program.run.portWrites.size(), 1u);
   EXPECT_EQ(program.run.portWrites[0].port, 0x3F8);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace programs {
 
 ProgramRun compileAndRun(runnertest::DosMachine& machine, const std::string& source) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace runnertest {
 namespace {
 
@@ -126,9 +125,9 @@ TEST(DosMachine, InputThatRunsOutIsAFault) {
 TEST(DosMachine, AFailedCallSetsCarryAndTheErrorCode) {
   DosMachine machine;
   // mov dx,110h; mov ax,3D00h; int 21h; mov bx,ax; pushf; pop cx; mov ah,4Ch; int 21h
-  auto result = machine.run(withText(
-      {0xBA, 0x10, 0x01, 0xB8, 0x00, 0x3D, 0xCD, 0x21, 0x8B, 0xD8, 0x9C, 0x59, 0xB4, 0x4C, 0xCD, 0x21},
-      std::string("NONE.TXT\0", 9)));
+  auto result = machine.run(
+      withText({0xBA, 0x10, 0x01, 0xB8, 0x00, 0x3D, 0xCD, 0x21, 0x8B, 0xD8, 0x9C, 0x59, 0xB4, 0x4C, 0xCD, 0x21},
+               std::string("NONE.TXT\0", 9)));
   ASSERT_EQ(result.fault, "");
   EXPECT_EQ(result.registers.bx, 2);  // file not found
   EXPECT_EQ(result.registers.cx & 1, 1);
@@ -137,6 +136,7 @@ TEST(DosMachine, AFailedCallSetsCarryAndTheErrorCode) {
 TEST(DosMachine, FilesAreCreatedUpperCaseAndDuplicatedHandlesShareThePosition) {
   DosMachine machine;
   const Bytes code = {
+      // clang-format off
       0xBA, 0x39, 0x01,  // mov dx,name
       0x33, 0xC9,        // xor cx,cx
       0xB4, 0x3C, 0xCD, 0x21,  // create: AX = handle
@@ -147,6 +147,7 @@ TEST(DosMachine, FilesAreCreatedUpperCaseAndDuplicatedHandlesShareThePosition) {
       0xB4, 0x3E, 0xCD, 0x21,              // close 9
       0xBB, 0x05, 0x00, 0xB4, 0x3E, 0xCD, 0x21,  // close 5
       0xB8, 0x00, 0x4C, 0xCD, 0x21,
+      // clang-format on
   };
   ASSERT_EQ(code.size(), 0x39u);
   auto result = machine.run(withText(code, std::string("out.txt\0xyz!", 12)));
@@ -168,7 +169,8 @@ TEST(DosMachine, BiosAndMouseCallsAreRecordedAndTheMouseAnswers) {
   DosMachine machine;
   machine.setMouse(1, 320, 96);
   // mov ax,3; int 33h; mov cx,5; mov ah,0Ch; int 10h; mov ah,4Ch; int 21h
-  auto result = machine.run({0xB8, 0x03, 0x00, 0xCD, 0x33, 0xB9, 0x05, 0x00, 0xB4, 0x0C, 0xCD, 0x10, 0xB4, 0x4C, 0xCD, 0x21});
+  auto result =
+      machine.run({0xB8, 0x03, 0x00, 0xCD, 0x33, 0xB9, 0x05, 0x00, 0xB4, 0x0C, 0xCD, 0x10, 0xB4, 0x4C, 0xCD, 0x21});
   ASSERT_EQ(result.fault, "");
   ASSERT_EQ(result.biosCalls.size(), 2u);
   EXPECT_EQ(result.biosCalls[0].interrupt, 0x33);

@@ -11,8 +11,8 @@ extern char** environ;
 
 namespace runnertest {
 
-KcrunRun runKcrun(const std::vector<std::string>& args, const std::string& input, const std::filesystem::path& directory,
-                  const std::string& stdoutPath) {
+KcrunRun runKcrun(const std::vector<std::string>& args, const std::string& input,
+                  const std::filesystem::path& directory, const std::string& stdoutPath) {
   kolcantest::TempDirectory streams("kcrun-streams");
   const std::string in = (streams.path() / "in").string(),
                     out = stdoutPath.empty() ? (streams.path() / "out").string() : stdoutPath,

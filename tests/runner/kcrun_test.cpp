@@ -15,7 +15,9 @@ using namespace std::string_literals;
 
 // mov dx,name; mov ax,3D00h; int 21h; mov ah,4Ch; int 21h: exits with AL,
 // the handle or the DOS error. The name follows at 10Ch.
-std::string opening(const std::string& name) { return "\xBA\x0C\x01\xB8\x00\x3D\xCD\x21\xB4\x4C\xCD\x21"s + name + '\0'; }
+std::string opening(const std::string& name) {
+  return "\xBA\x0C\x01\xB8\x00\x3D\xCD\x21\xB4\x4C\xCD\x21"s + name + '\0';
+}
 // Three keys through 07h, each written back through 02h, then exit.
 const std::string echoThree = "\xB9\x03\x00\xB4\x07\xCD\x21\x88\xC2\xB4\x02\xCD\x21\xE2\xF4\xB4\x4C\xCD\x21"s;
 
@@ -26,12 +28,13 @@ struct Row {
   std::string input;
   int exitCode;
   std::string errHas = {};  // a part of standard error
-  std::string out = {};  // standard output, when checked
+  std::string out = {};     // standard output, when checked
   bool checkOut = false;
   std::string stdoutTo = {};  // standard output to this file instead
 };
 
 const Row rows[] = {
+    // clang-format off
     {"a missing file", {"NONE.COM"}, "", "", 251, "NONE.COM cannot be run"},
     {"a directory", {"."}, "", "", 251, "it is a directory"},
     {"an empty file", {"P.COM"}, "", "", 251, "the file is empty"},
@@ -62,6 +65,7 @@ const Row rows[] = {
      "\xBA\x0C\x01\xB4\x09\xCD\x21\xB8\x07\x4C\xCD\x21Hi$"s, "", 7, "standard output cannot be written (No space left on device)",
      "", false, "/dev/full"},
     {"a divide overflow ends the program with DOS's message", {"P.COM"}, "\x33\xC9\xF6\xF1", "", 136, "Divide overflow"},
+    // clang-format on
 };
 
 TEST(Kcrun, BadInputsAndEdges) {
@@ -112,7 +116,8 @@ TEST(Kcrun, HelpListsTheOwnExitCodesAndVersionTheRelease) {
   kolcantest::TempDirectory directory("kcrun-test");
   KcrunRun help = runKcrun({"--help"}, "", directory.path());
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* code : {"130", "136", "250", "251", "252", "253", "254", "255"}) EXPECT_NE(help.out.find(code), std::string::npos);
+  for (const char* code : {"130", "136", "250", "251", "252", "253", "254", "255"})
+    EXPECT_NE(help.out.find(code), std::string::npos);
   KcrunRun version = runKcrun({"--version"}, "", directory.path());
   EXPECT_EQ(version.out.rfind("kcrun ", 0), 0u);
 }

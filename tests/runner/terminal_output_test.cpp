@@ -53,9 +53,11 @@ TEST(TerminalKeys, ComeAsTheBiosCodesOfTheirKeys) {
     const char* bytes;
     uint16_t bios;
   } cases[] = {
+      // clang-format off
       {"a", 0x1E61},          {"\r", 0x1C0D},         {"\x1b[A", 0x48E0},     {"\x1b[1;5A", 0x8DE0},
       {"\x1b[1;5D", 0x73E0},  {"\x1b[2;5~", 0x92E0},  {"\x1b[3~", 0x53E0},    {"\x1b[23~", 0x8500},
       {"\x1bOP", 0x3B00},     {"\x03", 0x2E03},       {"\x1a", 0x2C1A},       {"\xC5\x82", 0x0092},
+      // clang-format on
   };
   for (const auto& c : cases) {
     tui::KeyDecoder decoder;

@@ -8,7 +8,7 @@ namespace runnertest {
 namespace {
 
 class StillClock : public runner::Clock {
- public:
+public:
   explicit StillClock(uint32_t ticks) : ticks_(ticks) {}
   uint32_t ticks() override { return ticks_; }
   std::tm localTime() override {
@@ -22,14 +22,16 @@ class StillClock : public runner::Clock {
     t.tm_sec = 56;
     return t;
   }
-  void wait(uint32_t microseconds) override { ticks_ += static_cast<uint32_t>(uint64_t{microseconds} * 182 / 10'000'000); }
+  void wait(uint32_t microseconds) override {
+    ticks_ += static_cast<uint32_t>(uint64_t{microseconds} * 182 / 10'000'000);
+  }
 
- private:
+private:
   uint32_t ticks_;
 };
 
 class ScriptInput : public runner::Input {
- public:
+public:
   ScriptInput(const std::vector<uint16_t>& codes, const std::vector<uint8_t>& shifts, bool redirected, bool late,
               bool& keysTaken)
       : codes_(codes),
@@ -48,9 +50,11 @@ class ScriptInput : public runner::Input {
     return codes_[position_++];
   }
   bool ended() const override { return looksBeforeKeys_ == 0 && position_ >= codes_.size(); }
-  uint8_t shiftOfLast() const override { return position_ > 0 && position_ <= shifts_.size() ? shifts_[position_ - 1] : 0; }
+  uint8_t shiftOfLast() const override {
+    return position_ > 0 && position_ <= shifts_.size() ? shifts_[position_ - 1] : 0;
+  }
 
- private:
+private:
   const std::vector<uint16_t>& codes_;
   const std::vector<uint8_t>& shifts_;
   bool redirected_;
@@ -60,16 +64,16 @@ class ScriptInput : public runner::Input {
 };
 
 class RecordedOutput : public runner::Output {
- public:
+public:
   explicit RecordedOutput(std::string& text) : text_(text) {}
   void write(int, std::string_view bytes) override { text_.append(bytes); }
 
- private:
+private:
   std::string& text_;
 };
 
 class ScriptMouse : public runner::Mouse {
- public:
+public:
   ScriptMouse(State first, std::optional<State> then) : state_(first), then_(then) {}
   State state() override {
     State now = state_;
@@ -77,22 +81,23 @@ class ScriptMouse : public runner::Mouse {
     return now;
   }
 
- private:
+private:
   State state_;
   std::optional<State> then_;
 };
 
 class Recorder : public runner::CallObserver, public runner::Ports {
- public:
+public:
   explicit Recorder(RunResult& result) : result_(result) {}
   void call(uint8_t interrupt, const Registers& registers) override {
     result_.calls.push_back(interrupt);
-    if (interrupt == 0x10 || interrupt == 0x15 || interrupt == 0x33) result_.biosCalls.push_back({interrupt, registers});
+    if (interrupt == 0x10 || interrupt == 0x15 || interrupt == 0x33)
+      result_.biosCalls.push_back({interrupt, registers});
   }
   void note(std::string_view) override {}
   void out(uint16_t port, uint8_t value) override { result_.portWrites.push_back({port, value}); }
 
- private:
+private:
   RunResult& result_;
 };
 

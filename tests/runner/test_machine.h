@@ -28,18 +28,18 @@ struct PortWrite {
 };
 
 struct RunResult {
-  bool exited = false;   // the program ended by itself
+  bool exited = false;  // the program ended by itself
   uint8_t exitCode = 0;
   runner::Stop stop = runner::Stop::fault;
-  std::string fault;     // why the run stopped otherwise; empty when it exited
-  std::string output;    // everything written to the console, echoes included
+  std::string fault;   // why the run stopped otherwise; empty when it exited
+  std::string output;  // everything written to the console, echoes included
   std::vector<BiosCall> biosCalls;
   std::vector<PortWrite> portWrites;
-  std::vector<uint8_t> calls;  // every interrupt served, in order
-  bool keysTaken = false;      // the machine asked the host for the keyboard
-  Registers registers;   // at the end of the run
-  std::vector<uint8_t> memory;      // the program's 64 KB segment at the end
-  std::vector<uint16_t> textPage;   // the 80x25 text screen at the end
+  std::vector<uint8_t> calls;      // every interrupt served, in order
+  bool keysTaken = false;          // the machine asked the host for the keyboard
+  Registers registers;             // at the end of the run
+  std::vector<uint8_t> memory;     // the program's 64 KB segment at the end
+  std::vector<uint16_t> textPage;  // the 80x25 text screen at the end
 
   // Ended as DOS ends a program: by itself, at a divide overflow or at Ctrl-C.
   bool endedByDos() const {
@@ -51,7 +51,7 @@ struct RunResult {
 };
 
 class DosMachine {
- public:
+public:
   DosMachine() = default;
   DosMachine(const DosMachine&) = delete;
   DosMachine& operator=(const DosMachine&) = delete;
@@ -86,7 +86,7 @@ class DosMachine {
 
   RunResult run(const std::vector<uint8_t>& program);
 
- private:
+private:
   kolcantest::TempDirectory root_{"dosmachine"};
   std::vector<uint16_t> input_;
   std::vector<uint8_t> shifts_;

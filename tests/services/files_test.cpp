@@ -19,7 +19,7 @@ TEST(FileStatements, Forms) {
       {"USUNPLIK stary plik, 1.txt", DS_IS_CS " BA [lit] B4 41 CD 21", "stary plik, 1.txt\0"s},
       {"USU\xA5PLIK A.TXT", DS_IS_CS " BA [lit] B4 41 CD 21", "A.TXT\0"s},
       {"USUNPLIK", DS_IS_CS " BA [lit] B4 41 CD 21", "\0"s},
-      {"ZMIENKATALOG $S", DS_IS_CS " BA [$S] B4 3B CD 21", "", 3},  // the sizing pass counted "$S" 00
+      {"ZMIENKATALOG $S", DS_IS_CS " BA [$S] B4 3B CD 21", "", 3},     // the sizing pass counted "$S" 00
       {"ZMIE\xA5KATALOG $n", DS_IS_CS " BA [$N] B4 3B CD 21", "", 3},  // constants too, any case
       {"TWORZKATALOG dane", DS_IS_CS " BA [lit] B4 39 CD 21", "dane\0"s},
       {"TW\xA3RZKATALOG DANE", DS_IS_CS " BA [lit] B4 39 CD 21", "DANE\0"s},

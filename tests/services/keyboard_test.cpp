@@ -21,7 +21,7 @@ TEST(Czytaj, TheNameMustBeAStringVariable) {
   expectErrors({
       {"CZYTAJ $S ", 7, "Nie ma zmiennej $S "},  // the whole rest of the line is the name
       {"CZYTAJ $X", 7, "Nie ma zmiennej $X"},
-      {"CZYTAJ $Q", 7, "Nie ma zmiennej $Q"},  // constants are not searched
+      {"CZYTAJ $Q", 7, "Nie ma zmiennej $Q"},                          // constants are not searched
       {"CZYTAJ %N", 8, "Bledny typ zmiennej %N", kc::Pass::Emitting},  // the type is known there
       {"CZYTAJ &b", 8, "Bledny typ zmiennej &B", kc::Pass::Emitting},
   });

@@ -22,14 +22,14 @@ TEST(Czysc, Forms) {
       {"czy\x9e\x8d", CLEAR_WITH("07")},  // czyść
       {"CZYSC 31", CLEAR_WITH("1F")},
       {"CZYSC $1F", CLEAR_WITH("1F")},
-      {"CZYSC 1000", CLEAR_WITH("64")},   // the first three characters
-      {"CZYSC 300", CLEAR_WITH("2C")},    // no byte number: the reader's low byte
+      {"CZYSC 1000", CLEAR_WITH("64")},  // the first three characters
+      {"CZYSC 300", CLEAR_WITH("2C")},   // no byte number: the reader's low byte
       {"CZYSC BL", "8A FB " CLEAR_AFTER_BH},
       {"CZYSC BH", CLEAR_AFTER_BH},
-      {"CZYSC AX", CLEAR_AFTER_BH},       // no word-to-byte move
+      {"CZYSC AX", CLEAR_AFTER_BH},  // no word-to-byte move
       {"CZYSC &B", "8A 3E [&B] " CLEAR_AFTER_BH},
       {"CZYSC &K", "8A 3E [&K] " CLEAR_AFTER_BH},  // a constant
-      {"CZYSC %W", CLEAR_WITH("00")},     // only "&" names are loaded
+      {"CZYSC %W", CLEAR_WITH("00")},              // only "&" names are loaded
       {"CZYSC niebieski", CLEAR_WITH("00")},
   });
 }
@@ -72,7 +72,7 @@ TEST(Punkt, Forms) {
 TEST(PiszZnak, Forms) {
   expectCodes({
       {"PISZZNAK 65", "B0 41 B3 07 B9 01 00 B4 09 CD 10"},
-      {"PISZZNAK 65,", "B0 41 B3 07 B9 01 00 B4 09 CD 10"},  // a comma with nothing after
+      {"PISZZNAK 65,", "B0 41 B3 07 B9 01 00 B4 09 CD 10"},      // a comma with nothing after
       {"PISZZNAK 65, 200", "B0 41 B3 14 B9 01 00 B4 09 CD 10"},  // " 20": three characters
       {"PISZZNAK 65,$1E,80", "B0 41 B3 1E B9 50 00 B4 09 CD 10"},
       {"PISZZNAK AL", "B3 07 B9 01 00 B4 09 CD 10"},

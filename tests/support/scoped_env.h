@@ -16,8 +16,10 @@ public:
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
     void set(const char* value) const {
-        if (value) ::setenv(name_.c_str(), value, 1);
-        else ::unsetenv(name_.c_str());
+        if (value)
+            ::setenv(name_.c_str(), value, 1);
+        else
+            ::unsetenv(name_.c_str());
     }
 
 private:

@@ -24,7 +24,9 @@ protected:
         std::filesystem::current_path(dir);
     }
     std::string path(const std::string& name) const { return dir + "/" + name; }
-    static void writeFile(const std::string& name, const std::string& bytes) { kolcantest::writeWholeFile(name, bytes); }
+    static void writeFile(const std::string& name, const std::string& bytes) {
+        kolcantest::writeWholeFile(name, bytes);
+    }
     static std::string readFile(const std::string& name) { return kolcantest::readWholeFile(name); }
     static bool exists(const std::string& name) { return std::filesystem::exists(name); }
 

@@ -11,10 +11,10 @@ TEST(App, StartsWithMenuBarDesktopAndStatusLineInClassicColours) {
     DemoRun r;
     r.run();
     EXPECT_EQ(r.row(0).substr(0, 21), "  File  Window  Tools");
-    EXPECT_EQ(r.term->attrAt(0, 0), 0x70);       // grey bar
-    EXPECT_EQ(r.term->attrAt(2, 0), 0x74);       // red hot letter
+    EXPECT_EQ(r.term->attrAt(0, 0), 0x70);  // grey bar
+    EXPECT_EQ(r.term->attrAt(2, 0), 0x74);  // red hot letter
     EXPECT_EQ(r.term->attrAt(3, 0), 0x70);
-    EXPECT_EQ(r.term->cellAt(10, 5).ch, 0xB1);   // the shaded desktop
+    EXPECT_EQ(r.term->cellAt(10, 5).ch, 0xB1);  // the shaded desktop
     EXPECT_EQ(r.term->attrAt(10, 5), 0x71);
     EXPECT_EQ(r.row(24).substr(0, 22), " Alt-X Exit  F2 Dialog");
     EXPECT_EQ(r.term->attrAt(1, 24), 0x74);
@@ -71,8 +71,8 @@ TEST(App, ATallMenuOnAShortScreenScrollsUnderTheBar) {
     EXPECT_TRUE(barKept);
     EXPECT_TRUE(lastShown);
     EXPECT_TRUE(firstHidden);
-    EXPECT_EQ(marksAtFirst, std::string("\xC4\x1F"));   // ─ above, ▼ below
-    EXPECT_EQ(marksAtLast, std::string("\x1E\xC4"));    // ▲ above, ─ below
+    EXPECT_EQ(marksAtFirst, std::string("\xC4\x1F"));  // ─ above, ▼ below
+    EXPECT_EQ(marksAtLast, std::string("\x1E\xC4"));   // ▲ above, ─ below
 }
 
 // An open drop-down is laid out again for a resized screen: it scrolls on
@@ -101,8 +101,8 @@ TEST(App, AltLetterOpensItsMenuAndLettersPickItems) {
     bool windowMenu = false;
     r.term->pushKey(kbAltW);
     r.term->pushAction([&] { windowMenu = r.shows("Cascade") && r.shows("Shift+F6"); });
-    r.term->pushKey(kbLeft);                  // on to File
-    r.term->pushKey(charKeyCode('n'));        // its "New window"
+    r.term->pushKey(kbLeft);                                     // on to File
+    r.term->pushKey(charKeyCode('n'));                           // its "New window"
     r.term->pushKeys({kbAltF, kbRight, kbRight, kbEsc, kbEsc});  // wander and leave
     r.run();
     EXPECT_TRUE(windowMenu);
@@ -164,8 +164,8 @@ TEST(App, ResizeRelayoutsDesktopBarsAndFullWindows) {
     EXPECT_EQ(r.app->desktop()->activeWindow()->size(), (Point{100, 28}));
     EXPECT_EQ(r.row(29).substr(0, 11), " Alt-X Exit");
     EXPECT_EQ(r.term->attrAt(99, 0), 0x70);
-    EXPECT_EQ(r.term->cellAt(0, 1).ch, 0xC9);   // ╔ of the active window
-    EXPECT_EQ(r.term->cellAt(99, 28).ch, 0xD9); // its resize corner
+    EXPECT_EQ(r.term->cellAt(0, 1).ch, 0xC9);    // ╔ of the active window
+    EXPECT_EQ(r.term->cellAt(99, 28).ch, 0xD9);  // its resize corner
 }
 
 TEST(App, SmallTerminalStillWorks) {
@@ -210,7 +210,7 @@ TEST(App, OnlyChangedCellsReachTheTerminal) {
     EXPECT_EQ(afterNothing, afterStart);
     // The dialog, its shadow and the status line (its close item comes alive) at most.
     EXPECT_LT(afterOpen - afterNothing, 52 * 16 + 2 * 16 + 52 + 80);
-    EXPECT_LE(afterKey - afterOpen, 5);                          // "World" redrawn, nothing else
+    EXPECT_LE(afterKey - afterOpen, 5);  // "World" redrawn, nothing else
 }
 
 TEST(App, DosShellCommandRunsTheShellBetweenSuspendAndResume) {

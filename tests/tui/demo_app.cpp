@@ -116,6 +116,7 @@ DemoApp::DemoApp(std::unique_ptr<Terminal> terminal, bool numberedWindows)
 }
 
 MenuBar* DemoApp::buildMenuBar(const Rect& r) {
+    // clang-format off
     return new MenuBar(Rect(r.a.x, r.a.y, r.b.x, r.a.y + 1), {
         subMenu("~F~ile", {
             menuItem("~N~ew window", cmNewWindow, kbF4, "F4"),
@@ -140,9 +141,11 @@ MenuBar* DemoApp::buildMenuBar(const Rect& r) {
             menuItem("~D~isabled thing", cmDisabledThing, kbF8, "F8"),
         }),
     });
+    // clang-format on
 }
 
 StatusLine* DemoApp::buildStatusLine(const Rect& r) {
+    // clang-format off
     return new StatusLine(Rect(r.a.x, r.b.y - 1, r.b.x, r.b.y), {
         {pickerHelp, pickerHelp, {{"~Enter~ Opens a picker", kbNoKey, cmShowPicker}}},
         {0, 0xFFFF, {
@@ -156,6 +159,7 @@ StatusLine* DemoApp::buildStatusLine(const Rect& r) {
             {"", kbCtrlF5, cmResize},
         }},
     });
+    // clang-format on
 }
 
 Window* DemoApp::newWindow() {

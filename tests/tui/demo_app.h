@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "tui/controls/dialog.h"
 #include "tui/app/program.h"
+#include "tui/controls/dialog.h"
 
 namespace demo {
 

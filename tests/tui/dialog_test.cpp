@@ -67,7 +67,7 @@ TEST(Dialog, LooksLikeAGreyDialogWithShadowAndGreenButtons) {
     r.run();
     EXPECT_EQ(corner, (Point{14, 4}));  // centred on the desktop
     EXPECT_EQ(frameAttr, 0x7F);
-    EXPECT_EQ(okAttr, 0x2B);   // the default button
+    EXPECT_EQ(okAttr, 0x2B);  // the default button
     EXPECT_EQ(okHot, 0x2E);
     EXPECT_EQ(shadowAttr, 0x08);
     EXPECT_EQ(inputAttr, 0x2F);  // the selected text of the focused line
@@ -108,14 +108,14 @@ TEST(Dialog, AFocusedButtonTakesEnterAndModalLoopIgnoresOtherCommands) {
 TEST(Dialog, HotLettersReachLabelledControlsAndCheckBoxesGiveBits) {
     DemoRun r;
     r.term->pushKey(kbF2);
-    r.term->pushKey(kbAltU);                 // Underline, from the input line
-    r.term->pushKey(kbAltO);                 // the label of the options
-    r.term->pushKey(charKeyCode('i'));       // a plain hot letter in the focused cluster
-    r.term->pushKey(kbUp);                   // back to Bold...
-    r.term->pushKey(charKeyCode(' '));       // ...and off
-    r.term->pushKey(kbAltC);                 // the colour list
+    r.term->pushKey(kbAltU);            // Underline, from the input line
+    r.term->pushKey(kbAltO);            // the label of the options
+    r.term->pushKey(charKeyCode('i'));  // a plain hot letter in the focused cluster
+    r.term->pushKey(kbUp);              // back to Bold...
+    r.term->pushKey(charKeyCode(' '));  // ...and off
+    r.term->pushKey(kbAltC);            // the colour list
     r.term->pushKeys({kbDown, kbDown, kbDown});
-    r.term->pushKey(kbAltK);                 // OK by its hot letter
+    r.term->pushKey(kbAltK);  // OK by its hot letter
     r.run();
     EXPECT_EQ(r.app->dialogResult, cmOK);
     EXPECT_EQ(optionsOf(r), 2u | 4u);
@@ -137,14 +137,14 @@ TEST(Dialog, MouseClicksToggleBoxesAndPressButtons) {
 TEST(Dialog, InputLineEditingKeysSelectionAndLimit) {
     DemoRun r;
     r.term->pushKey(kbF2);
-    r.term->pushKeys({kbHome, kbDel, kbEnd, kbBack});     // "World" -> "orl"
-    r.term->pushKey(kbLeft, kbShift);                      // select "l"
-    r.term->pushText("LD");                                // replaces it: "orLD"
+    r.term->pushKeys({kbHome, kbDel, kbEnd, kbBack});  // "World" -> "orl"
+    r.term->pushKey(kbLeft, kbShift);                  // select "l"
+    r.term->pushText("LD");                            // replaces it: "orLD"
     r.term->pushKey(kbHome);
     r.term->pushKey(kbRight, kbShift);
-    r.term->pushKey(kbRight, kbShift);                     // "or" selected
-    r.term->pushKey(kbDel);                                // "LD"
-    r.term->pushPaste("pasted\nline");                     // line ends never enter a line
+    r.term->pushKey(kbRight, kbShift);  // "or" selected
+    r.term->pushKey(kbDel);             // "LD"
+    r.term->pushPaste("pasted\nline");  // line ends never enter a line
     r.term->pushKey(kbEnter);
     r.run();
     EXPECT_EQ(nameOf(r), "pastedlineLD");  // Home left the cursor at the start
@@ -241,9 +241,7 @@ TEST(MessageBox, ButtonsStandYesNoCancelAndReturnTheirCommands) {
     EXPECT_EQ(runBox([](MemoryTerminal& t, DemoRun&) { t.pushKeys({kbTab, kbEnter}); }).result, cmNo);
     EXPECT_EQ(runBox([](MemoryTerminal& t, DemoRun&) { t.pushKey(kbAltN); }).result, cmNo);
     EXPECT_EQ(runBox([](MemoryTerminal& t, DemoRun&) { t.pushKey(kbEsc); }).result, cmCancel);
-    EXPECT_EQ(runBox([](MemoryTerminal& t, DemoRun& r) {
-                  t.pushAction([&] { t.pushClick(r.at("Cancel")); });
-              }).result,
+    EXPECT_EQ(runBox([](MemoryTerminal& t, DemoRun& r) { t.pushAction([&] { t.pushClick(r.at("Cancel")); }); }).result,
               cmCancel);
     BoxRun shown = runBox([](MemoryTerminal& t, DemoRun&) { t.pushKey(kbEsc); });
     size_t yes = shown.screen.find("Yes"), no = shown.screen.find("No"), cancel = shown.screen.find("Cancel");
@@ -337,7 +335,7 @@ TEST(Dialog, ListScrollsByWheelAndByHeldScrollBarArrowAndDoubleClickSelects) {
     EXPECT_EQ(afterWheel, 3);
     EXPECT_GE(afterHold, 3 + 3);  // the press and at least two repeats
     EXPECT_TRUE(announced);
-    EXPECT_EQ(colourOf(r), 3u);   // Cyan
+    EXPECT_EQ(colourOf(r), 3u);  // Cyan
 }
 
 TEST(History, ListsAreKeptPerNumberNewestFirstWithoutDuplicates) {

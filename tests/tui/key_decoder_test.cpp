@@ -22,6 +22,7 @@ struct KeyCase {
 };
 
 const KeyCase keyCases[] = {
+    // clang-format off
     {"\x1B[A", kbUp, 0},             {"\x1B[B", kbDown, 0},           {"\x1BOC", kbRight, 0},
     {"\x1BOD", kbLeft, 0},           {"\x1B[H", kbHome, 0},           {"\x1B[F", kbEnd, 0},
     {"\x1B[1~", kbHome, 0},          {"\x1B[4~", kbEnd, 0},           {"\x1B[7~", kbHome, 0},
@@ -59,6 +60,7 @@ const KeyCase keyCases[] = {
     {"\xC4\x85", 0x0086, 0},         {"\xC5\x81", 0x009C, 0},         {"\xC3\xB3", 0x00A2, 0},  // ą Ł ó
     {"\xE2\x96\x92", 0x00B1, 0},                                       // ▒
     {"\x1B[27;5;97~", 0x1E61, kbCtrlShift},  // modifyOtherKeys keeps the character
+    // clang-format on
 };
 
 }  // namespace
@@ -104,13 +106,19 @@ TEST(KeyDecoder, ASequenceCutOffInItsParametersTypesNothing) {
 }
 
 TEST(KeyDecoder, UnknownCharactersAndBrokenSequencesAreDropped) {
-    std::vector<Event> out = decode("\xE2\x82\xAC" "a");  // € is not in the screen's set
+    std::vector<Event> out = decode(
+        "\xE2\x82\xAC"
+        "a");  // € is not in the screen's set
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].key.charCode(), 'a');
-    out = decode("\x1B[<0;5M" "b");  // a mouse report short of a coordinate
+    out = decode(
+        "\x1B[<0;5M"
+        "b");  // a mouse report short of a coordinate
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].key.charCode(), 'b');
-    out = decode("\x1B[99~" "c");  // a key number nobody sends
+    out = decode(
+        "\x1B[99~"
+        "c");  // a key number nobody sends
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].key.charCode(), 'c');
     out = decode("\x1B[1;5\x01");  // cut off by a control byte

@@ -93,7 +93,7 @@ TEST(Windows, MouseDragsTheTitleAndTheResizeCorner) {
     DemoRun r;
     Rect afterMove;
     r.term->pushKey(kbF4);
-    r.term->pushDrag({10, 1}, {15, 4});       // title bar: moves by (5, 3)
+    r.term->pushDrag({10, 1}, {15, 4});  // title bar: moves by (5, 3)
     r.term->pushAction([&] { afterMove = active(r)->bounds(); });
     r.term->pushDrag({44, 15}, {34, 17});  // the resize corner: 10 narrower, 2 taller
     r.run();
@@ -121,8 +121,10 @@ TEST(Windows, TileAndCascadeArrangeOnlyGrowableWindows) {
     r.term->pushKey(charKeyCode('t'));
     r.term->pushAction([&] {
         for (Window* w : r.app->desktop()->windows())
-            if (w->flags & wfGrow) tiled.push_back(w->bounds());
-            else fixedAfter = w->bounds();
+            if (w->flags & wfGrow)
+                tiled.push_back(w->bounds());
+            else
+                fixedAfter = w->bounds();
     });
     r.term->pushKey(kbAltW);
     r.term->pushKey(charKeyCode('a'));
@@ -172,10 +174,10 @@ TEST(Windows, ABroadcastReachesOnlyTheViewsOfItsWindow) {
         first = static_cast<demo::PickerWindow*>(r.app->insertWindow(new demo::PickerWindow({1, 1})));
         second = static_cast<demo::PickerWindow*>(r.app->insertWindow(new demo::PickerWindow({30, 5})));
     });
-    r.term->pushKey(charKeyCode('5'));                // the front picker
-    r.term->pushClick({1 + 2 + 3, 1 + 1 + 2});        // cell 3 of the back one (it comes to the front)
+    r.term->pushKey(charKeyCode('5'));          // the front picker
+    r.term->pushClick({1 + 2 + 3, 1 + 1 + 2});  // cell 3 of the back one (it comes to the front)
     r.term->pushWait(500);
-    r.term->pushDrag({6, 4}, {8, 4});                 // dragging across: 3, 4, 5
+    r.term->pushDrag({6, 4}, {8, 4});  // dragging across: 3, 4, 5
     r.run();
     EXPECT_EQ(second->shownValue(), 5);
     EXPECT_EQ(first->shownValue(), 5);
@@ -342,7 +344,7 @@ TEST(Windows, ADialogFollowsAShrinkingScreenAndTakesBackItsSize) {
         auto* dialog = static_cast<Group*>(r.app->desktop()->current());
         shrunk = dialog->bounds();
         auto box = std::find_if(dialog->subviews().begin(), dialog->subviews().end(),
-                                 [](View* v) { return dynamic_cast<ListBox*>(v); });
+                                [](View* v) { return dynamic_cast<ListBox*>(v); });
         list = (*box)->bounds();
         bar = (*(box + 1))->bounds();
     });
@@ -404,7 +406,7 @@ TEST(Windows, FramedViewsDrawTheirLineOutsideButNeverOverTheWindowFrame) {
     r.term->pushKey(kbNoKey);
     r.run();
     EXPECT_EQ(r.row(1).substr(0, 20), "\xC9\xCD[\xFE]\xCD\xCD Tool \xCD\xCD[\x18]\xCD\xBB");
-    EXPECT_EQ(r.term->cellAt(0, 1 + 4).ch, 0xC7);   // ╟ where the line meets the active frame
+    EXPECT_EQ(r.term->cellAt(0, 1 + 4).ch, 0xC7);  // ╟ where the line meets the active frame
     EXPECT_EQ(r.term->cellAt(5, 1 + 4).ch, 0xC4);
     EXPECT_EQ(r.term->cellAt(19, 1 + 4).ch, 0xB6);  // ╢
     EXPECT_EQ(r.term->cellAt(0, 1 + 2).ch, 0xBA);   // the sides stay the window's

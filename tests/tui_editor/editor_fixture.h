@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "tests/support/temp_dir_test.h"
+#include "tui/app/program.h"
+#include "tui/controls/history.h"
 #include "tui/editor/editor_window.h"
 #include "tui/editor/search.h"
-#include "tui/controls/history.h"
 #include "tui/terminal/keys.h"
-#include "tui/app/program.h"
 #include "tui/terminal/memory_terminal.h"
 
 namespace tui {
@@ -51,9 +51,8 @@ protected:
         if ((request == edFind || request == edReplace) && info.search) *info.search = searchAnswer;
         if (request == edSaveAs) info.fileName = saveAsName;
         auto& queue = answers[request];
-        if (queue.empty()) return request == edSaveModify || request == edSaveUntitled || request == edReplacePrompt
-                                      ? cmYes
-                                      : cmOK;
+        if (queue.empty())
+            return request == edSaveModify || request == edSaveUntitled || request == edReplacePrompt ? cmYes : cmOK;
         uint16_t a = queue.front();
         queue.pop_front();
         return a;

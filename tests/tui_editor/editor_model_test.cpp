@@ -21,24 +21,24 @@ TEST(EditorModel, CursorNeverStandsInsideCrLf) {
     m.moveTo(3, false);
     EXPECT_EQ(m.cursor(), 2u);
     m.move(Move::right, false);
-    EXPECT_EQ(m.cursor(), 4u);          // over the whole CR LF
+    EXPECT_EQ(m.cursor(), 4u);  // over the whole CR LF
     m.move(Move::left, false);
     EXPECT_EQ(m.cursor(), 2u);
     m.moveTo(6, false);
     m.move(Move::right, false);
-    EXPECT_EQ(m.cursor(), 7u);          // a lone LF is one step
+    EXPECT_EQ(m.cursor(), 7u);  // a lone LF is one step
 }
 
 TEST(EditorModel, MovingByLinesKeepsTheColumnAndExpandsTabs) {
-    EditorModel m = modelWith("\tabc\r\nx\r\n0123456789ab\r\n", 2);   // on the "b" after the tab
+    EditorModel m = modelWith("\tabc\r\nx\r\n0123456789ab\r\n", 2);  // on the "b" after the tab
     EXPECT_EQ(m.cursorColumn(), 9);
     m.move(Move::down, false);
-    EXPECT_EQ(m.cursor(), 7u);          // end of the short line
+    EXPECT_EQ(m.cursor(), 7u);  // end of the short line
     m.move(Move::down, false);
-    EXPECT_EQ(m.cursor(), 9u + 9);      // column 9 again
+    EXPECT_EQ(m.cursor(), 9u + 9);  // column 9 again
     EXPECT_EQ(m.cursorLine(), 2u);
     m.move(Move::down, false);
-    EXPECT_EQ(m.cursorLine(), 3u);      // the empty last line
+    EXPECT_EQ(m.cursorLine(), 3u);  // the empty last line
     m.move(Move::down, false);
     EXPECT_EQ(m.cursorLine(), 3u);
     m.moveLines(-10, false);
@@ -55,10 +55,9 @@ TEST(EditorModel, WordMovesAndWordSelection) {
         Move move;
         std::size_t cursor;
     };
-    const Step steps[] = {{Move::wordRight, 4}, {Move::wordRight, 7}, {Move::wordRight, 8},
-                          {Move::wordRight, 10}, {Move::wordRight, 15}, {Move::wordRight, 17},
-                          {Move::wordLeft, 15}, {Move::wordLeft, 10}, {Move::wordLeft, 7}, {Move::wordLeft, 4},
-                          {Move::lineEnd, 15}};
+    const Step steps[] = {{Move::wordRight, 4},  {Move::wordRight, 7},  {Move::wordRight, 8}, {Move::wordRight, 10},
+                          {Move::wordRight, 15}, {Move::wordRight, 17}, {Move::wordLeft, 15}, {Move::wordLeft, 10},
+                          {Move::wordLeft, 7},   {Move::wordLeft, 4},   {Move::lineEnd, 15}};
     for (const Step& s : steps) {
         m.move(s.move, false);
         EXPECT_EQ(m.cursor(), s.cursor);
@@ -92,6 +91,7 @@ TEST(EditorModel, KeysThatChangeTheText) {
         std::size_t cursorAfter;
     };
     const Case cases[] = {
+        // clang-format off
         {"Enter inserts CR LF, no indent", "  ab", 3, [](EditorModel& m) { return m.newLine(); }, "  a\r\nb", 5},
         {"auto-indent when asked for", " \tab", 3, [](EditorModel& m) { m.autoIndent = true; return m.newLine(); }, " \ta\r\n \tb", 7},
         {"Backspace at line start takes the CR LF", "ab\r\ncd", 4, [](EditorModel& m) { return m.backspace(); }, "abcd", 2},
@@ -103,6 +103,7 @@ TEST(EditorModel, KeysThatChangeTheText) {
         {"Tab is a character", "ab", 1, [](EditorModel& m) { return m.type('\t'); }, "a\tb", 2},
         {"paste turns lone LF into CR LF", "", 0, [](EditorModel& m) { return m.insertPasted("a\nb\r\nc"); }, "a\r\nb\r\nc", 7},
         {"lone CR kept", "a\rb", 3, [](EditorModel& m) { return m.backspace(); }, "a\r", 2},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EditorModel m = modelWith(c.before, c.cursor);
@@ -136,7 +137,7 @@ TEST(EditorModel, FindSelectsForwardFromTheCursor) {
     EditorModel m = modelWith("Ala ma kota, ala ma psa");
     ASSERT_TRUE(m.find("ala", searchCaseSensitive));
     EXPECT_EQ(m.selectionStart(), 13u);
-    EXPECT_FALSE(m.find("ala", searchCaseSensitive));   // nothing after the cursor
+    EXPECT_FALSE(m.find("ala", searchCaseSensitive));  // nothing after the cursor
     m.moveTo(0, false);
     ASSERT_TRUE(m.find("ma", searchWholeWords));
     EXPECT_EQ(m.selectionStart(), 4u);
@@ -161,7 +162,9 @@ TEST(EditorModel, LineLookupsAgreeWithCountingFromTheStart) {
         case 5: m.moveLines(static_cast<long>(next() % 7) - 3, false); break;
         case 6: m.moveTo(next() % (m.text().size() + 1), false); break;
         case 7: m.insertPasted("p\nq\r\n"); break;
-        case 8: if (m.canUndo()) m.undo(); break;
+        case 8:
+            if (m.canUndo()) m.undo();
+            break;
         }
         const TextBuffer& t = m.text();
         ASSERT_EQ(m.cursorLine(), t.countLines(0, m.cursor())) << "step " << step;

@@ -15,7 +15,7 @@ TEST_F(EditorView, TypingSelectingAndUndoOnTheScreen) {
     term->pushKey(kbEnd, kbShift);
     term->pushAction([&] {
         EXPECT_EQ(w->editor()->model().selectedText(), "World");
-        EXPECT_NE(term->attrAt(1, 3), term->attrAt(1, 2));   // the selection stands out
+        EXPECT_NE(term->attrAt(1, 3), term->attrAt(1, 2));  // the selection stands out
         EXPECT_EQ(term->attrAt(1, 3), term->attrAt(5, 3));
         EXPECT_TRUE(View::commandEnabled(cmCut));
         EXPECT_TRUE(View::commandEnabled(cmUndo));
@@ -91,10 +91,10 @@ TEST_F(EditorView, MouseClickDragDoubleClickAndWheel) {
     term->pushAction([&] { EXPECT_EQ(e->model().selectedText(), "gamma"); });
     term->pushWheel({10, 10}, 1);
     term->pushAction([&] { EXPECT_EQ(e->delta().y, 3); });
-    term->pushClick({79, 22});   // the vertical scroll bar's down arrow
+    term->pushClick({79, 22});  // the vertical scroll bar's down arrow
     run();
     EXPECT_EQ(e->delta().y, 4);
-    EXPECT_EQ(e->model().selectedText(), "gamma");   // the wheel and the bar only scroll
+    EXPECT_EQ(e->model().selectedText(), "gamma");  // the wheel and the bar only scroll
 }
 
 TEST_F(EditorView, AResizeKeepsAWheelScrolledTopLineAndAShownCursorInSight) {
@@ -129,7 +129,7 @@ TEST_F(EditorView, TheSmallestWindowKeepsItsResizeCorner) {
     term->pushKey(kbNoKey);
     run();
     EXPECT_EQ(term->rowText(6).substr(14, 2), "\xC4\xD9");  // ─┘
-    EXPECT_EQ(term->rowText(5)[15], '\x1F');                 // the bar's down arrow
+    EXPECT_EQ(term->rowText(5)[15], '\x1F');                // the bar's down arrow
 }
 
 TEST_F(EditorView, ClipboardBetweenTwoEditorsAndCommandsFollowTheFocus) {
@@ -141,7 +141,7 @@ TEST_F(EditorView, ClipboardBetweenTwoEditorsAndCommandsFollowTheFocus) {
     term->pushKey(kbEnd, kbShift);
     term->pushAction([&] {
         EXPECT_TRUE(View::commandEnabled(cmCopy));
-        EXPECT_FALSE(View::commandEnabled(cmPaste));   // the clipboard is empty
+        EXPECT_FALSE(View::commandEnabled(cmPaste));  // the clipboard is empty
     });
     term->pushKey(kbCtrlIns);
     term->pushAction([&] {
@@ -150,7 +150,7 @@ TEST_F(EditorView, ClipboardBetweenTwoEditorsAndCommandsFollowTheFocus) {
         app->desktop()->selectWindow(second);
     });
     term->pushAction([&] {
-        EXPECT_FALSE(View::commandEnabled(cmCopy));    // nothing selected here
+        EXPECT_FALSE(View::commandEnabled(cmCopy));  // nothing selected here
         EXPECT_TRUE(View::commandEnabled(cmPaste));
         EXPECT_TRUE(View::commandEnabled(cmSave));
     });

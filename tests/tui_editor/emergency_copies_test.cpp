@@ -59,11 +59,11 @@ using EmergencySave = TempDirTest;
     term->pushAction([&] {
         if (::unlink("gone/c.kci") != 0 || ::rmdir("gone") != 0) ::_exit(94);
         if (::write(readyFd, "r", 1) != 1) ::_exit(91);
-        while (!caughtSignal) sigsuspend(&old);   // waiting for input when the terminal goes
+        while (!caughtSignal) sigsuspend(&old);  // waiting for input when the terminal goes
     });
     term->pushKey(kbEnd);
     app.run();
-    ::_exit(92);   // the hang-up should have ended the program
+    ::_exit(92);  // the hang-up should have ended the program
 }
 
 TEST_F(EmergencySave, HangUpWritesEveryModifiedEditorBesideItsFile) {
@@ -95,9 +95,9 @@ TEST_F(EmergencySave, HangUpWritesEveryModifiedEditorBesideItsFile) {
     EXPECT_EQ(readFile(path("b.kci")), "original b");
     // where each copy went, once the terminal is back
     EXPECT_EQ(readFile(path("err")), "kcedit: kopia zapisana w " + path("a.kci.save") + "\n" +
-                                     "kcedit: kopia zapisana w " + path("b.kci.save") + "\n" +
-                                     "kcedit: kopia zapisana w kcedit.save\n" +
-                                     "kcedit: nie moge zapisac kopii " + path("gone/c.kci.save") + "\n");
+                                         "kcedit: kopia zapisana w " + path("b.kci.save") + "\n" +
+                                         "kcedit: kopia zapisana w kcedit.save\n" + "kcedit: nie moge zapisac kopii " +
+                                         path("gone/c.kci.save") + "\n");
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_F(FileEditorTest, FilesThatCannotBeLoadedAskAndOpenNoWindow) {
     EXPECT_EQ(requests[0].fileName, path("missing.kci"));
     EXPECT_EQ(requests[1].request, edOutOfMemory);
     EXPECT_EQ(requests[2].request, edReadError);
-    EXPECT_EQ(requests[3].request, edReadError);   // too long for a full name: refused, not cut
+    EXPECT_EQ(requests[3].request, edReadError);  // too long for a full name: refused, not cut
     EXPECT_EQ(requests[3].fileName, longName);
     EXPECT_NE(open("fits"), nullptr);
     EXPECT_EQ(app->desktop()->windows().size(), 1u);
@@ -95,7 +95,7 @@ TEST_F(FileEditorTest, SaveAsNamesTheWindowAndKeepsABackupOfWhatItReplaces) {
     ASSERT_NE(w, nullptr);
     saveAsName = "there.kci";
     term->pushText("text");
-    term->pushEvent(Event::command(cmSave));   // untitled: save goes through save as
+    term->pushEvent(Event::command(cmSave));  // untitled: save goes through save as
     run();
     EXPECT_EQ(requestCodes(), std::vector<int>{edSaveAs});
     EXPECT_EQ(w->editor()->fileName(), path("there.kci"));
@@ -154,7 +154,7 @@ TEST_F(FileEditorTest, QuitAsksEveryModifiedWindowAndACancelKeepsAll) {
     writeFile(path("b.kci"), "b");
     EditorWindow* a = open("a.kci");
     EditorWindow* b = open("b.kci");
-    openClipboard()->editor()->setText("clip");   // the clipboard is never asked
+    openClipboard()->editor()->setText("clip");  // the clipboard is never asked
     clipboard()->model().setModified(true);
     for (EditorWindow* w : {a, b}) {
         w->editor()->setText("changed");
@@ -171,11 +171,14 @@ TEST_F(FileEditorTest, QuitAsksEveryModifiedWindowAndACancelKeepsAll) {
 }
 
 TEST_F(FileEditorTest, BytesInBytesOut) {
-    std::string bytes = "ZMIENNA $\x86\x8D\x91\x92\xA4\xA2\x9E\xA6\xA7\r\n"
+    std::string bytes =
+        "ZMIENNA $\x86\x8D\x91\x92\xA4\xA2\x9E\xA6\xA7\r\n"
+        // clang-format off
                         "\x8F\x95\x90\x9C\xA5\xA3\x98\xA0\xA1\n"
                         "lone LF above, CR LF below\r\n"
                         "\t tab and blanks at the end   \r\n"
                         "\x1A after the end mark\r\n\xFF\x01";
+    // clang-format on
     writeFile(path("pl.kci"), bytes);
     EditorWindow* w = open("pl.kci");
     ASSERT_NE(w, nullptr);

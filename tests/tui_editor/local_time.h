@@ -3,7 +3,7 @@
 #include <ctime>
 
 inline std::time_t localTime(int year, int month, int day, int hour, int minute) {
-    std::tm t {};
+    std::tm t{};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;
     t.tm_mday = day;

@@ -34,13 +34,26 @@ TEST(FindText, TailKnowsTheCharacterBeforeIt) {
 
 TEST(FindText, ApplicationLetterTableDecidesLettersAndCase) {
     LetterTable t = asciiLetterTable();
-    t.upper[0x86] = 0x8F;   // a national letter with its capital
+    t.upper[0x86] = 0x8F;  // a national letter with its capital
     t.wordChar[0x86] = t.wordChar[0x8F] = true;
     setEditorLetters(t);
-    EXPECT_EQ(findText("\x8F" "x", 0, "\x86" "X", 0), 0u);
-    EXPECT_EQ(findText("\x86" "ab \x8F" "ab", 0, "ab", searchWholeWords), notFound);
+    EXPECT_EQ(findText("\x8F"
+                       "x",
+                       0,
+                       "\x86"
+                       "X",
+                       0),
+              0u);
+    EXPECT_EQ(findText("\x86"
+                       "ab \x8F"
+                       "ab",
+                       0, "ab", searchWholeWords),
+              notFound);
     setEditorLetters(asciiLetterTable());
-    EXPECT_EQ(findText("\x86" "ab", 0, "ab", searchWholeWords), 1u);
+    EXPECT_EQ(findText("\x86"
+                       "ab",
+                       0, "ab", searchWholeWords),
+              1u);
 }
 
 }  // namespace

@@ -41,23 +41,24 @@ protected:
 };
 
 TEST_F(FileDialogTest, ListsMatchingFilesAndSubdirectoriesWithTheInformationPane) {
-    fileDialogTexts().info.months = {"Sty", "Lut", "Mar", "Kwi", "Maj", "Cze", "Lip", "Sie", "Wrz", "Paz", "Lis", "Gru"};
+    fileDialogTexts().info.months = {"Sty", "Lut", "Mar", "Kwi", "Maj", "Cze",
+                                     "Lip", "Sie", "Wrz", "Paz", "Lis", "Gru"};
     fileDialogTexts().info.directorySize = "<Katalog>";
     DialogData data{std::string("*.KCI")};
     term->pushAction([&] {
         EXPECT_EQ(dialog->mask(), "*.KCI");
-        for (const char* shown : {"LIB.KCI", "prog.kci", "../", "Zeta/", "sub/", "Open a File", "Name", "Files",
-                                  "Open", "Cancel"})
+        for (const char* shown :
+             {"LIB.KCI", "prog.kci", "../", "Zeta/", "sub/", "Open a File", "Name", "Files", "Open", "Cancel"})
             EXPECT_TRUE(term->contains(shown)) << shown;
         EXPECT_FALSE(term->contains("notes.txt"));
         EXPECT_TRUE(term->contains(" LIB.KCI      1         Lut  5, 2024   3:04pm"));
         EXPECT_TRUE(term->contains(dir + "/*.KCI"));
     });
-    term->pushKey(kbTab);                    // to the list
+    term->pushKey(kbTab);  // to the list
     term->pushKeys({kbDown, kbDown, kbDown});
     term->pushAction([&] {
         EXPECT_TRUE(term->contains(" sub          <Katalog> Lis 30, 2023  12:30am"));
-        EXPECT_TRUE(term->contains("sub/*.KCI"));   // the input line follows the list
+        EXPECT_TRUE(term->contains("sub/*.KCI"));  // the input line follows the list
     });
     term->pushKey(kbEsc);
     EXPECT_EQ(runOpenDialog(data), cmCancel);
@@ -70,10 +71,12 @@ TEST_F(FileDialogTest, ABareNameGetsTheDirectoryAndTheMasksExtension) {
         std::string chosen;
     };
     const Case cases[] = {
+        // clang-format off
         {"prog", path("prog.kci")},           // completed, then found ignoring case
         {"fresh", path("fresh.KCI")},
         {"notes.txt", path("notes.txt")},
         {"sub/../LIB.KCI", path("LIB.KCI")},
+        // clang-format on
     };
     for (const Case& c : cases) {
         DialogData data{std::string("*.KCI")};
@@ -101,10 +104,10 @@ TEST_F(FileDialogTest, TypedWildcardsAndDirectoriesChangeTheList) {
     term->pushText("nowhere/x.kci");
     term->pushKey(kbEnter);
     term->pushAction([&] { EXPECT_TRUE(term->contains("Invalid drive or directory.")); });
-    term->pushKey(kbEnter);                  // the message's OK; the wrong name stays to be mended
+    term->pushKey(kbEnter);  // the message's OK; the wrong name stays to be mended
     term->pushKeys({kbHome, kbEnd});
     term->pushKey(kbHome, kbShift);
-    term->pushText(std::string(300, 'x'));   // longer than any full name may be
+    term->pushText(std::string(300, 'x'));  // longer than any full name may be
     term->pushKey(kbEnter);
     term->pushAction([&] { EXPECT_TRUE(term->contains("Invalid file name.")); });
     term->pushKey(kbEnter);
@@ -136,7 +139,7 @@ TEST_F(FileDialogTest, SaveAsStartsFromTheEditorsNameAndReturnsItsChoice) {
     DialogData data{path("sub/old.kci")};
     auto* d = new FileDialog("*.*", "~Z~apisz jako", "~N~azwa", fdOKButton, 101);
     term->pushAction([&] {
-        EXPECT_TRUE(term->contains("~Z~apisz jako"));   // titles show their tildes
+        EXPECT_TRUE(term->contains("~Z~apisz jako"));  // titles show their tildes
         EXPECT_TRUE(term->contains(" OK "));
         EXPECT_FALSE(term->contains("Open"));
         EXPECT_EQ(d->directory(), path("sub"));
@@ -180,22 +183,22 @@ TEST_F(ChDirDialogTest, ChangeRevertAndOk) {
         EXPECT_TRUE(term->contains("Drives"));
         EXPECT_EQ(d->typedDirectory(), dir);
     });
-    term->pushKey(kbTab);     // to the tree, focused on the current directory
-    term->pushKey(kbDown);    // its first subdirectory
+    term->pushKey(kbTab);   // to the tree, focused on the current directory
+    term->pushKey(kbDown);  // its first subdirectory
     term->pushAction([&] { EXPECT_EQ(d->typedDirectory(), path("one")); });
     term->pushEvent(Event::command(cmChangeDir));
     term->pushAction([&] {
         EXPECT_EQ(d->treeDirectory(), path("one"));
         EXPECT_TRUE(term->contains("deep"));
         EXPECT_FALSE(term->contains("two"));
-        EXPECT_EQ(currentDirectory(), dir);   // only OK changes it
+        EXPECT_EQ(currentDirectory(), dir);  // only OK changes it
     });
     term->pushEvent(Event::command(cmRevert));
     term->pushAction([&] {
         EXPECT_EQ(d->treeDirectory(), dir);
         EXPECT_EQ(d->typedDirectory(), dir);
     });
-    term->pushKey(kbShiftTab);   // back to the input line
+    term->pushKey(kbShiftTab);  // back to the input line
     term->pushAction([&] { d->current()->setData(std::string("/no/such/dir")); });
     term->pushKey(kbEnter);
     term->pushAction([&] { EXPECT_TRUE(term->contains("Invalid directory.")); });

@@ -16,10 +16,12 @@ TEST(DosMask, MatchesAsDosDoes) {
         bool matches;
     };
     const Case cases[] = {
+        // clang-format off
         {"prog.kci", "*.KCI", true},  {"PROG.KCI", "*.kci", true},  {"prog.kcix", "*.KCI", false},
         {"readme", "*.*", true},      {"a.b.c", "*.c", true},        {"readme", "*", true},
         {"prog.kci", "*", false},     {"ab.txt", "a?.txt", true},    {"a.txt", "a?.txt", true},
         {"abc.txt", "a?.txt", false}, {"x.kci", "prog.kci", false},  {"\x86" "x.kci", "\x8F" "X.KCI", true},
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(matchesMask(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
     EXPECT_EQ(maskExtension("*.KCI"), ".KCI");
@@ -57,10 +59,12 @@ TEST(EntryInfo, ExactFormatWithTwelveHourClock) {
     };
     FileInfoTexts english;
     const Case cases[] = {
+        // clang-format off
         {{"PROG.KCI", false, 1234, localTime(2024, 2, 5, 0, 7)}, polish, " PROG.KCI     1234      Lut  5, 2024  12:07am"},
         {{"PROG.KCI", false, 1234, localTime(2024, 2, 5, 12, 0)}, polish, " PROG.KCI     1234      Lut  5, 2024  12:00pm"},
         {{"SRC", true, 4096, localTime(1999, 12, 31, 23, 59)}, polish, " SRC          <Katalog> Gru 31, 1999  11:59pm"},
         {{"x", true, 0, localTime(2001, 7, 14, 9, 30)}, english, " x            <Dir>     Jul 14, 2001   9:30am"},
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(formatEntryInfo(c.entry, c.texts), c.expected);
 }

@@ -18,10 +18,10 @@ TEST_F(EditorView, FindWithBothOptionsThroughTheFindDialog) {
             EXPECT_TRUE(term->contains(text)) << text;
     });
     term->pushText("ala");
-    term->pushKey(kbTab);       // to the check boxes
-    term->pushKey(kbSpace);     // case sensitive
+    term->pushKey(kbTab);    // to the check boxes
+    term->pushKey(kbSpace);  // case sensitive
     term->pushKey(kbDown);
-    term->pushKey(kbSpace);     // whole words only
+    term->pushKey(kbSpace);  // whole words only
     term->pushKey(kbEnter);
     run();
     EXPECT_EQ(w->editor()->model().selectionStart(), 10u);
@@ -39,18 +39,18 @@ TEST_F(EditorView, ReplaceDialogTextsAndItsData) {
                                  "Prompt on replace", "Replace all", "OK", "Cancel"})
             EXPECT_TRUE(term->contains(text)) << text;
         Point box = term->find(" Replace ");
-        EXPECT_EQ(box.y, 1 + (23 - 16) / 2);   // centred on the desktop of rows 1 to 23
+        EXPECT_EQ(box.y, 1 + (23 - 16) / 2);  // centred on the desktop of rows 1 to 23
     });
     term->pushText("one");
     term->pushKey(kbTab);
     term->pushText("1");
     term->pushKey(kbTab);
     term->pushKey(kbDown);
-    term->pushKey(kbSpace);     // whole words
+    term->pushKey(kbSpace);  // whole words
     term->pushKey(kbDown);
-    term->pushKey(kbSpace);     // prompt on replace: was on, now off
+    term->pushKey(kbSpace);  // prompt on replace: was on, now off
     term->pushKey(kbDown);
-    term->pushKey(kbSpace);     // replace all
+    term->pushKey(kbSpace);  // replace all
     term->pushKey(kbEnter);
     run();
     EXPECT_EQ(w->editor()->text(), "1 two 1");

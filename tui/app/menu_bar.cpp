@@ -253,11 +253,11 @@ uint16_t MenuBar::selectionHelpCtx() const {
 
 // The state of one run of the menus, and its steps.
 struct MenuBar::Run {
-    bool open;              // the selected menu shows its box
-    bool openedAtOnce;      // Esc then leaves at once instead of folding the box
-    bool movedSinceClick;   // a run started by a click treats the release like a drag's end
+    bool open;             // the selected menu shows its box
+    bool openedAtOnce;     // Esc then leaves at once instead of folding the box
+    bool movedSinceClick;  // a run started by a click treats the release like a drag's end
     MenuBox* box = nullptr;
-    int boxFor = -1;        // the menu the box shows
+    int boxFor = -1;  // the menu the box shows
     uint16_t result = 0;
     bool done = false;
 };
@@ -295,17 +295,22 @@ void MenuBar::runKey(Run& run, const Event& e) {
     int count = int(menus_.size());
     switch (e.key.keyCode) {
     case kbEsc:
-        if (box && !run.openedAtOnce) run.open = false;
-        else run.done = true;
+        if (box && !run.openedAtOnce)
+            run.open = false;
+        else
+            run.done = true;
         run.openedAtOnce = false;
         break;
     case kbLeft: selected_ = (selected_ + count - 1) % count; break;
     case kbRight: selected_ = (selected_ + 1) % count; break;
     case kbDown:
     case kbEnter:
-        if (!box) run.open = true;
-        else if (e.key.keyCode == kbDown) box->moveSelection(1);
-        else choose(run, box->items()[box->selected]);
+        if (!box)
+            run.open = true;
+        else if (e.key.keyCode == kbDown)
+            box->moveSelection(1);
+        else
+            choose(run, box->items()[box->selected]);
         break;
     case kbUp:
         if (box) box->moveSelection(-1);

@@ -9,10 +9,10 @@
 namespace tui {
 
 struct MenuItem {
-    std::string caption;        // hot letter between tildes; empty: a separator
+    std::string caption;  // hot letter between tildes; empty: a separator
     uint16_t command = 0;
-    uint16_t keyCode = kbNoKey; // selects the item from anywhere
-    std::string keyLabel;       // shown at the right
+    uint16_t keyCode = kbNoKey;  // selects the item from anywhere
+    std::string keyLabel;        // shown at the right
     uint16_t helpCtx = hcNoContext;
     std::vector<MenuItem> submenu;
 
@@ -21,8 +21,8 @@ struct MenuItem {
     bool enabled() const;  // a submenu is always enabled
 };
 
-MenuItem menuItem(std::string caption, uint16_t command, uint16_t keyCode = kbNoKey,
-                  std::string keyLabel = {}, uint16_t helpCtx = hcNoContext);
+MenuItem menuItem(std::string caption, uint16_t command, uint16_t keyCode = kbNoKey, std::string keyLabel = {},
+                  uint16_t helpCtx = hcNoContext);
 MenuItem subMenu(std::string caption, std::vector<MenuItem> items, uint16_t helpCtx = hcNoContext);
 MenuItem menuSeparator();
 

@@ -53,7 +53,8 @@ void clearFrame(std::vector<Cell>& frame) {
 
 }  // namespace
 
-Program::Program(std::unique_ptr<Terminal> terminal) : Group(Rect({0, 0}, terminal->size())), terminal_(std::move(terminal)) {
+Program::Program(std::unique_ptr<Terminal> terminal)
+    : Group(Rect({0, 0}, terminal->size())), terminal_(std::move(terminal)) {
     refillReserve();
     View::enableAllCommands();
     state_ |= sfSelected | sfFocused | sfActive;
@@ -277,10 +278,22 @@ void Program::handleEvent(Event& event) {
         }
     } else if (event.what == evCommand) {
         switch (event.message.command) {
-        case cmQuit: endModal(cmQuit); clearEvent(event); break;
-        case cmTile: desktop_->tile(desktop_->extent()); clearEvent(event); break;
-        case cmCascade: desktop_->cascade(desktop_->extent()); clearEvent(event); break;
-        case cmDosShell: dosShell(); clearEvent(event); break;
+        case cmQuit:
+            endModal(cmQuit);
+            clearEvent(event);
+            break;
+        case cmTile:
+            desktop_->tile(desktop_->extent());
+            clearEvent(event);
+            break;
+        case cmCascade:
+            desktop_->cascade(desktop_->extent());
+            clearEvent(event);
+            break;
+        case cmDosShell:
+            dosShell();
+            clearEvent(event);
+            break;
         }
     }
 }
@@ -327,8 +340,7 @@ void Program::idle() {
         commandSetChanged_ = false;
         message(this, evBroadcast, cmCommandSetChanged);
     }
-    if (statusLine_)
-        statusLine_->update(menuBar_ && menuBar_->isOpen() ? menuBar_->selectionHelpCtx() : getHelpCtx());
+    if (statusLine_) statusLine_->update(menuBar_ && menuBar_->isOpen() ? menuBar_->selectionHelpCtx() : getHelpCtx());
     if (redrawWanted_) refreshScreen();
 }
 

@@ -23,10 +23,7 @@ void Button::draw() { drawState(down_); }
 
 void Button::drawState(bool down) {
     bool enabled = commandEnabled(command_);
-    int colour = !enabled                   ? bcDisabled
-                 : getState(sfFocused)     ? bcSelected
-                 : amDefault_              ? bcDefault
-                                           : bcNormal;
+    int colour = !enabled ? bcDisabled : getState(sfFocused) ? bcSelected : amDefault_ ? bcDefault : bcNormal;
     uint8_t attr = getColor(colour);
     uint8_t hot = enabled ? getColor(bcHot) : attr;
     uint8_t shadow = getColor(bcShadow);

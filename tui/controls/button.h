@@ -7,10 +7,12 @@
 namespace tui {
 
 enum ButtonFlag : uint8_t {
+    // clang-format off
     bfNormal    = 0x00,
     bfDefault   = 0x01,  // pressed by Enter when no other button has the focus
     bfLeftJust  = 0x02,
     bfBroadcast = 0x04,  // sends a broadcast to its owner instead of a command
+    // clang-format on
 };
 
 class Button : public View {

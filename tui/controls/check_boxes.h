@@ -12,7 +12,10 @@ class Cluster : public View {
 public:
     Cluster(const Rect& bounds, std::vector<std::string> items);
     uint32_t value() const { return value_; }
-    void setValue(uint32_t value) { value_ = value; drawView(); }
+    void setValue(uint32_t value) {
+        value_ = value;
+        drawView();
+    }
     const std::vector<std::string>& items() const { return items_; }
 
     void handleEvent(Event& event) override;

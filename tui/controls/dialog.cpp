@@ -51,9 +51,7 @@ void Dialog::handleEvent(Event& event) {
 
 bool Dialog::valid(uint16_t command) { return command == cmCancel || Window::valid(command); }
 
-Rect Dialog::subviewArea(const View& view) const {
-    return &view == frame() ? extent() : extent().grown(-1, -1);
-}
+Rect Dialog::subviewArea(const View& view) const { return &view == frame() ? extent() : extent().grown(-1, -1); }
 
 Rect Dialog::calcBounds(Point) const {
     Point area = owner()->size();

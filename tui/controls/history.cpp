@@ -5,11 +5,11 @@
 
 #include "tui/controls/input_line.h"
 #include "tui/controls/list_viewer.h"
+#include "tui/controls/scroll_bar.h"
+#include "tui/controls/window.h"
 #include "tui/terminal/box_chars.h"
 #include "tui/views/host.h"
 #include "tui/views/palettes.h"
-#include "tui/controls/scroll_bar.h"
-#include "tui/controls/window.h"
 
 namespace tui {
 
@@ -59,8 +59,10 @@ public:
         }
         Window::handleEvent(event);
         if (event.what == evKeyDown) {
-            if (event.key.keyCode == kbEnter) endModal(cmOK), clearEvent(event);
-            else if (event.key.keyCode == kbEsc) endModal(cmCancel), clearEvent(event);
+            if (event.key.keyCode == kbEnter)
+                endModal(cmOK), clearEvent(event);
+            else if (event.key.keyCode == kbEsc)
+                endModal(cmCancel), clearEvent(event);
         } else if (event.what == evCommand && (event.message.command == cmCancel || event.message.command == cmMenu)) {
             endModal(cmCancel);
             clearEvent(event);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "tui/views/group.h"
-#include "tui/views/palettes.h"
 #include "tui/controls/scroll_bar.h"
 #include "tui/terminal/box_chars.h"
+#include "tui/views/group.h"
+#include "tui/views/palettes.h"
 
 namespace tui {
 
@@ -30,7 +30,8 @@ void ListViewer::focusItem(int item) {
     int visible = std::max(1, visibleCount());
     if (focused_ < topItem_) topItem_ = columns_ == 1 ? focused_ : focused_ - focused_ % std::max(1, size_.y);
     if (focused_ >= topItem_ + visible)
-        topItem_ = columns_ == 1 ? focused_ - visible + 1 : focused_ - focused_ % std::max(1, size_.y) - size_.y * (columns_ - 1);
+        topItem_ = columns_ == 1 ? focused_ - visible + 1
+                                 : focused_ - focused_ % std::max(1, size_.y) - size_.y * (columns_ - 1);
     topItem_ = std::max(0, topItem_);
     updateScrollBars();
     drawView();
@@ -40,9 +41,7 @@ void ListViewer::updateScrollBars() {
     if (vScrollBar_) vScrollBar_->setParams(focused_, 0, std::max(0, range_ - 1), std::max(1, visibleCount() - 1), 1);
 }
 
-void ListViewer::selectItem(int) {
-    message(owner(), evBroadcast, cmListItemSelected, this);
-}
+void ListViewer::selectItem(int) { message(owner(), evBroadcast, cmListItemSelected, this); }
 
 void ListViewer::draw() {
     uint8_t normal = getColor(lcNormal), focusedAttr = getColor(lcFocused), selectedAttr = getColor(lcSelected);
@@ -105,9 +104,12 @@ void ListViewer::trackMouse(Event& event) {
     if (item < range_) focusItem(item);
     while (mouseEvent(event, evMouseMove | evMouseAuto)) {
         Point p = makeLocal(event.mouse.where);
-        if (p.y < 0) item = focused_ - 1;
-        else if (p.y >= size_.y) item = focused_ + 1;
-        else item = itemAtMouse(event.mouse.where);
+        if (p.y < 0)
+            item = focused_ - 1;
+        else if (p.y >= size_.y)
+            item = focused_ + 1;
+        else
+            item = itemAtMouse(event.mouse.where);
         if (item >= 0 && item < range_) focusItem(item);
     }
 }
@@ -118,8 +120,14 @@ bool ListViewer::moveByKey(const KeyEvent& key) {
     switch (key.keyCode) {
     case kbUp: focusItem(focused_ - 1); break;
     case kbDown: focusItem(focused_ + 1); break;
-    case kbLeft: if (columns_ == 1) return false; focusItem(focused_ - size_.y); break;
-    case kbRight: if (columns_ == 1) return false; focusItem(focused_ + size_.y); break;
+    case kbLeft:
+        if (columns_ == 1) return false;
+        focusItem(focused_ - size_.y);
+        break;
+    case kbRight:
+        if (columns_ == 1) return false;
+        focusItem(focused_ + size_.y);
+        break;
     case kbPgUp: focusItem(focused_ - page); break;
     case kbPgDn: focusItem(focused_ + page); break;
     case kbHome: focusItem(topItem_); break;

@@ -5,8 +5,8 @@
 
 #include "tui/controls/button.h"
 #include "tui/controls/dialog.h"
-#include "tui/views/host.h"
 #include "tui/controls/static_text.h"
+#include "tui/views/host.h"
 
 namespace tui {
 
@@ -18,7 +18,10 @@ constexpr int buttonGap = 2;
 constexpr struct {
     uint16_t option, command;
 } buttonOrder[] = {
-    {mfYesButton, cmYes}, {mfNoButton, cmNo}, {mfOKButton, cmOK}, {mfCancelButton, cmCancel},
+    {mfYesButton, cmYes},
+    {mfNoButton, cmNo},
+    {mfOKButton, cmOK},
+    {mfCancelButton, cmCancel},
 };
 
 }  // namespace

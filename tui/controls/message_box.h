@@ -10,6 +10,7 @@
 namespace tui {
 
 enum MessageBoxOption : uint16_t {
+    // clang-format off
     mfWarning      = 0x0000,
     mfError        = 0x0001,
     mfInformation  = 0x0002,
@@ -18,8 +19,9 @@ enum MessageBoxOption : uint16_t {
     mfNoButton     = 0x0200,
     mfOKButton     = 0x0400,
     mfCancelButton = 0x0800,
-    mfYesNoCancel  = mfYesButton | mfNoButton | mfCancelButton,
-    mfOKCancel     = mfOKButton | mfCancelButton,
+    // clang-format on
+    mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton,
+    mfOKCancel = mfOKButton | mfCancelButton,
 };
 
 struct MessageBoxTexts {

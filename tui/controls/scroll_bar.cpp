@@ -15,9 +15,7 @@ constexpr uint8_t pageArea = shadeMedium, thumbChar = blockSmall;
 
 // A bar stays where it was put, beside its list; a window's own bars follow
 // its edges (Window::standardScrollBar).
-ScrollBar::ScrollBar(const Rect& bounds) : View(bounds) {
-    eventMask |= evMouseWheel;
-}
+ScrollBar::ScrollBar(const Rect& bounds) : View(bounds) { eventMask |= evMouseWheel; }
 
 void ScrollBar::setParams(int value, int min, int max, int pageStep, int arrowStep) {
     if (max < min) max = min;

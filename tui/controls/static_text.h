@@ -12,7 +12,10 @@ class StaticText : public View {
 public:
     StaticText(const Rect& bounds, std::string text, bool centred = false);
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); drawView(); }
+    void setText(std::string text) {
+        text_ = std::move(text);
+        drawView();
+    }
     void draw() override;
     std::span<const uint8_t> getPalette() const override;
 

@@ -39,7 +39,10 @@ FrameLook lookOf(const Frame& f) {
     bool active = w->getState(sfActive);
     bool dragging = w->getState(sfDragging);
     return {active && !dragging ? doubleFrame : singleFrame,
-            f.getColor(dragging ? fcIcons : active ? fcActive : fcPassive), f.getColor(fcIcons), active && !dragging};
+            f.getColor(dragging ? fcIcons
+                       : active ? fcActive
+                                : fcPassive),
+            f.getColor(fcIcons), active && !dragging};
 }
 
 // The title centred, the window's number, the close and zoom icons.
@@ -83,9 +86,7 @@ void drawBottomRow(DrawBuffer& line, const Frame& f, const FrameLook& look) {
 
 // ---- Frame ---------------------------------------------------------------------
 
-Frame::Frame(const Rect& bounds) : View(bounds) {
-    growMode = gfGrowHiX | gfGrowHiY;
-}
+Frame::Frame(const Rect& bounds) : View(bounds) { growMode = gfGrowHiX | gfGrowHiY; }
 
 void Frame::draw() {
     FrameLook look = lookOf(*this);

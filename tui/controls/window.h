@@ -9,10 +9,12 @@ namespace tui {
 class ScrollBar;
 
 enum WindowFlag : uint8_t {
+    // clang-format off
     wfMove  = 0x01,
     wfGrow  = 0x02,
     wfClose = 0x04,
     wfZoom  = 0x08,
+    // clang-format on
 };
 
 // The colour sets of windows: blue for editors, cyan, grey for dialogs and tools.

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "tui/editor/search.h"
-#include "tui/views/group.h"
-#include "tui/terminal/keys.h"
 #include "tui/controls/scroll_bar.h"
+#include "tui/editor/search.h"
+#include "tui/terminal/keys.h"
+#include "tui/views/group.h"
 
 namespace tui {
 
@@ -20,7 +20,7 @@ constexpr std::size_t pastEnd = static_cast<std::size_t>(-1);
 constexpr int wheelLines = 3;
 constexpr int shownColumns = 256;  // the horizontal scroll bar's usual range
 
-constexpr uint16_t editorCommands[] = {cmCut,  cmCopy,        cmPaste, cmClear, cmUndo,
+constexpr uint16_t editorCommands[] = {cmCut,  cmCopy,    cmPaste,       cmClear, cmUndo,
                                        cmFind, cmReplace, cmSearchAgain, cmSave,  cmSaveAs};
 
 // Editor palette: text, selected text (window entries 6 and 7).
@@ -108,11 +108,16 @@ void Editor::trackCursor(bool centre) {
     int line = static_cast<int>(model_.cursorLine());
     int column = model_.cursorColumn();
     bool outside = line < delta_.y || line >= delta_.y + size_.y;
-    if (centre && outside) delta_.y = std::max(0, line - size_.y / 2);
-    else if (line < delta_.y) delta_.y = line;
-    else if (line >= delta_.y + size_.y) delta_.y = line - size_.y + 1;
-    if (column < delta_.x) delta_.x = column;
-    else if (column >= delta_.x + size_.x) delta_.x = column - size_.x + 1;
+    if (centre && outside)
+        delta_.y = std::max(0, line - size_.y / 2);
+    else if (line < delta_.y)
+        delta_.y = line;
+    else if (line >= delta_.y + size_.y)
+        delta_.y = line - size_.y + 1;
+    if (column < delta_.x)
+        delta_.x = column;
+    else if (column >= delta_.x + size_.x)
+        delta_.x = column - size_.x + 1;
 }
 
 void Editor::updateScrollBars() {
@@ -198,11 +203,8 @@ void Editor::handleEvent(Event& event) {
         }
         break;
     case evMouseDown:
-    case evMouseWheel:
-        handleMouse(event);
-        break;
-    default:
-        break;
+    case evMouseWheel: handleMouse(event); break;
+    default: break;
     }
 }
 
@@ -230,6 +232,7 @@ struct KeyMove {
 };
 
 constexpr KeyMove keyMoves[] = {
+    // clang-format off
     {kbLeft,      Move::left},
     {kbRight,     Move::right},
     {kbUp,        Move::up},
@@ -242,6 +245,7 @@ constexpr KeyMove keyMoves[] = {
     {kbCtrlHome,  Move::textStart},
     {kbCtrlPgDn,  Move::textEnd},
     {kbCtrlEnd,   Move::textEnd},
+    // clang-format on
 };
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "tui/editor/editor_requests.h"
 #include "tui/editor/editor_model.h"
+#include "tui/editor/editor_requests.h"
 #include "tui/editor/indicator.h"
 #include "tui/views/view.h"
 

@@ -41,8 +41,10 @@ std::size_t EditorModel::positionAtColumn(std::size_t lineStart, int column) con
 
 std::size_t EditorModel::lineNumberAt(std::size_t pos) const {
     std::size_t start = text_.lineStart(pos);
-    if (start >= mark_.pos) mark_.line += text_.countLines(mark_.pos, start);
-    else mark_.line -= text_.countLines(start, mark_.pos);
+    if (start >= mark_.pos)
+        mark_.line += text_.countLines(mark_.pos, start);
+    else
+        mark_.line -= text_.countLines(start, mark_.pos);
     mark_.pos = start;
     return mark_.line;
 }

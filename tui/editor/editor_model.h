@@ -60,9 +60,9 @@ public:
     bool deleteForward();
     bool deleteLine();
     bool deleteSelection();
-    bool insertText(std::string_view what);          // replaces the selection, selects nothing
-    bool insertPasted(std::string_view what);        // LF alone becomes CR LF
-    bool replaceSelection(std::string_view with);    // the new text stays selected
+    bool insertText(std::string_view what);        // replaces the selection, selects nothing
+    bool insertPasted(std::string_view what);      // LF alone becomes CR LF
+    bool replaceSelection(std::string_view with);  // the new text stays selected
     bool undo();
 
     // Selects the next occurrence at or after the cursor.

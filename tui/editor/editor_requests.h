@@ -9,18 +9,18 @@
 namespace tui {
 
 enum EditorRequest : int {
-    edOutOfMemory = 0,    // no memory, or the text would pass its size limit
-    edReadError = 1,      // fileName cannot be opened or read
-    edWriteError = 2,     // writing fileName failed
-    edCreateError = 3,    // fileName cannot be created
-    edSaveModify = 4,     // fileName was modified: save it?
-    edSaveUntitled = 5,   // an untitled text was modified: save it?
-    edSaveAs = 6,         // the save-as dialog; fileName in and out
-    edFind = 7,           // the find dialog; search in and out
-    edSearchFailed = 8,   // the text was not found
-    edReplace = 9,        // the replace dialog; search in and out
-    edReplacePrompt = 10, // replace this occurrence? cursorX/cursorY on the screen
-    edChangedOnDisk = 11, // fileName was changed on disk since it was read or saved: save anyway?
+    edOutOfMemory = 0,     // no memory, or the text would pass its size limit
+    edReadError = 1,       // fileName cannot be opened or read
+    edWriteError = 2,      // writing fileName failed
+    edCreateError = 3,     // fileName cannot be created
+    edSaveModify = 4,      // fileName was modified: save it?
+    edSaveUntitled = 5,    // an untitled text was modified: save it?
+    edSaveAs = 6,          // the save-as dialog; fileName in and out
+    edFind = 7,            // the find dialog; search in and out
+    edSearchFailed = 8,    // the text was not found
+    edReplace = 9,         // the replace dialog; search in and out
+    edReplacePrompt = 10,  // replace this occurrence? cursorX/cursorY on the screen
+    edChangedOnDisk = 11,  // fileName was changed on disk since it was read or saved: save anyway?
 };
 
 // What the find and replace dialogs edit.

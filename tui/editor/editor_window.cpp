@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "tui/terminal/keys.h"
 #include "tui/controls/scroll_bar.h"
+#include "tui/terminal/keys.h"
 
 namespace tui {
 
@@ -12,8 +12,7 @@ EditorWindowTexts& editorWindowTexts() {
     return texts;
 }
 
-EditorWindow::EditorWindow(const Rect& bounds, const std::string& fileName, int number)
-    : Window(bounds, "", number) {
+EditorWindow::EditorWindow(const Rect& bounds, const std::string& fileName, int number) : Window(bounds, "", number) {
     options |= ofTileable;
     // the indicator takes the left part of the bottom edge, the scroll bar the rest
     auto* h = new ScrollBar(Rect(18, size_.y - 1, std::max(19, size_.x - 2), size_.y));
@@ -28,7 +27,7 @@ EditorWindow::EditorWindow(const Rect& bounds, const std::string& fileName, int 
 }
 
 std::string EditorWindow::getTitle(int maxWidth) const {
-    std::string title = editor_->isClipboard()      ? editorWindowTexts().clipboard
+    std::string title = editor_->isClipboard()        ? editorWindowTexts().clipboard
                         : editor_->fileName().empty() ? editorWindowTexts().untitled
                                                       : editor_->fileName();
     if (static_cast<int>(title.size()) <= maxWidth) return title;
@@ -38,8 +37,10 @@ std::string EditorWindow::getTitle(int maxWidth) const {
 }
 
 void EditorWindow::close() {
-    if (editor_->isClipboard()) hide();
-    else Window::close();
+    if (editor_->isClipboard())
+        hide();
+    else
+        Window::close();
 }
 
 }  // namespace tui

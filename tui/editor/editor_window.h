@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "tui/editor/file_editor.h"
 #include "tui/controls/window.h"
+#include "tui/editor/file_editor.h"
 
 namespace tui {
 

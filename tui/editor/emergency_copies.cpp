@@ -12,7 +12,7 @@ namespace {
 struct Registry {
     std::vector<EmergencySaveSource*> sources;
     std::vector<EmergencySaveSource*> written;  // one copy each, however often asked
-    uint64_t hookedHost = 0;                     // the program whose hooks hold ours
+    uint64_t hookedHost = 0;                    // the program whose hooks hold ours
 };
 
 Registry& registry() {

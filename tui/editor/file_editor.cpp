@@ -3,8 +3,8 @@
 #include "common/dos_name.h"
 #include "tui/editor/file_save.h"
 #include "tui/editor/file_text.h"
-#include "tui/views/group.h"
 #include "tui/terminal/keys.h"
+#include "tui/views/group.h"
 
 namespace tui {
 
@@ -30,14 +30,9 @@ bool FileEditor::load(const std::string& name) {
     std::string bytes;
     DiskStamp stamp;
     switch (loadTextFile(full, model().text().capacity(), bytes, &stamp)) {
-    case LoadResult::tooLarge:
-        editorDialog(edOutOfMemory, full);
-        return false;
-    case LoadResult::unreadable:
-        editorDialog(edReadError, full);
-        return false;
-    case LoadResult::loaded:
-        break;
+    case LoadResult::tooLarge: editorDialog(edOutOfMemory, full); return false;
+    case LoadResult::unreadable: editorDialog(edReadError, full); return false;
+    case LoadResult::loaded: break;
     }
     setText(bytes);
     diskStamp_ = stamp;
@@ -59,14 +54,9 @@ bool FileEditor::saveTo(const std::string& path) {
     if (changedOnDisk(path) && editorDialog(edChangedOnDisk, path) != cmYes) return false;
     DiskStamp stamp;
     switch (saveFileSafely(path, text(), editorOptions().keepBackups, &stamp)) {
-    case SaveResult::cannotCreate:
-        editorDialog(edCreateError, path);
-        return false;
-    case SaveResult::writeFailed:
-        editorDialog(edWriteError, path);
-        return false;
-    case SaveResult::saved:
-        break;
+    case SaveResult::cannotCreate: editorDialog(edCreateError, path); return false;
+    case SaveResult::writeFailed: editorDialog(edWriteError, path); return false;
+    case SaveResult::saved: break;
     }
     diskStamp_ = stamp;
     if (path != fileName_) {

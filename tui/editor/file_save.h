@@ -19,8 +19,7 @@ std::string backupName(const std::string& path);
 // write is cannotCreate. On failure the file and its old backup are as they
 // were and no temporary file is left. `stamp`, when given, receives the
 // saved file's stamp.
-SaveResult saveFileSafely(const std::string& path, std::string_view data, bool keepBackup,
-                          DiskStamp* stamp = nullptr);
+SaveResult saveFileSafely(const std::string& path, std::string_view data, bool keepBackup, DiskStamp* stamp = nullptr);
 
 // Writes `data` beside `path` as "path.save" (or into the current directory as
 // `untitledName` when `path` is empty), numbered "....save.1" and on when the

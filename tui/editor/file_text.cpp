@@ -70,9 +70,15 @@ LoadResult loadTextFile(const std::string& path, std::size_t limit, std::string&
     char block[16384];
     for (;;) {
         ssize_t n = common::readSome(fd, block, sizeof block);
-        if (n < 0) { result = LoadResult::unreadable; break; }
+        if (n < 0) {
+            result = LoadResult::unreadable;
+            break;
+        }
         if (n == 0) break;
-        if (bytes.size() + static_cast<std::size_t>(n) > limit) { result = LoadResult::tooLarge; break; }
+        if (bytes.size() + static_cast<std::size_t>(n) > limit) {
+            result = LoadResult::tooLarge;
+            break;
+        }
         bytes.append(block, static_cast<std::size_t>(n));
     }
     ::close(fd);

@@ -43,8 +43,7 @@ bool isWholeWord(std::string_view text, std::size_t pos, std::size_t length, uin
 
 }  // namespace
 
-std::size_t findText(std::string_view text, std::size_t from, std::string_view what, uint16_t options,
-                     uint8_t before) {
+std::size_t findText(std::string_view text, std::size_t from, std::string_view what, uint16_t options, uint8_t before) {
     if (what.empty() || what.size() > text.size()) return notFound;
     const LetterTable& t = editorLetters();
     bool caseSensitive = options & searchCaseSensitive;

@@ -29,7 +29,9 @@ public:
     // Replaces [from, to) by `with`; refused whole (false) when the result
     // would not fit. Remembered for undo unless undo is off.
     bool replace(std::size_t from, std::size_t to, std::string_view with, Undo undo = Undo::separate);
-    bool insert(std::size_t pos, std::string_view with, Undo undo = Undo::separate) { return replace(pos, pos, with, undo); }
+    bool insert(std::size_t pos, std::string_view with, Undo undo = Undo::separate) {
+        return replace(pos, pos, with, undo);
+    }
     bool erase(std::size_t from, std::size_t to, Undo undo = Undo::separate) { return replace(from, to, {}, undo); }
     // Sets the whole text without an undo record.
     bool assign(std::string_view all);
@@ -39,7 +41,10 @@ public:
     bool canUndo() const { return undo_.valid; }
     std::size_t undo();
     void forgetUndo() { undo_.valid = false; }
-    void setUndoEnabled(bool on) { undoEnabled_ = on; if (!on) forgetUndo(); }
+    void setUndoEnabled(bool on) {
+        undoEnabled_ = on;
+        if (!on) forgetUndo();
+    }
 
     // Line structure. A line ends at an LF; the CR of a CR LF is part of the break.
     std::size_t lineStart(std::size_t pos) const;
@@ -49,7 +54,9 @@ public:
     std::size_t countLines(std::size_t from, std::size_t to) const;  // LFs in [from, to)
     std::size_t lineCount() const { return lineBreaks_ + 1; }
     // Never between the CR and LF of a break.
-    bool isInsideBreak(std::size_t pos) const { return pos > 0 && pos < size() && at(pos) == '\n' && at(pos - 1) == '\r'; }
+    bool isInsideBreak(std::size_t pos) const {
+        return pos > 0 && pos < size() && at(pos) == '\n' && at(pos - 1) == '\r';
+    }
     // Length of the break starting at pos (2 for CR LF, 1 for LF), 0 if none.
     std::size_t breakLength(std::size_t pos) const;
 
@@ -61,9 +68,9 @@ public:
 private:
     struct UndoRecord {
         bool valid = false;
-        std::size_t pos = 0;        // where the change happened
-        std::size_t inserted = 0;   // bytes now at pos that the change put there
-        std::string removed;        // bytes the change took away
+        std::size_t pos = 0;       // where the change happened
+        std::size_t inserted = 0;  // bytes now at pos that the change put there
+        std::string removed;       // bytes the change took away
     };
 
     std::size_t gapLength() const { return gapEnd_ - gapStart_; }

@@ -7,13 +7,13 @@
 
 #include "common/dos_name.h"
 #include "tui/controls/button.h"
-#include "tui/editor/file_text.h"
 #include "tui/controls/history.h"
 #include "tui/controls/input_line.h"
 #include "tui/controls/list_viewer.h"
 #include "tui/controls/message_box.h"
 #include "tui/controls/scroll_bar.h"
 #include "tui/controls/static_text.h"
+#include "tui/editor/file_text.h"
 #include "tui/stddlg/dir_listing.h"
 #include "tui/terminal/box_chars.h"
 

@@ -64,8 +64,10 @@ DirListing listDirectory(const std::string& directory, const std::string& mask) 
                 break;
             }
             DirEntry entry = describe(directory, name);
-            if (entry.isDirectory) dirs.push_back(std::move(entry));
-            else if (matchesMask(name, mask)) files.push_back(std::move(entry));
+            if (entry.isDirectory)
+                dirs.push_back(std::move(entry));
+            else if (matchesMask(name, mask))
+                files.push_back(std::move(entry));
         }
     } catch (const std::bad_alloc&) {
         listing.incomplete = true;
@@ -82,7 +84,7 @@ DirListing listDirectory(const std::string& directory, const std::string& mask) 
 }
 
 std::string formatEntryInfo(const DirEntry& entry, const FileInfoTexts& texts) {
-    std::tm when {};
+    std::tm when{};
     ::localtime_r(&entry.modified, &when);
     int hour = when.tm_hour % 12 == 0 ? 12 : when.tm_hour % 12;
     char half = when.tm_hour >= 12 ? 'p' : 'a';

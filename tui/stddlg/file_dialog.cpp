@@ -7,15 +7,15 @@
 #include <optional>
 
 #include "common/dos_name.h"
+#include "tui/app/program.h"
 #include "tui/controls/button.h"
-#include "tui/editor/file_text.h"
 #include "tui/controls/history.h"
 #include "tui/controls/input_line.h"
 #include "tui/controls/list_viewer.h"
 #include "tui/controls/message_box.h"
 #include "tui/controls/scroll_bar.h"
 #include "tui/controls/static_text.h"
-#include "tui/app/program.h"
+#include "tui/editor/file_text.h"
 #include "tui/stddlg/dos_mask.h"
 
 namespace tui {
@@ -111,9 +111,8 @@ public:
             line.fill(0, size_.x, ' ', attr);
             // a long directory keeps its end
             const std::string& text = y == 0 ? where_ : y == 1 ? entry_ : std::string();
-            std::string shown = y == 0 && static_cast<int>(text.size()) > size_.x - 1
-                                    ? text.substr(text.size() - (size_.x - 1))
-                                    : text;
+            std::string shown =
+                y == 0 && static_cast<int>(text.size()) > size_.x - 1 ? text.substr(text.size() - (size_.x - 1)) : text;
             line.putText(y == 0 ? 1 : 0, shown, attr);
             writeLine(0, y, size_.x, 1, line);
         }

@@ -35,8 +35,8 @@ enum FileDialogOption : uint8_t {
 
 class FileDialog : public Dialog {
 public:
-    FileDialog(const std::string& wildcard, const std::string& title, const std::string& inputLabel,
-               uint8_t options, uint8_t historyId);
+    FileDialog(const std::string& wildcard, const std::string& title, const std::string& inputLabel, uint8_t options,
+               uint8_t historyId);
 
     const std::string& directory() const { return directory_; }
     const std::string& mask() const { return mask_; }

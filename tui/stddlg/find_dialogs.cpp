@@ -1,10 +1,10 @@
 #include "tui/stddlg/find_dialogs.h"
 
+#include "tui/app/program.h"
 #include "tui/controls/button.h"
 #include "tui/controls/check_boxes.h"
 #include "tui/controls/history.h"
 #include "tui/controls/input_line.h"
-#include "tui/app/program.h"
 #include "tui/controls/static_text.h"
 
 namespace tui {

@@ -23,6 +23,7 @@ constexpr struct {
     int request;
     uint16_t options;
 } messageRequests[] = {
+    // clang-format off
     {edOutOfMemory,   mfError | mfOKButton},
     {edReadError,     mfError | mfOKButton},
     {edWriteError,    mfError | mfOKButton},
@@ -32,6 +33,7 @@ constexpr struct {
     {edSearchFailed,  mfError | mfOKButton},
     {edReplacePrompt, mfInformation | mfYesNoCancel},
     {edChangedOnDisk, mfInformation | mfYesNoCancel},
+    // clang-format on
 };
 
 // The replace question stands where it leaves the occurrence in sight.

@@ -9,9 +9,11 @@ namespace {
 
 // The 16 colours as the terminal's basic palette numbers them (SGR 30-37, 90-97).
 constexpr Rgb basicColours[16] = {
+    // clang-format off
     {0, 0, 0},       {205, 0, 0},   {0, 205, 0},   {205, 205, 0},   {0, 0, 238},     {205, 0, 205},
     {0, 205, 205},   {229, 229, 229}, {127, 127, 127}, {255, 0, 0},   {0, 255, 0},     {255, 255, 0},
     {92, 92, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    // clang-format on
 };
 
 int distance(Rgb a, Rgb b) {
@@ -73,7 +75,8 @@ std::string AnsiPainter::colours(const PaintCell& cell) const {
         break;
     case ColourDepth::basic16: {
         int fi = nearestBasic(f), bi = nearestBasic(b);
-        std::snprintf(text, sizeof text, "\x1b[%d;%dm", fi < 8 ? 30 + fi : 90 + fi - 8, bi < 8 ? 40 + bi : 100 + bi - 8);
+        std::snprintf(text, sizeof text, "\x1b[%d;%dm", fi < 8 ? 30 + fi : 90 + fi - 8,
+                      bi < 8 ? 40 + bi : 100 + bi - 8);
         break;
     }
     }
@@ -102,8 +105,10 @@ std::string AnsiPainter::paint(const std::vector<PaintCell>& frame, Point size, 
             appendUtf8(out, cell.glyph);
         }
     }
-    if (cursorShown) out += "\x1b[" + std::to_string(cursor.y + 1) + ";" + std::to_string(cursor.x + 1) + "H\x1b[?25h";
-    else out += "\x1b[?25l";
+    if (cursorShown)
+        out += "\x1b[" + std::to_string(cursor.y + 1) + ";" + std::to_string(cursor.x + 1) + "H\x1b[?25h";
+    else
+        out += "\x1b[?25l";
     last_ = frame;
     lastSize_ = size;
     return out;

@@ -6,6 +6,7 @@
 namespace tui {
 
 // Single lines.
+// clang-format off
 inline constexpr uint8_t boxHorizontal  = 0xC4;  // ─
 inline constexpr uint8_t boxVertical    = 0xB3;  // │
 inline constexpr uint8_t boxTopLeft     = 0xDA;  // ┌
@@ -40,5 +41,6 @@ inline constexpr uint8_t halfBlockUpper = 0xDF;  // ▀
 inline constexpr uint8_t halfBlockLower = 0xDC;  // ▄
 inline constexpr uint8_t blockFull      = 0xDB;  // █
 inline constexpr uint8_t sunMark        = 0x0F;  // ☼
+// clang-format on
 
 }  // namespace tui

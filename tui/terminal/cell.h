@@ -14,7 +14,6 @@ struct Cell {
     friend bool operator==(Cell, Cell) = default;
 };
 
-
 // A row of cells; every write clips to the buffer.
 class DrawBuffer {
 public:

@@ -12,6 +12,7 @@ namespace {
 
 // Code page 437 as Unicode; code 0 shows as a blank.
 constexpr std::array<char16_t, 256> cp437 = {
+    // clang-format off
     u' ',    u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
     u'\u25D8', u'\u25CB', u'\u25D9', u'\u2642', u'\u2640', u'\u266A', u'\u266B', u'\u263C',
     u'\u25BA', u'\u25C4', u'\u2195', u'\u203C', u'\u00B6', u'\u00A7', u'\u25AC', u'\u21A8',
@@ -38,6 +39,7 @@ constexpr std::array<char16_t, 256> cp437 = {
     u'\u03A6', u'\u0398', u'\u03A9', u'\u03B4', u'\u221E', u'\u03C6', u'\u03B5', u'\u2229',
     u'\u2261', u'\u00B1', u'\u2265', u'\u2264', u'\u2320', u'\u2321', u'\u00F7', u'\u2248',
     u'\u00B0', u'\u2219', u'\u00B7', u'\u221A', u'\u207F', u'\u00B2', u'\u25A0', u'\u00A0',
+    // clang-format on
 };
 
 // Unicode of the Mazowia letters, in the order of common::mazowia::lowerLetters / upperLetters.

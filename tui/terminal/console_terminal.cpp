@@ -42,8 +42,8 @@ constexpr char modesOff[] = "\x1B[?1036r\x1B[?2004l\x1B[?1006l\x1B[?1002l\x1B[?1
 // What a signal handler needs to put the terminal back, prepared beforehand.
 struct SignalState {
     termios original{};
-    char leave[256] = {};   // modes off, normal screen, cursor shown
-    char enter[256] = {};   // alternate screen, modes on
+    char leave[256] = {};        // modes off, normal screen, cursor shown
+    char enter[256] = {};        // alternate screen, modes on
     char normalCursor[64] = {};  // after the shape reset: xterm's would still blink
     char clearScreen[64] = {};   // only without an alternate screen: the last frame must not stay
     int wakeWrite = -1;
@@ -175,8 +175,8 @@ void prepareSignalStrings() {
 }
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to curses'.
-constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                   COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 class ConsoleTerminal : public Terminal {
 public:
@@ -252,8 +252,7 @@ public:
             if (closed_) return false;
             if (takeSignalEvents()) continue;
             switch (waitForInput(waitMs(timeoutMs, deadline))) {
-            case Wait::broken:
-                return false;
+            case Wait::broken: return false;
             case Wait::timedOut:
                 if (!flushDecoderIfDue() && timeoutMs >= 0 && nowMs() >= deadline) return false;
                 break;
@@ -398,7 +397,8 @@ private:
 
     void resizeToTerminal() {
         winsize ws{};
-        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) resizeterm(ws.ws_row, ws.ws_col);
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+            resizeterm(ws.ws_row, ws.ws_col);
         Event e;
         e.what = evResize;
         e.mouse.where = size();

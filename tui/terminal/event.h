@@ -9,6 +9,7 @@
 namespace tui {
 
 enum EventKind : uint16_t {
+    // clang-format off
     evNothing    = 0x0000,
     evMouseDown  = 0x0001,
     evMouseUp    = 0x0002,
@@ -20,22 +21,25 @@ enum EventKind : uint16_t {
     evCommand    = 0x0100,
     evBroadcast  = 0x0200,
     evResize     = 0x0400,  // terminal only: new size in Event::mouse.where
+    // clang-format on
 
-    evMouse    = evMouseDown | evMouseUp | evMouseMove | evMouseAuto | evMouseWheel,
+    evMouse = evMouseDown | evMouseUp | evMouseMove | evMouseAuto | evMouseWheel,
     evKeyboard = evKeyDown | evPaste,
-    evMessage  = 0xFF00,
+    evMessage = 0xFF00,
 };
 
 // Mouse buttons.
+// clang-format off
 inline constexpr uint8_t mbLeftButton   = 0x01;
 inline constexpr uint8_t mbRightButton  = 0x02;
 inline constexpr uint8_t mbMiddleButton = 0x04;
+// clang-format on
 
 struct MouseEvent {
-    Point where;             // screen coordinates
-    uint8_t buttons = 0;     // buttons held (for evMouseUp: the one released)
+    Point where;          // screen coordinates
+    uint8_t buttons = 0;  // buttons held (for evMouseUp: the one released)
     bool doubleClick = false;
-    int wheel = 0;           // -1 up, +1 down
+    int wheel = 0;  // -1 up, +1 down
     uint8_t shiftState = 0;
 };
 
@@ -58,7 +62,10 @@ struct Event {
     MessageEvent message;
     std::string text;  // evPaste: 8-bit codes of the screen's set, lines ended by LF
 
-    void clear() { what = evNothing; message.infoPtr = nullptr; }
+    void clear() {
+        what = evNothing;
+        message.infoPtr = nullptr;
+    }
 
     static Event keyDown(uint16_t code, uint8_t shift = 0) {
         Event e;

@@ -26,8 +26,8 @@ struct Rect {
     Rect moved(int dx, int dy) const { return {a.x + dx, a.y + dy, b.x + dx, b.y + dy}; }
     Rect grown(int dx, int dy) const { return {a.x - dx, a.y - dy, b.x + dx, b.y + dy}; }
     Rect intersection(const Rect& r) const {
-        Rect out(a.x > r.a.x ? a.x : r.a.x, a.y > r.a.y ? a.y : r.a.y,
-                 b.x < r.b.x ? b.x : r.b.x, b.y < r.b.y ? b.y : r.b.y);
+        Rect out(a.x > r.a.x ? a.x : r.a.x, a.y > r.a.y ? a.y : r.a.y, b.x < r.b.x ? b.x : r.b.x,
+                 b.y < r.b.y ? b.y : r.b.y);
         if (out.empty()) return {};
         return out;
     }

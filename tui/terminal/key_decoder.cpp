@@ -24,12 +24,14 @@ constexpr KeyVariants kPgUp{kbPgUp, 0, kbCtrlPgUp, 0}, kPgDn{kbPgDn, 0, kbCtrlPg
 constexpr KeyVariants kIns{kbIns, kbShiftIns, kbCtrlIns, 0}, kDel{kbDel, kbShiftDel, kbCtrlDel, 0};
 
 constexpr std::array<KeyVariants, 12> functionKeys = {{
+    // clang-format off
     {kbF1, kbShiftF1, kbCtrlF1, kbAltF1},     {kbF2, kbShiftF2, kbCtrlF2, kbAltF2},
     {kbF3, kbShiftF3, kbCtrlF3, kbAltF3},     {kbF4, kbShiftF4, kbCtrlF4, kbAltF4},
     {kbF5, kbShiftF5, kbCtrlF5, kbAltF5},     {kbF6, kbShiftF6, kbCtrlF6, kbAltF6},
     {kbF7, kbShiftF7, kbCtrlF7, kbAltF7},     {kbF8, kbShiftF8, kbCtrlF8, kbAltF8},
     {kbF9, kbShiftF9, kbCtrlF9, kbAltF9},     {kbF10, kbShiftF10, kbCtrlF10, kbAltF10},
     {kbF11, kbShiftF11, kbCtrlF11, kbAltF11}, {kbF12, kbShiftF12, kbCtrlF12, kbAltF12},
+    // clang-format on
 }};
 constexpr KeyVariants fn(int n) { return functionKeys[n - 1]; }
 
@@ -40,12 +42,14 @@ struct TildeKey {
     uint8_t impliedShift;  // the Linux console sends Shift+F3..F10 as keys of their own
 };
 constexpr TildeKey tildeKeys[] = {
+    // clang-format off
     {1, kHome, 0},  {2, kIns, 0},   {3, kDel, 0},   {4, kEnd, 0},   {5, kPgUp, 0},  {6, kPgDn, 0},
     {7, kHome, 0},  {8, kEnd, 0},   {11, fn(1), 0}, {12, fn(2), 0}, {13, fn(3), 0}, {14, fn(4), 0},
     {15, fn(5), 0}, {17, fn(6), 0}, {18, fn(7), 0}, {19, fn(8), 0}, {20, fn(9), 0}, {21, fn(10), 0},
     {23, fn(11), 0}, {24, fn(12), 0},
     {25, fn(3), kbShift}, {26, fn(4), kbShift}, {28, fn(5), kbShift}, {29, fn(6), kbShift},
     {31, fn(7), kbShift}, {32, fn(8), kbShift}, {33, fn(9), kbShift}, {34, fn(10), kbShift},
+    // clang-format on
 };
 
 // CSI [1;mod] letter and SS3 letter.
@@ -54,8 +58,10 @@ struct LetterKey {
     KeyVariants key;
 };
 constexpr LetterKey letterKeys[] = {
+    // clang-format off
     {'A', kUp},    {'B', kDown},  {'C', kRight}, {'D', kLeft},  {'H', kHome},  {'F', kEnd},
     {'P', fn(1)},  {'Q', fn(2)},  {'R', fn(3)},  {'S', fn(4)},
+    // clang-format on
 };
 // The Linux console's F1-F5: CSI [ A..E.
 constexpr KeyVariants linuxConsoleF[] = {fn(1), fn(2), fn(3), fn(4), fn(5)};
@@ -81,9 +87,12 @@ uint8_t shiftStateOf(int modifier) {
 
 Event keyWithState(const KeyVariants& k, uint8_t state) {
     uint16_t code = k.plain;
-    if ((state & kbAltShift) && k.alt) code = k.alt;
-    else if ((state & kbCtrlShift) && k.ctrl) code = k.ctrl;
-    else if ((state & kbShift) && k.shift) code = k.shift;
+    if ((state & kbAltShift) && k.alt)
+        code = k.alt;
+    else if ((state & kbCtrlShift) && k.ctrl)
+        code = k.ctrl;
+    else if ((state & kbShift) && k.shift)
+        code = k.shift;
     return Event::keyDown(code, state);
 }
 
@@ -441,4 +450,3 @@ size_t KeyDecoder::decodeWithAlt(std::string_view s, bool final, bool keysOnly, 
 }
 
 }  // namespace tui
-

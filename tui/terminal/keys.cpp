@@ -43,8 +43,6 @@ char altCharOf(uint16_t keyCode) {
     return 0;
 }
 
-uint16_t charKeyCode(uint8_t ch) {
-    return uint16_t((scanCodeOf(char(ch)) << 8) | ch);
-}
+uint16_t charKeyCode(uint8_t ch) { return uint16_t((scanCodeOf(char(ch)) << 8) | ch); }
 
 }  // namespace tui

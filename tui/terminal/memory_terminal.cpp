@@ -14,9 +14,7 @@ void MemoryTerminal::add(Step step) {
 
 void MemoryTerminal::pushEvent(const Event& event) { add({event, 0, {}}); }
 
-void MemoryTerminal::pushKey(uint16_t keyCode, uint8_t shiftState) {
-    pushEvent(Event::keyDown(keyCode, shiftState));
-}
+void MemoryTerminal::pushKey(uint16_t keyCode, uint8_t shiftState) { pushEvent(Event::keyDown(keyCode, shiftState)); }
 
 void MemoryTerminal::pushKeys(std::initializer_list<uint16_t> keyCodes) {
     for (uint16_t k : keyCodes) pushKey(k);
@@ -68,9 +66,7 @@ void MemoryTerminal::pushResize(int width, int height) {
 
 void MemoryTerminal::pushWait(int ms) { add({Event{}, ms, {}}); }
 
-void MemoryTerminal::pushAction(std::function<void()> action) {
-    add({Event{}, 0, std::move(action)});
-}
+void MemoryTerminal::pushAction(std::function<void()> action) { add({Event{}, 0, std::move(action)}); }
 
 bool MemoryTerminal::nextEvent(Event& event, int timeoutMs) {
     while (!script_.empty()) {

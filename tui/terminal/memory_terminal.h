@@ -21,12 +21,12 @@ public:
     void pushKeys(std::initializer_list<uint16_t> keyCodes);
     void pushText(std::string_view chars);  // each character as its key
     void pushMouse(uint16_t kind, Point where, uint8_t buttons = mbLeftButton, bool doubleClick = false);
-    void pushClick(Point where);            // press and release
-    void pushDrag(Point from, Point to);    // press, moves cell by cell, release
+    void pushClick(Point where);          // press and release
+    void pushDrag(Point from, Point to);  // press, moves cell by cell, release
     void pushWheel(Point where, int direction);
     void pushPaste(std::string text);
     void pushResize(int width, int height);
-    void pushWait(int ms);                  // time passing with no input
+    void pushWait(int ms);  // time passing with no input
     // Runs when reached (reads the screen mid-dialog); what it pushes comes next.
     void pushAction(std::function<void()> action);
 
@@ -35,8 +35,8 @@ public:
     int height() const { return height_; }
     Cell cellAt(int x, int y) const;
     uint8_t attrAt(int x, int y) const { return cellAt(x, y).attr; }
-    std::string rowText(int y) const;      // the 8-bit codes of one row
-    std::string screenText() const;        // all rows, each ended by '\n'
+    std::string rowText(int y) const;  // the 8-bit codes of one row
+    std::string screenText() const;    // all rows, each ended by '\n'
     bool contains(std::string_view text) const;
     // Top-left cell of the first occurrence of text, or {-1, -1}.
     Point find(std::string_view text) const;

@@ -279,8 +279,8 @@ void Group::drawSubviews() {
         child.clip = mine.clip.intersection(subviewArea(*v).moved(mine.origin.x, mine.origin.y));
         Rect global(child.origin, child.origin + v->size_);
         if (v->options & ofFramed)
-            drawOutsideFrame(mine, global, getColor(outlineColour), outlineGlobal, outline.leftJoint, outline.rightJoint,
-                             outline.jointAttr);
+            drawOutsideFrame(mine, global, getColor(outlineColour), outlineGlobal, outline.leftJoint,
+                             outline.rightJoint, outline.jointAttr);
         v->drawTo(child);
         if (v->getState(sfShadow)) darkenShadow(mine, global);
     }

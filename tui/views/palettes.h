@@ -9,6 +9,7 @@ namespace tui::palettes {
 // Program: 1 desktop, 2-7 menus and status line, 8-15 blue window,
 // 16-23 cyan window, 24-31 grey window, 32-65 dialog.
 inline constexpr std::array<uint8_t, 65> program = {
+    // clang-format off
     0x71,                                            // 1 desktop pattern
     0x70, 0x78, 0x74, 0x20, 0x28, 0x24,              // 2-7 menu: normal, disabled, hot, selected, sel. disabled, sel. hot
     0x17, 0x1F, 0x1A, 0x31, 0x31, 0x1E, 0x71, 0x1E,  // 8-15 blue window
@@ -24,6 +25,7 @@ inline constexpr std::array<uint8_t, 65> program = {
     0x31, 0x31,                                      // scroll bar: page, arrows
     0x30, 0x2F, 0x3E, 0x31, 0x30,                    // list: normal, focused, selected, divider; info pane
     0x38,                                            // cluster disabled
+    // clang-format on
 };
 
 inline constexpr std::array<uint8_t, 8> blueWindow = {8, 9, 10, 11, 12, 13, 14, 15};

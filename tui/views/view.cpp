@@ -128,7 +128,8 @@ void View::writeBuf(int x, int y, int w, int h, const Cell* cells) {
         int from = std::max(0, canvas_->clip.a.x - gx0);
         int to = std::min(w, canvas_->clip.b.x - gx0);
         if (from >= to) continue;
-        std::copy(cells + row * w + from, cells + row * w + to, canvas_->cells + size_t(gy) * canvas_->width + gx0 + from);
+        std::copy(cells + row * w + from, cells + row * w + to,
+                  canvas_->cells + size_t(gy) * canvas_->width + gx0 + from);
     }
 }
 

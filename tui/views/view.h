@@ -17,6 +17,7 @@ namespace tui {
 class Group;
 
 enum StateFlag : uint16_t {
+    // clang-format off
     sfVisible   = 0x0001,
     sfCursorVis = 0x0002,
     sfCursorIns = 0x0004,  // block cursor
@@ -27,9 +28,11 @@ enum StateFlag : uint16_t {
     sfDragging  = 0x0080,
     sfDisabled  = 0x0100,
     sfModal     = 0x0200,
+    // clang-format on
 };
 
 enum OptionFlag : uint16_t {
+    // clang-format off
     ofSelectable  = 0x0001,
     ofTopSelect   = 0x0002,  // selecting it brings it to the front
     ofFirstClick  = 0x0004,  // the click that selects it is passed on too
@@ -40,6 +43,7 @@ enum OptionFlag : uint16_t {
     ofCenterX     = 0x0100,
     ofCenterY     = 0x0200,
     ofCentered    = 0x0300,
+    // clang-format on
 };
 
 // How a view follows its owner's size changes.
@@ -104,10 +108,14 @@ public:
     bool getState(uint16_t flags) const { return (state_ & flags) == flags; }
     uint16_t state() const { return state_; }
     virtual void setState(uint16_t flag, bool enable);
-    void show() { if (!getState(sfVisible)) setState(sfVisible, true); }
-    void hide() { if (getState(sfVisible)) setState(sfVisible, false); }
-    void select();      // makes it its owner's current view
-    bool focus();       // select, and its owners too, if the current view agrees
+    void show() {
+        if (!getState(sfVisible)) setState(sfVisible, true);
+    }
+    void hide() {
+        if (getState(sfVisible)) setState(sfVisible, false);
+    }
+    void select();  // makes it its owner's current view
+    bool focus();   // select, and its owners too, if the current view agrees
     uint16_t options = 0;
     uint16_t eventMask = evMouseDown | evKeyDown | evCommand | evPaste;
     uint8_t growMode = 0;
@@ -118,7 +126,10 @@ public:
 
     // ---- cursor (view coordinates) ----
     Point cursor() const { return cursor_; }
-    void setCursor(int x, int y) { cursor_ = {x, y}; drawView(); }
+    void setCursor(int x, int y) {
+        cursor_ = {x, y};
+        drawView();
+    }
     void showCursor() { setState(sfCursorVis, true); }
     void blockCursor() { setState(sfCursorIns, true); }
 
@@ -134,7 +145,10 @@ public:
 
     // ---- events ----
     virtual void handleEvent(Event& event);
-    void clearEvent(Event& event) { event.what = evNothing; event.message.infoPtr = this; }
+    void clearEvent(Event& event) {
+        event.what = evNothing;
+        event.message.infoPtr = this;
+    }
     virtual void getEvent(Event& event);
     virtual void putEvent(const Event& event);
     // Waits for the next mouse event of a kind in mask (evMouseUp always

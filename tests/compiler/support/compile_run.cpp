@@ -25,7 +25,7 @@ namespace {
 
 // A fresh directory that is the current one while the object lives.
 class EnteredTempDirectory {
- public:
+public:
   EnteredTempDirectory() : previous_(fs::current_path()) { fs::current_path(directory_.path()); }
   ~EnteredTempDirectory() {
     std::error_code ignored;
@@ -34,7 +34,7 @@ class EnteredTempDirectory {
   EnteredTempDirectory(const EnteredTempDirectory&) = delete;
   EnteredTempDirectory& operator=(const EnteredTempDirectory&) = delete;
 
- private:
+private:
   kolcantest::TempDirectory directory_{"kc-test"};
   fs::path previous_;
 };
@@ -59,7 +59,7 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 // The text a FILE* wrote, through a temporary file (works with any libc).
 class CapturedStream {
- public:
+public:
   CapturedStream() : file_(std::tmpfile()) {}
   ~CapturedStream() { std::fclose(file_); }
   CapturedStream(const CapturedStream&) = delete;
@@ -75,7 +75,7 @@ class CapturedStream {
     return text;
   }
 
- private:
+private:
   std::FILE* file_;
 };
 
@@ -122,7 +122,8 @@ CompileResult compileInDir(const std::map<std::string, std::string>& files, cons
   result.lines = splitLines(result.printed);
 
   for (const auto& entry : fs::recursive_directory_iterator(".")) {
-    if (entry.is_regular_file() && !entry.is_symlink()) result.filesAfter[entry.path().lexically_relative(".").string()] = readWholeFile(entry.path());
+    if (entry.is_regular_file() && !entry.is_symlink())
+      result.filesAfter[entry.path().lexically_relative(".").string()] = readWholeFile(entry.path());
   }
   if (!comName.empty() && fs::is_regular_file(comName)) {
     result.comWritten = true;

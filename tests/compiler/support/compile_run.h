@@ -17,10 +17,10 @@ using Bytes = std::vector<uint8_t>;
 
 struct CompileResult {
   int exitCode = -1;
-  std::string printed;               // all kc printed, LF line ends
-  std::vector<std::string> lines;    // printed, cut into lines
-  bool comWritten = false;           // the expected .COM exists after the run
-  Bytes com;                         // its bytes
+  std::string printed;                            // all kc printed, LF line ends
+  std::vector<std::string> lines;                 // printed, cut into lines
+  bool comWritten = false;                        // the expected .COM exists after the run
+  Bytes com;                                      // its bytes
   std::map<std::string, std::string> filesAfter;  // every regular file left in the directory
   std::vector<kc::StatementRecord> statements;    // both passes, in order
 
@@ -76,7 +76,7 @@ void expectPassesAgree(const std::string& text);
 // discarding sink, and the pass is the one given (emitting: dataBase 100h
 // and a data image of dataRoom bytes).
 class StatementSession {
- public:
+public:
   explicit StatementSession(const std::string& text, kc::Pass pass = kc::Pass::Emitting, size_t dataRoom = 1024);
   ~StatementSession();
   StatementSession(const StatementSession&) = delete;
@@ -87,7 +87,7 @@ class StatementSession {
   // Runs step; the exit code and line of a raised error, or 0 and "".
   std::pair<int, std::string> run(const std::function<void()>& step);
 
- private:
+private:
   std::string path_;
   kc::CompileState state_;
   kc::StateBinding binding_;
