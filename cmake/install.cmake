@@ -2,10 +2,7 @@
 # documentation with the examples, and the vim and nano files.
 include(GNUInstallDirs)
 
-install(TARGETS kc kcedit kodmik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET kcrun)
-  install(TARGETS kcrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS kc kcedit kodmik kcrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # A file made at configure time, installed gzipped as Debian installs pages
 # and changelogs (-n: no name or time in the header, so builds are alike).

@@ -9,7 +9,7 @@ cmake --install "$1" --prefix "$prefix" >/dev/null
 
 pages="share/man/man1/kc.1.gz share/man/man1/kcedit.1.gz share/man/man1/kodmik.1.gz share/man/man1/kcrun.1.gz
     share/man/man7/kolcan.7.gz"
-for file in bin/kc bin/kcedit bin/kodmik $pages \
+for file in bin/kc bin/kcedit bin/kodmik bin/kcrun $pages \
     share/doc/kolcan/README.md share/doc/kolcan/guide.md share/doc/kolcan/copyright share/doc/kolcan/changelog.gz \
     share/doc/kolcan/examples/Makefile share/doc/kolcan/examples/hello.kci \
     share/vim/vimfiles/syntax/kolcan.vim share/vim/vimfiles/ftdetect/kolcan.vim \
@@ -21,10 +21,6 @@ for page in $pages; do
 done
 # The lintian overrides belong to the Debian package alone.
 [ ! -e "$prefix/share/lintian" ] || { echo "installed outside the package: share/lintian"; exit 1; }
-if [ -x "$1/kcrun" ] && [ ! -x "$prefix/bin/kcrun" ]; then
-  echo "not installed: bin/kcrun"
-  exit 1
-fi
 
 cp -r "$prefix/share/doc/kolcan/examples" "$prefix/work"
 make -s -C "$prefix/work" KC="$prefix/bin/kc" >/dev/null
