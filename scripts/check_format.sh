@@ -4,19 +4,18 @@
 #   scripts/check_format.sh      (CLANG_FORMAT names another binary)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-clang_format=${CLANG_FORMAT:-clang-format}
+source scripts/cpp_sources.sh
 command -v "$clang_format" > /dev/null || { echo "check_format: $clang_format not found" >&2; exit 2; }
 formatted=$(mktemp)
 trap 'rm -f "$formatted"' EXIT
 differ=0
 while IFS= read -r -d '' file; do
-  [[ -f "$file" ]] || continue  # deleted, not yet committed
   "$clang_format" --style=file "$file" > "$formatted" || { echo "check_format: $clang_format failed on $file" >&2; exit 2; }
   if ! cmp -s "$formatted" "$file"; then
     echo "$file"
     differ=1
   fi
-done < <(git ls-files -z -- '*.cpp' '*.h')
+done < <(cpp_sources)
 if (( differ )); then
   echo "check_format: these files differ from .clang-format; scripts/format.sh formats them" >&2
 fi
