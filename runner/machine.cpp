@@ -202,6 +202,17 @@ void Machine::slice() {
   callMouseHandler(*this);
 }
 
+// An engine error not caused by a service ends the run as a fault at the instruction.
+void Machine::runCpu(uint64_t count) {
+  std::string error = cpu_.run(count);
+  if (error.empty() || ended_) return;
+  faultIp_ = cpu_.get(Reg::ip);
+  try {
+    fault(error);
+  } catch (const ServiceExit&) {
+  }
+}
+
 void Machine::runSlices() {
   std::mutex mutex;
   std::condition_variable wake;
@@ -209,19 +220,11 @@ void Machine::runSlices() {
   std::thread timer([&] {
     std::unique_lock lock(mutex);
     while (!wake.wait_for(lock, sliceLength, [&] { return done; })) {
-      sliceDue_ = true;
       cpu_.stop();
     }
   });
   while (!ended_) {
-    std::string error = cpu_.run(0);
-    if (!error.empty() && !ended_) {
-      faultIp_ = cpu_.get(Reg::ip);
-      try {
-        fault(error);
-      } catch (const ServiceExit&) {
-      }
-    }
+    runCpu(0);
     if (!ended_) slice();
   }
   {
@@ -238,14 +241,7 @@ Outcome Machine::run(const std::vector<uint8_t>& program) {
   if (options_.timeSlices && options_.maxInstructions == 0) {
     runSlices();
   } else {
-    std::string error = cpu_.run(options_.maxInstructions);
-    if (!error.empty() && !ended_) {
-      faultIp_ = cpu_.get(Reg::ip);
-      try {
-        fault(error);
-      } catch (const ServiceExit&) {
-      }
-    }
+    runCpu(options_.maxInstructions);
     if (!ended_)
       outcome_ = {Stop::instructionLimit,
                   0,

@@ -5,7 +5,6 @@
 // entered as the CPU would. Everything that differs between a test and a
 // real run comes from the host.
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -102,6 +101,7 @@ private:
   void interrupt(uint8_t number);
   void serve(uint8_t number);
   void slice();
+  void runCpu(uint64_t count);
   void runSlices();
   uint8_t portIn(uint16_t port);
   void portOut(uint16_t port, uint8_t value);
@@ -121,7 +121,6 @@ private:
   bool ended_ = false;
   Outcome outcome_;
   uint16_t faultIp_ = 0;  // the IP of the INT being served
-  std::atomic<bool> sliceDue_{false};
   bool retraceBit_ = false;
   uint32_t lastTicks_ = 0;
   uint32_t tickShift_ = 0;  // what 1Ah 01h added to the clock's count
