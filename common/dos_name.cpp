@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/mazowia.h"
+#include "common/posix_files.h"
 
 namespace common {
 
@@ -134,13 +135,11 @@ std::optional<std::string> resolveExistingPath(const std::string& name) {
 
 std::string resolveCreatePath(const std::string& name) {
   std::string path = withSlashes(name);
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return name;
-  std::string dir = path.substr(0, slash);
-  std::string last = path.substr(slash + 1);
-  if (dir.empty()) return "/" + last;
+  if (path.find('/') == std::string::npos) return path;
+  std::string dir = directoryOf(path);
+  if (dir == "/") return path;  // the root needs no matching
   auto resolvedDir = resolveExistingPath(dir);
-  return (resolvedDir ? *resolvedDir : dir) + "/" + last;
+  return (resolvedDir ? *resolvedDir : dir) + "/" + baseNameOf(path);
 }
 
 }  // namespace common
