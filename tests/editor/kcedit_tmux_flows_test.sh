@@ -25,7 +25,7 @@ start_logged() {
     local dir=$1
     shift
     rm -f "$work/status" "$work/err"
-    t -f /dev/null new-session -d -s kcedit -x 80 -y 25 -c "$dir" \
+    open_pane "$dir" \
         "env -u COMSPEC HOME=$work LANG=C.UTF-8 $* $build/kcedit 2>$work/err; echo \$? >$work/status; sleep 60"
     wait_for "F10 Koniec"
 }
@@ -33,7 +33,7 @@ start_logged() {
 # process group of its own.
 start_from_shell() {
     rm -f "$work/status" "$work/err"
-    t -f /dev/null new-session -d -s kcedit -x 80 -y 25 -c "$work" "env HOME=$work PS1='$ ' bash --norc -i"
+    open_pane "$work" "env HOME=$work PS1='$ ' bash --norc -i"
     wait_for "$"
     type_text "env -u COMSPEC LANG=C.UTF-8 $* $build/kcedit 2>$work/err; echo \$? >$work/status"
     keys Enter
@@ -236,7 +236,7 @@ flow_xterm_sixteen_colours() {
 # on with the edit, the file keeps its text, no temporary file is left.
 flow_file_size_limit() {
     head -c 3000 /dev/zero | tr '\0' a >"$work/lim.kci"
-    t -f /dev/null new-session -d -s kcedit -x 80 -y 25 -c "$work" \
+    open_pane "$work" \
         "ulimit -f 4; env LANG=C.UTF-8 $build/kcedit; sleep 60"
     wait_for "F10 Koniec"
     open_with_f3 lim

@@ -29,9 +29,12 @@ wait_for() { wait_until shows "$1" || fail "never saw: $1"; }
 wait_for_file() { wait_until test -s "$1" || fail "no file $1"; }
 bytes() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 
-# start_kcedit [WIDTH HEIGHT]: 80x25 unless told.
+# open_pane DIR COMMAND [WIDTH HEIGHT]: the session every run drives, 80x25 unless told.
+open_pane() { t -f /dev/null new-session -d -s kcedit -x "${3:-80}" -y "${4:-25}" -c "$1" "$2"; }
+
+# start_kcedit [WIDTH HEIGHT]
 start_kcedit() {
-    t -f /dev/null new-session -d -s kcedit -x "${1:-80}" -y "${2:-25}" -c "$work" "env LANG=C.UTF-8 $build/kcedit"
+    open_pane "$work" "env LANG=C.UTF-8 $build/kcedit" "$@"
     wait_for "Esc Menu"
 }
 
