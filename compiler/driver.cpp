@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <new>
 
 #include "common/console_line.h"
@@ -171,8 +170,7 @@ int runCompiler(const std::vector<std::string>& args, const DriverIo& io) {
     exitCode = reportStop(stop);
   } catch (const std::bad_alloc&) {
     const std::string& file = st.mainSourcePath.empty() ? st.sourceName : st.mainSourcePath;
-    exitCode =
-        reportStop(CompileStop{errOutOfMemory, errorLine(errOutOfMemory), std::strlen(errorPrefix), SourcePoint{file}});
+    exitCode = reportStop(errorStop(errOutOfMemory, SourcePoint{file}));
   }
   // After an error what the emitting pass wrote stays in the .COM; nothing
   // that happens while closing changes the outcome.

@@ -64,9 +64,11 @@ std::string errorLine(uint8_t code) {
 
 void raiseError(uint8_t code) { raiseErrorAt(code, statementPoint()); }
 
-void raiseErrorAt(uint8_t code, SourcePoint where) {
-  throw CompileStop{code, errorLine(code), std::strlen(errorPrefix), std::move(where)};
+CompileStop errorStop(uint8_t code, SourcePoint where) {
+  return CompileStop{code, errorLine(code), std::strlen(errorPrefix), std::move(where)};
 }
+
+void raiseErrorAt(uint8_t code, SourcePoint where) { throw errorStop(code, std::move(where)); }
 
 void stopCompilation(int exitCode, std::string line, SourcePoint where) {
   if (where.file.empty()) where.file = state().outputPath;

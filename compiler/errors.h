@@ -54,6 +54,8 @@ inline constexpr const char* errorPrefix = "Blad: ";
 
 // The line raiseError prints for code, built from the state as it is now.
 std::string errorLine(uint8_t code);
+// The stop raiseErrorAt throws, for a caller that reports it itself.
+CompileStop errorStop(uint8_t code, SourcePoint where);
 
 // Ends the compilation with an exact line of the driver's own, about a file
 // (without one, about the .COM).
