@@ -31,8 +31,9 @@ const TableRow& rowOf(SymbolKind kind) { return tables[static_cast<size_t>(kind)
 // currentWord as a table stores it; the sizing pass warns when it is cut.
 std::string storedName() {
   const std::string& word = state().currentWord;
-  if (word.size() > longestSymbolName) warn(Warning::NameCut, statementPoint(), word.substr(0, longestSymbolName));
-  return word.substr(0, longestSymbolName);
+  std::string name = word.substr(0, longestSymbolName);
+  if (word.size() > longestSymbolName) warn(Warning::NameCut, statementPoint(), name);
+  return name;
 }
 
 }  // namespace
