@@ -476,12 +476,6 @@ const char* terminalEntry(const char* termName) {
     return xtermFullColour;
 }
 
-// A terminal that cannot place the cursor (TERM=dumb) would show only garbage.
-bool canPlaceCursor() {
-    char* placeCursor = tigetstr(const_cast<char*>("cup"));
-    return placeCursor && placeCursor != reinterpret_cast<char*>(-1);
-}
-
 // Every byte reaches the key decoder as it is typed, unechoed and untranslated.
 void setInputModes() {
     raw();
@@ -512,7 +506,8 @@ std::unique_ptr<Terminal> openConsoleTerminal(std::string& error) {
         return nullptr;
     }
     set_term(screen);
-    if (!canPlaceCursor()) {
+    // A terminal that cannot place the cursor (TERM=dumb) would show only garbage.
+    if (!hasCap("cup")) {
         endwin();
         delscreen(screen);
         tcsetattr(STDIN_FILENO, TCSANOW, &sigState.original);
