@@ -132,25 +132,24 @@ void MenuBox::drawFrameRow(DrawBuffer& line, int y, uint8_t left, uint8_t right,
     writeLine(0, y, size_.x, 1, line);
 }
 
+// A separator is a frame row joined to the sides.
 void MenuBox::drawItem(DrawBuffer& line, int y, const MenuItem& item, bool selectedItem) {
-    uint8_t normal = getColor(mcNormal);
     if (item.isSeparator()) {
-        line.fill(0, size_.x, boxHorizontal, normal);
-        line[0] = {boxTeeRight, normal};
-        line[size_.x - 1] = {boxTeeLeft, normal};
-    } else {
-        bool on = item.enabled();
-        uint8_t attr = getColor(selectedItem ? (on ? mcSelected : mcSelectedDisabled) : (on ? mcNormal : mcDisabled));
-        uint8_t hot = on ? getColor(selectedItem ? mcSelectedHot : mcHot) : attr;
-        line.fill(0, size_.x, ' ', attr);
-        line[0] = {boxVertical, normal};
-        line[size_.x - 1] = {boxVertical, normal};
-        line.putHotText(2, item.caption, attr, hot);
-        if (item.isSubmenu())
-            line[size_.x - 3] = {markRight, attr};
-        else
-            line.putText(size_.x - 2 - int(item.keyLabel.size()), item.keyLabel, attr);
+        drawFrameRow(line, y, boxTeeRight, boxTeeLeft, 0);
+        return;
     }
+    uint8_t normal = getColor(mcNormal);
+    bool on = item.enabled();
+    uint8_t attr = getColor(selectedItem ? (on ? mcSelected : mcSelectedDisabled) : (on ? mcNormal : mcDisabled));
+    uint8_t hot = on ? getColor(selectedItem ? mcSelectedHot : mcHot) : attr;
+    line.fill(0, size_.x, ' ', attr);
+    line[0] = {boxVertical, normal};
+    line[size_.x - 1] = {boxVertical, normal};
+    line.putHotText(2, item.caption, attr, hot);
+    if (item.isSubmenu())
+        line[size_.x - 3] = {markRight, attr};
+    else
+        line.putText(size_.x - 2 - int(item.keyLabel.size()), item.keyLabel, attr);
     writeLine(0, y, size_.x, 1, line);
 }
 
