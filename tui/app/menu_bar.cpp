@@ -255,15 +255,13 @@ struct MenuBar::Run {
     bool open;             // the selected menu shows its box
     bool openedAtOnce;     // Esc then leaves at once instead of folding the box
     bool movedSinceClick;  // a run started by a click treats the release like a drag's end
-    MenuBox* box = nullptr;
-    int boxFor = -1;  // the menu the box shows
+    int boxFor = -1;       // the menu the box (box_) shows
     uint16_t result = 0;
     bool done = false;
 };
 
 void MenuBar::closeBox(Run& run) {
-    if (run.box) owner()->destroy(run.box);
-    run.box = nullptr;
+    if (box_) owner()->destroy(box_);
     box_ = nullptr;
     run.boxFor = -1;
 }
@@ -277,9 +275,8 @@ void MenuBar::syncBox(Run& run) {
     if (run.boxFor == selected_) return;
     closeBox(run);
     Point screen = owner()->size();
-    run.box = new MenuBox(makeGlobal({captionX(selected_) - 1, 1}), menus_[selected_].submenu, screen.x, screen.y);
-    owner()->insert(run.box);
-    box_ = run.box;
+    box_ = new MenuBox(makeGlobal({captionX(selected_) - 1, 1}), menus_[selected_].submenu, screen.x, screen.y);
+    owner()->insert(box_);
     run.boxFor = selected_;
 }
 
@@ -290,7 +287,7 @@ void MenuBar::choose(Run& run, const MenuItem& item) {
 }
 
 void MenuBar::runKey(Run& run, const Event& e) {
-    MenuBox* box = run.box;
+    MenuBox* box = box_;
     int count = int(menus_.size());
     switch (e.key.keyCode) {
     case kbEsc:
@@ -335,11 +332,11 @@ void MenuBar::runLetterKey(Run& run, const Event& e) {
     }
     char letter = menuLetter(e);
     if (!letter) return;
-    if (run.box && !altCharOf(e.key.keyCode)) {
-        int i = run.box->hotItem(letter);
+    if (box_ && !altCharOf(e.key.keyCode)) {
+        int i = box_->hotItem(letter);
         if (i >= 0) {
-            run.box->selected = i;
-            choose(run, run.box->items()[i]);
+            box_->selected = i;
+            choose(run, box_->items()[i]);
         }
         return;
     }
@@ -354,27 +351,27 @@ void MenuBar::runLetterKey(Run& run, const Event& e) {
 // highlight, a press elsewhere leaves.
 void MenuBar::runMouse(Run& run, const Event& e) {
     int onBar = itemAt(e.mouse.where);
-    int inBox = run.box ? run.box->itemAt(e.mouse.where) : -1;
+    int inBox = box_ ? box_->itemAt(e.mouse.where) : -1;
     if (e.what != evMouseDown) run.movedSinceClick = true;
     if (onBar >= 0) {
-        if (e.what == evMouseDown && onBar == selected_ && run.box) {
+        if (e.what == evMouseDown && onBar == selected_ && box_) {
             run.open = false;  // a second click on an open caption folds it
         } else {
             selected_ = onBar;
             run.open = true;
         }
     } else if (inBox >= 0) {
-        if (!run.box->items()[inBox].isSeparator()) run.box->selected = inBox;
-    } else if (e.what == evMouseDown && !(run.box && run.box->mouseInView(e.mouse.where))) {
+        if (!box_->items()[inBox].isSeparator()) box_->selected = inBox;
+    } else if (e.what == evMouseDown && !(box_ && box_->mouseInView(e.mouse.where))) {
         run.done = true;
     }
 }
 
 void MenuBar::runRelease(Run& run, const Event& e) {
-    int inBox = run.box ? run.box->itemAt(e.mouse.where) : -1;
+    int inBox = box_ ? box_->itemAt(e.mouse.where) : -1;
     if (inBox >= 0)
-        choose(run, run.box->items()[inBox]);
-    else if (itemAt(e.mouse.where) < 0 && run.movedSinceClick && !(run.box && run.box->mouseInView(e.mouse.where)))
+        choose(run, box_->items()[inBox]);
+    else if (itemAt(e.mouse.where) < 0 && run.movedSinceClick && !(box_ && box_->mouseInView(e.mouse.where)))
         run.done = true;
 }
 

@@ -60,7 +60,7 @@ private:
     std::vector<MenuItem> menus_;
     int selected_ = -1;
     bool running_ = false;
-    const MenuBox* box_ = nullptr;
+    MenuBox* box_ = nullptr;  // the open box, while the menus run
 };
 
 // A drop-down box; shown while MenuBar::run works.
