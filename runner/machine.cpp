@@ -195,7 +195,7 @@ void Machine::slice() {
   uint32_t before = lastTicks_;
   keepTime();
   if (ended_) return;
-  video_.noticeDirectWrites(host_.screen);
+  video_.noticeDirectWrites();
   if (host_.screen) host_.screen->refresh(video_, false);
   if (lastTicks_ != before && !vectorIsDefault(0x1C) && (cpu_.get(Reg::flags) & interruptFlag))
     enterHandler(0x1C, cpu_.get(Reg::ip));
@@ -248,7 +248,7 @@ Outcome Machine::run(const std::vector<uint8_t>& program) {
                   "no exit within " + std::to_string(options_.maxInstructions) + " instructions",
                   {}};
   }
-  video_.noticeDirectWrites(host_.screen);
+  video_.noticeDirectWrites();
   if (outcome_.stop == Stop::instructionLimit) outcome_.registers = cpu_.registers();
   return outcome_;
 }

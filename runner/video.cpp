@@ -194,8 +194,8 @@ void Video::rememberText() {
   cpu_.read(textBase, written_.data(), pageBytes);
 }
 
-void Video::noticeDirectWrites(Screen* screen) {
-  if (engaged_ || !screen) return;
+void Video::noticeDirectWrites() {
+  if (engaged_ || !screen_) return;
   std::vector<uint8_t> now(pageBytes);
   cpu_.read(textBase, now.data(), pageBytes);
   if (now != written_) engage();

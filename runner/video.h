@@ -43,7 +43,7 @@ public:
   // The 80x25 text page as character and attribute words.
   std::vector<uint16_t> textPage() const;
   // Tells the screen when the program wrote video memory itself.
-  void noticeDirectWrites(Screen* screen);
+  void noticeDirectWrites();
   // The program used the BIOS screen: the screen takes the terminal.
   void engage();
 
