@@ -11,6 +11,7 @@
 
 #include "common/mazowia.h"
 #include "common/posix_files.h"
+#include "common/split_text.h"
 
 namespace common {
 
@@ -80,21 +81,6 @@ std::optional<std::string> matchInDirectory(const std::string& dir, const std::s
   return found->second;
 }
 
-std::vector<std::string> splitComponents(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : path) {
-    if (c == '/') {
-      parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  parts.push_back(part);
-  return parts;
-}
-
 // Resolves each component of path in turn; empty components (a leading "/"
 // or doubled separators) are kept as they are.
 std::optional<std::string> resolveComponents(const std::vector<std::string>& parts) {
@@ -130,7 +116,7 @@ std::optional<std::string> resolveExistingPath(const std::string& name) {
   // No file name holds a NUL byte: cut there, the name would find another file.
   if (name.empty() || name.find('\0') != std::string::npos) return std::nullopt;
   if (exists(name)) return name;
-  return resolveComponents(splitComponents(withSlashes(name)));
+  return resolveComponents(splitAt(withSlashes(name), '/'));
 }
 
 std::string resolveCreatePath(const std::string& name) {

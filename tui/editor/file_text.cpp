@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
 #include <vector>
+
+#include "common/split_text.h"
 
 namespace tui {
 
@@ -22,17 +25,12 @@ std::string fullPathOf(const std::string& name) {
         joined = std::string(cwd.data()) + "/" + name;
     }
     std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= joined.size()) {
-        std::size_t slash = joined.find('/', start);
-        if (slash == std::string::npos) slash = joined.size();
-        std::string part = joined.substr(start, slash - start);
+    for (std::string& part : common::splitAt(joined, '/')) {
         if (part == "..") {
             if (!parts.empty()) parts.pop_back();
         } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
+            parts.push_back(std::move(part));
         }
-        start = slash + 1;
     }
     if (parts.empty()) return "/";
     std::string full;

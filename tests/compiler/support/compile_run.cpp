@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "common/split_text.h"
 #include "compiler/code_sink.h"
 #include "compiler/driver.h"
 #include "compiler/errors.h"
@@ -42,18 +43,10 @@ private:
 using kolcantest::readWholeFile;
 using kolcantest::writeWholeFile;
 
+// A last line without its newline counts; the empty piece after a final newline does not.
 std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : text) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
+  std::vector<std::string> lines = common::splitAt(text, '\n');
+  if (lines.back().empty()) lines.pop_back();
   return lines;
 }
 
