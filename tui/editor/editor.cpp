@@ -97,10 +97,12 @@ void Editor::changeBounds(const Rect& bounds) {
 
 // ---- scrolling and the cursor ------------------------------------------------------
 
+// The top line that still fills the view, or 0 for a short text.
+int Editor::lastTopLine() const { return std::max(0, static_cast<int>(model_.text().lineCount()) - size_.y); }
+
 void Editor::scrollTo(int x, int y) {
-    int lastTop = std::max(0, static_cast<int>(model_.text().lineCount()) - size_.y);
     delta_.x = std::max(0, x);
-    delta_.y = std::clamp(y, 0, lastTop);
+    delta_.y = std::clamp(y, 0, lastTopLine());
     afterChange();
 }
 
@@ -122,13 +124,12 @@ void Editor::trackCursor(bool centre) {
 
 void Editor::updateScrollBars() {
     updatingScrollBars_ = true;
-    int lines = static_cast<int>(model_.text().lineCount());
     if (hScrollBar_) {
         int columns = std::max(shownColumns, delta_.x + size_.x);
         hScrollBar_->setParams(delta_.x, 0, std::max(0, columns - size_.x), std::max(1, size_.x / 2), 1);
     }
     if (vScrollBar_)
-        vScrollBar_->setParams(delta_.y, 0, std::max({0, lines - size_.y, delta_.y}), std::max(1, size_.y - 1), 1);
+        vScrollBar_->setParams(delta_.y, 0, std::max(lastTopLine(), delta_.y), std::max(1, size_.y - 1), 1);
     updatingScrollBars_ = false;
 }
 
@@ -271,8 +272,7 @@ std::optional<bool> Editor::moveByKey(uint16_t key, bool select) {
     if (key == kbPgUp || key == kbPgDn) {
         int lines = std::max(1, size_.y - 1) * (key == kbPgUp ? -1 : 1);
         model_.moveLines(lines, select);
-        int lastTop = std::max(0, static_cast<int>(model_.text().lineCount()) - size_.y);
-        delta_.y = std::clamp(delta_.y + lines, 0, lastTop);
+        delta_.y = std::clamp(delta_.y + lines, 0, lastTopLine());
         return true;
     }
     if (key == kbIns) {

@@ -61,6 +61,7 @@ private:
     bool handleCommand(uint16_t command);
     void handleMouse(Event& event);
     std::size_t positionAt(Point local) const;
+    int lastTopLine() const;
     void scrollTo(int x, int y);
     void trackCursor(bool centre = false);
     void updateScrollBars();
