@@ -158,29 +158,31 @@ uint16_t Video::readCell() const {
 
 // Mode 13h: a byte a pixel. CGA: two banks of even and odd lines, 2 bits a
 // pixel in 04h/05h, 1 bit in 06h.
+std::optional<CgaPixel> Video::cgaPixel(uint16_t x, uint16_t y) const {
+  const bool wide = mode() == 0x06;
+  if (x >= (wide ? 640 : 320) || y >= 200) return std::nullopt;
+  const uint32_t address = textBase + (y & 1) * 0x2000u + (y >> 1) * 80u + (wide ? x / 8 : x / 4);
+  const int bits = wide ? 1 : 2, shift = wide ? 7 - x % 8 : (3 - x % 4) * 2;
+  return CgaPixel{address, shift, static_cast<uint8_t>(((1 << bits) - 1) << shift)};
+}
+
 void Video::putPixel(uint16_t x, uint16_t y, uint8_t colour) {
   if (mode() == 0x13) {
     if (x < 320 && y < 200) cpu_.poke(graphicsBase + y * 320u + x, colour);
     return;
   }
-  const bool wide = mode() == 0x06;
-  if (x >= (wide ? 640 : 320) || y >= 200) return;
-  const uint32_t address = textBase + (y & 1) * 0x2000u + (y >> 1) * 80u + (wide ? x / 8 : x / 4);
-  const int bits = wide ? 1 : 2, shift = wide ? 7 - x % 8 : (3 - x % 4) * 2;
-  const uint8_t mask = static_cast<uint8_t>(((1 << bits) - 1) << shift);
-  uint8_t value = cpu_.peek(address);
-  value = static_cast<uint8_t>(colour & 0x80 ? value ^ ((colour << shift) & mask)
-                                             : (value & ~mask) | ((colour << shift) & mask));
-  cpu_.poke(address, value);
+  const std::optional<CgaPixel> p = cgaPixel(x, y);
+  if (!p) return;
+  const uint8_t bits = static_cast<uint8_t>((colour << p->shift) & p->mask);
+  uint8_t value = cpu_.peek(p->address);
+  value = static_cast<uint8_t>(colour & 0x80 ? value ^ bits : (value & ~p->mask) | bits);
+  cpu_.poke(p->address, value);
 }
 
 uint8_t Video::pixel(uint16_t x, uint16_t y) const {
   if (mode() == 0x13) return x < 320 && y < 200 ? cpu_.peek(graphicsBase + y * 320u + x) : 0;
-  const bool wide = mode() == 0x06;
-  if (x >= (wide ? 640 : 320) || y >= 200) return 0;
-  const uint32_t address = textBase + (y & 1) * 0x2000u + (y >> 1) * 80u + (wide ? x / 8 : x / 4);
-  const int bits = wide ? 1 : 2, shift = wide ? 7 - x % 8 : (3 - x % 4) * 2;
-  return static_cast<uint8_t>((cpu_.peek(address) >> shift) & ((1 << bits) - 1));
+  const std::optional<CgaPixel> p = cgaPixel(x, y);
+  return p ? static_cast<uint8_t>((cpu_.peek(p->address) & p->mask) >> p->shift) : 0;
 }
 
 std::vector<uint16_t> Video::textPage() const {

@@ -3,6 +3,7 @@
 // console output goes through teletype here too, so the screen is always current.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -11,6 +12,13 @@
 #include "runner/machine_host.h"
 
 namespace runner {
+
+// Where a CGA pixel lies: its byte, and its bits in it.
+struct CgaPixel {
+  uint32_t address;
+  int shift;
+  uint8_t mask;
+};
 
 struct Window {
   uint8_t top = 0, left = 0, bottom = 24, right = 79;
@@ -49,6 +57,7 @@ public:
 
 private:
   uint32_t cellAddress(uint8_t row, uint8_t column) const;
+  std::optional<CgaPixel> cgaPixel(uint16_t x, uint16_t y) const;  // none off the mode's screen
   void advanceLine(uint8_t& row);
   void rememberText();
 
