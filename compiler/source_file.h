@@ -12,6 +12,9 @@
 
 namespace kc {
 
+// The lead bytes of the UTF-8 forms of the Polish letters.
+constexpr bool isUtf8Lead(uint8_t c) { return c >= 0xC3 && c <= 0xC5; }
+
 // Characters a reader stops at. CR and the UTF-8 lead bytes stop every run,
 // so line ends and letters are always met one at a time through next(); the
 // CR also stands after the buffered text, so a run needs no end test.
@@ -19,7 +22,8 @@ using StopSet = std::array<bool, 256>;
 constexpr StopSet stopsAt(std::string_view characters) {
   StopSet stops{};
   for (char c : characters) stops[static_cast<uint8_t>(c)] = true;
-  stops['\r'] = stops[0xC3] = stops[0xC4] = stops[0xC5] = true;
+  for (int c = 0; c < 256; ++c) stops[c] = stops[c] || isUtf8Lead(static_cast<uint8_t>(c));
+  stops['\r'] = true;
   return stops;
 }
 
@@ -91,9 +95,6 @@ private:
   int refillAndPeek();
   void noteUtf8Lead(uint8_t lead);
   void findLoneLineFeed();
-
-  // The lead bytes of the UTF-8 forms of the Polish letters.
-  static constexpr bool isUtf8Lead(uint8_t c) { return c >= 0xC3 && c <= 0xC5; }
 
   int fd_;
   std::string hostPath_;
