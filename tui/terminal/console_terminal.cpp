@@ -145,10 +145,13 @@ void removeHandlers() {
     for (int s : crashSignals) std::signal(s, SIG_DFL);
 }
 
-bool hasCap(const char* capName) {
+// The terminal's entry for capName, or fallback when it has none.
+const char* capOr(const char* capName, const char* fallback) {
     char* cap = tigetstr(const_cast<char*>(capName));
-    return cap && cap != reinterpret_cast<char*>(-1);
+    return cap && cap != reinterpret_cast<char*>(-1) ? cap : fallback;
 }
+
+bool hasCap(const char* capName) { return capOr(capName, nullptr) != nullptr; }
 
 // Appends as much of text as fits, always ending the string.
 template <size_t N>
@@ -158,7 +161,7 @@ void append(char (&out)[N], const char* text) {
 
 template <size_t N>
 void appendCap(char (&out)[N], const char* capName, const char* fallback) {
-    append(out, hasCap(capName) ? tigetstr(const_cast<char*>(capName)) : fallback);
+    append(out, capOr(capName, fallback));
 }
 
 // The strings the handlers and the suspend write, from the terminal's own entries.
