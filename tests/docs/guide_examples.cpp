@@ -74,11 +74,10 @@ Blocks cutBlocks(const std::string& markdown) {
   return result;
 }
 
-std::string firstWord(const std::string& info, std::string* rest) {
+std::string firstWord(const std::string& info, std::string& rest) {
   std::istringstream words(info);
   std::string word;
-  words >> word;
-  if (rest) words >> *rest;
+  words >> word >> rest;
   return word;
 }
 
@@ -92,7 +91,7 @@ GuideParse parseGuide(const std::string& markdown) {
   for (size_t i = 0; i < cut.blocks.size(); ++i) {
     const Block& block = cut.blocks[i];
     std::string name;
-    const std::string kind = firstWord(block.info, &name);
+    const std::string kind = firstWord(block.info, name);
     bool follows = last && cut.adjacent[i];
     if (kind == "kolcan") {
       parse.examples.push_back({block.line, name, block.text, std::nullopt, std::nullopt});

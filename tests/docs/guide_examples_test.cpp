@@ -107,7 +107,6 @@ TEST_P(GuideExampleTest, CompilesWithoutWarningAndPrintsItsOutput) {
   ASSERT_EQ(kc.exitCode, 0) << kc.out << kc.err;
   EXPECT_EQ(kc.err, "");
   if (!example.output) return;
-  if (!fs::exists(KCRUN_PATH)) GTEST_SKIP() << "kcrun is not built";
 
   // The input as a Linux text file gives it: LF ends a line.
   const std::string com = fs::path(name).replace_extension(".COM").string();
