@@ -1,11 +1,9 @@
-#include <unistd.h>
 #include <utime.h>
-
-#include <climits>
 
 #include "tests/tui_editor/editor_fixture.h"
 #include "tests/tui_editor/local_time.h"
 #include "tui/stddlg/chdir_dialog.h"
+#include "tui/stddlg/dir_listing.h"
 #include "tui/stddlg/file_dialog.h"
 
 namespace tui {
@@ -148,11 +146,6 @@ TEST_F(FileDialogTest, SaveAsStartsFromTheEditorsNameAndReturnsItsChoice) {
     term->pushKey(kbEnter);
     EXPECT_EQ(app->executeDialog(d, &data), cmOK);
     EXPECT_EQ(std::get<std::string>(data[0]), path("sub/old.kci"));
-}
-
-std::string currentDirectory() {
-    char buffer[PATH_MAX];
-    return ::getcwd(buffer, sizeof buffer) ? buffer : "";
 }
 
 using ChDirDialogTest = EditorAppTest;
