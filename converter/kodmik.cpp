@@ -28,8 +28,8 @@ constexpr std::string_view inputNamePrompt = "Podaj nazwe pliku wejsciowego: ";
 constexpr std::string_view outputNamePrompt = "Podaj nazwe pliku wyjsciowego: ";
 constexpr std::string_view inputPageQuestion = "Jaki jest standard polskich znakow w pliku ";
 constexpr std::string_view outputPageQuestion = "Jaki ma byc standard polskich znakow w pliku ";
+// clang-format off
 constexpr std::array<std::string_view, 4> inputPageMenu = {
-    // clang-format off
     "1 - Mazowia", "2 - Latin II", "3 - CP 1250", "4 - ISO Latin"};
 constexpr std::array<std::string_view, 5> outputPageMenu = {
     "0 - Bez polskich liter", "1 - Mazowia", "2 - Latin II", "3 - CP 1250", "4 - ISO Latin"};
@@ -42,13 +42,13 @@ constexpr int16_t unansweredPage = -1;
 enum class Stop { done, inputMissing, pageNotNumber, outputNotCreatable, inputPageOutOfRange,
                   outputPageOutOfRange, readFailed, writeFailed };
 enum class NamedFile { none, input, output };
+// clang-format on
 
 struct StopRow {
   Stop stop;
   int exitCode;
   std::string_view message;  // empty: nothing is printed
   NamedFile named;           // the file name printed after the message
-                    // clang-format on
 };
 
 // clang-format off
