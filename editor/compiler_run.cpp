@@ -40,7 +40,7 @@ std::vector<std::string> compilerArguments(const std::string& target) {
 }
 
 std::optional<std::string_view> compileReport(const tui::ChildResult& result) {
-    if (result.kind == tui::ChildResult::Kind::exited && result.code == 0) return std::nullopt;
+    if (result.succeeded()) return std::nullopt;
     if (auto failedStart = startReport(result)) return failedStart;
     return texts::compileFailed;  // an error exit or an abnormal end
 }
