@@ -10,7 +10,7 @@ examples/build.sh build/kc
 echo "== HELLO.COM under kcrun"
 status=0
 build/kcrun build/examples/HELLO.COM || status=$?
-# The program's exit code is AL at its end; kcrun's own codes start at 250.
+# The program's exit code is AL at its end; kcrun's own failures to run it are 250 and above.
 if [[ $status -ge 250 ]]; then
   echo "!! kcrun ended with its own exit code $status" >&2
   exit 1
