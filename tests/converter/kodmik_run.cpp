@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,7 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 KodmikDir::KodmikDir() : root_(directory_.path().string()), work_(root_ + "/work") {
@@ -55,7 +53,7 @@ pid_t KodmikDir::spawn(const std::vector<std::string>& args, int inputFd, int ou
 
 RunResult KodmikDir::run(const std::vector<std::string>& args, const RunOptions& options) const {
   std::string inputPath = options.input ? root_ + "/stdin" : "/dev/null";
-  if (options.input) std::ofstream(inputPath, std::ios::binary) << *options.input;
+  if (options.input) kolcantest::writeWholeFile(inputPath, *options.input);
   std::string outputPath = root_ + "/stdout";
   kolcantest::writeWholeFile(outputPath, options.appendToOutput.value_or(""));
   int inputFd = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
