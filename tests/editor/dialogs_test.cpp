@@ -11,8 +11,6 @@ using namespace tui;
 
 class DialogsTest : public IdeTest {
 protected:
-    // The modal dialog in front, or null.
-    Dialog* shownDialog() const { return dynamic_cast<Dialog*>(app->desktop()->current()); }
     bool dialogTitled(const std::string& title) const {
         for (View* v : app->desktop()->subviews())
             if (auto* d = dynamic_cast<Dialog*>(v); d && d->title() == title) return true;

@@ -9,6 +9,7 @@
 
 #include "editor/ide_app.h"
 #include "tests/support/temp_dir_test.h"
+#include "tui/controls/dialog.h"
 #include "tui/terminal/memory_terminal.h"
 
 class IdeTest : public TempDirTest {
@@ -32,6 +33,8 @@ protected:
     void then(std::function<void()> check) { term->pushAction(std::move(check)); }
     std::string row(int y) const { return term->rowText(y); }
     bool shows(const std::string& text) const { return term->contains(text); }
+    // The modal dialog in front, or null.
+    tui::Dialog* shownDialog() const { return dynamic_cast<tui::Dialog*>(app->desktop()->current()); }
 
     // The words inside a screen rectangle, one blank between them; shadows
     // and other graphic characters count as blanks.

@@ -22,7 +22,6 @@ using namespace tui;
 
 class MessagesTest : public IdeTest {
 protected:
-    Dialog* openDialog() const { return dynamic_cast<Dialog*>(app->desktop()->current()); }
     // Each control's kind, bounds inside the dialog, and text where it has one.
     static std::vector<std::string> describe(const Dialog& dialog) {
         std::vector<std::string> out;
@@ -65,7 +64,7 @@ TEST_F(MessagesTest, FindAndReplaceDialogsStayEnglishAtTheirPlaces) {
     app->openEditorWindow("", true);
     term->pushKey(kbF7);
     then([&] {
-        Dialog* d = openDialog();
+        Dialog* d = shownDialog();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->title(), "Find");
         EXPECT_EQ(d->bounds(), Rect(21, 5, 59, 17));  // centred on the 80 by 23 desktop
@@ -76,7 +75,7 @@ TEST_F(MessagesTest, FindAndReplaceDialogsStayEnglishAtTheirPlaces) {
     term->pushKey(kbEsc);
     term->pushEvent(Event::command(cmReplace));
     then([&] {
-        Dialog* d = openDialog();
+        Dialog* d = shownDialog();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->title(), "Replace");
         EXPECT_EQ(d->bounds(), Rect(20, 3, 60, 19));
@@ -112,7 +111,7 @@ TEST_F(MessagesTest, ClosingAModifiedUntitledWindowOffersSaveAsWithItsTildes) {
     });
     term->pushKey(kbEnter);  // Tak, the first and default button
     then([&] {
-        Dialog* d = openDialog();
+        Dialog* d = shownDialog();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->title(), "~Z~apisz jako");
         for (const char* text : {"~Z~apisz jako", "Nazwa", "Pliki", "Anuluj"}) EXPECT_TRUE(shows(text)) << text;
@@ -238,7 +237,7 @@ TEST_F(MessagesTest, FileDialogAndDirectoryDialogSpeakPolish) {
         EXPECT_TRUE(shows("Zmien katalog"));
         for (const char* text : {"Nazwa", "Drzewo", "OK", "Zmien ", "Odwroc", "Drives"})
             EXPECT_TRUE(shows(text)) << text;
-        auto* d = dynamic_cast<ChDirDialog*>(openDialog());
+        auto* d = dynamic_cast<ChDirDialog*>(shownDialog());
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->entries().front().name, "Drives");
     });
