@@ -246,7 +246,9 @@ TEST_F(FileEditorTest, AFileChangedOnDiskIsNotOverwrittenWithoutAsking) {
         term->pushEvent(Event::command(cmSave));
         run();
         EXPECT_EQ(requestCodes(), c.answer ? std::vector<int>{edChangedOnDisk} : std::vector<int>{}) << c.what;
-        if (c.answer) EXPECT_EQ(requests[0].fileName, path("a.kci")) << c.what;
+        if (c.answer) {
+            EXPECT_EQ(requests[0].fileName, path("a.kci")) << c.what;
+        }
         EXPECT_EQ(readFile(path("a.kci")), c.saved ? "mine" : onDisk) << c.what;
         EXPECT_EQ(w->editor()->modified(), !c.saved) << c.what;
         if (c.saved) {
