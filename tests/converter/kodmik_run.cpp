@@ -7,10 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+
+#include "tests/support/child_status.h"
 
 KodmikDir::KodmikDir() : root_(directory_.path().string()), work_(root_ + "/work") {
   std::filesystem::create_directory(work_);
@@ -81,9 +82,7 @@ pid_t KodmikDir::start(const std::vector<std::string>& args, int& inputPipe) con
 
 RunResult KodmikDir::wait(pid_t pid) {
   RunResult result;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  int status = kolcantest::waitForChild(pid);
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;

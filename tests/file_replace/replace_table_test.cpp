@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "common/process_start.h"
+#include "tests/support/child_status.h"
 #include "tests/support/immutable_flag.h"
 #include "tests/support/test_files.h"
 #include "tui/editor/file_save.h"
@@ -132,8 +133,7 @@ std::optional<Ids> nobody() {
     becomeNobody(ids);
     _exit(0);
   }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  int status = kolcantest::waitForChild(pid);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return ids;
 }
@@ -333,10 +333,7 @@ Outcome run(const Row& row, Writer writer, const Scene& scene, Ids n) {
     if (writer == Writer::kodmik) runKodmik(row, scene, program);
     runKceditSave(scene);
   }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return outcomeOf(writer, status);
+  return outcomeOf(writer, kolcantest::waitForChild(pid));
 }
 
 // The file holds the new text or the old, whole; the backup is replaced only
