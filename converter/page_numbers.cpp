@@ -11,6 +11,9 @@ namespace {
 
 constexpr size_t maxAnswerLength = 32;
 
+// A space or a control byte ends the answer.
+bool isAnswerByte(char c) { return static_cast<uint8_t>(c) > ' '; }
+
 }  // namespace
 
 std::optional<int16_t> convertPageNumber(std::string_view text) {
@@ -26,7 +29,7 @@ std::optional<int16_t> readConsoleNumber(std::FILE* in) {
     size_t start = line.find_first_not_of(" \t\r");
     if (start == std::string::npos) continue;  // an empty line: the answer is still to come
     size_t end = start;
-    while (end < line.size() && end - start<maxAnswerLength&& static_cast<uint8_t>(line[end])> ' ') ++end;
+    while (end < line.size() && end - start < maxAnswerLength && isAnswerByte(line[end])) ++end;
     return convertPageNumber(std::string_view(line).substr(start, end - start)).value_or(0);
   }
 }
