@@ -1,7 +1,7 @@
 #include "editor/file_dialogs.h"
 
-#include "editor/created.h"
 #include "editor/texts.h"
+#include "tui/app/created.h"
 #include "tui/app/program.h"
 #include "tui/stddlg/chdir_dialog.h"
 #include "tui/stddlg/file_dialog.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
-#include <new>
 #include <optional>
 
 #include "common/dos_name.h"
+#include "tui/app/created.h"
 #include "tui/app/program.h"
 #include "tui/controls/button.h"
 #include "tui/controls/history.h"
@@ -278,13 +278,8 @@ uint16_t runFileDialog(const std::string& wildcard, const std::string& title, co
                        uint8_t options, uint8_t historyId, std::string& name) {
     Program* app = Program::application();
     if (!app) return cmCancel;
-    FileDialog* dialog;
-    try {
-        dialog = new FileDialog(wildcard, title, inputLabel, options, historyId);
-    } catch (const std::bad_alloc&) {
-        app->reportOutOfMemory();
-        return cmCancel;
-    }
+    auto* dialog = createdOrReported<FileDialog>(wildcard, title, inputLabel, options, historyId);
+    if (!dialog) return cmCancel;
     DialogData data{name};
     uint16_t command = app->executeDialog(dialog, &data);
     if (command != cmCancel) name = std::get<std::string>(data[0]);

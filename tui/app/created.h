@@ -5,7 +5,7 @@
 
 #include "tui/app/program.h"
 
-namespace kcedit {
+namespace tui {
 
 // The new view, or null after the application's out-of-memory report.
 template <class V, class... Args>
@@ -13,9 +13,9 @@ V* createdOrReported(Args&&... args) {
     try {
         return new V(std::forward<Args>(args)...);
     } catch (const std::bad_alloc&) {
-        tui::Program::application()->reportOutOfMemory();
+        Program::application()->reportOutOfMemory();
         return nullptr;
     }
 }
 
-}  // namespace kcedit
+}  // namespace tui
