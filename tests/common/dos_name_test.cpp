@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "common/dos_name.h"
 #include "tests/support/test_files.h"
@@ -13,10 +12,9 @@ namespace fs = std::filesystem;
 class DosNameTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    fs::create_directories(root + "/src/inc");
-    std::ofstream(root + "/src/prog.kci") << "x";
-    std::ofstream(root + "/src/inc/lib.kci") << "y";
-    std::ofstream(root + "/src/\x92\x61.kci") << "z";  // a Mazowia l-stroke in the name
+    kolcantest::writeWholeFile(root + "/src/prog.kci", "x");
+    kolcantest::writeWholeFile(root + "/src/inc/lib.kci", "y");
+    kolcantest::writeWholeFile(root + "/src/\x92\x61.kci", "z");  // a Mazowia l-stroke in the name
   }
   kolcantest::TempDirectory directory{"dosname"};
   std::string root = directory.path().string();
@@ -57,7 +55,7 @@ TEST_F(DosNameTest, LookUpsSeeEntriesMadeAndRemovedLater) {
   for (bool settled : {false, true}) {
     if (settled) usleep(100'000);
     EXPECT_EQ(common::resolveExistingPath(root + "/SRC/PROG.KCI"), root + "/src/prog.kci");
-    std::ofstream(root + "/src/new.kci") << "n";
+    kolcantest::writeWholeFile(root + "/src/new.kci", "n");
     EXPECT_EQ(common::resolveExistingPath(root + "/src/NEW.KCI"), root + "/src/new.kci");
     fs::remove(root + "/src/new.kci");
     EXPECT_FALSE(common::resolveExistingPath(root + "/src/NEW.KCI"));
