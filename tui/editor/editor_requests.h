@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace tui {
 
@@ -43,5 +44,9 @@ using EditorDialogFunction = std::function<uint16_t(int request, EditorRequestIn
 void setEditorDialog(EditorDialogFunction function);
 uint16_t editorDialog(int request, EditorRequestInfo& info);
 uint16_t editorDialog(int request, const std::string& fileName = {});
+
+// text with its "%s" replaced by the file name; a name longer than
+// `longest` keeps its end, so the message still fits its box.
+std::string withFileName(std::string_view text, const std::string& fileName, std::size_t longest = std::string::npos);
 
 }  // namespace tui

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tui/app/program.h"
+#include "tui/editor/editor_requests.h"
 #include "tui/editor/file_save.h"
 
 namespace tui {
@@ -30,12 +31,6 @@ void hookIntoProgram(Registry& r) {
     if (!app || r.hookedHost == app->serial()) return;
     r.hookedHost = app->serial();
     app->addTerminationHook(writeEmergencyCopies);
-}
-
-std::string withName(const std::string& text, const std::string& name) {
-    std::string line = text;
-    if (auto at = line.find("%s"); at != std::string::npos) line.replace(at, 2, name);
-    return line;
 }
 
 }  // namespace
@@ -69,11 +64,11 @@ void writeEmergencyCopies(std::vector<std::string>& report) {
         std::string fileName = source->emergencyFileName();
         std::string name = writeEmergencyCopy(fileName, source->emergencyText(), untitledSaveName());
         if (name.empty()) {
-            report.push_back(withName(texts.failed, fileName.empty() ? untitledSaveName() : fileName + ".save"));
+            report.push_back(withFileName(texts.failed, fileName.empty() ? untitledSaveName() : fileName + ".save"));
             continue;
         }
         r.written.push_back(source);
-        report.push_back(withName(texts.written, name));
+        report.push_back(withFileName(texts.written, name));
     }
 }
 

@@ -53,14 +53,6 @@ uint16_t runSaveAs(EditorRequestInfo& info) {
 
 }  // namespace
 
-std::string withFileName(std::string_view text, const std::string& fileName, std::size_t longest) {
-    std::string out(text);
-    std::string name = fileName.size() > longest ? "..." + fileName.substr(fileName.size() - (longest - 3)) : fileName;
-    // the name goes in as text, never as a format
-    if (auto at = out.find("%s"); at != std::string::npos) out.replace(at, 2, name);
-    return out;
-}
-
 std::string editorMessage(int request, const std::string& fileName) {
     if (request < 0 || request > edChangedOnDisk) return "";
     return withFileName(editorMessageTexts().messages[static_cast<std::size_t>(request)], fileName, messageNameLength);

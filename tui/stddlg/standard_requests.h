@@ -38,10 +38,6 @@ EditorMessageTexts& editorMessageTexts();
 inline constexpr uint8_t saveAsHistory = 101;
 // Longer names in messages keep their end, so a message still fits its box.
 inline constexpr std::size_t messageNameLength = 100;
-
-// text with its "%s" replaced by the file name; a name longer than
-// `longest` keeps its end, so the message still fits its box.
-std::string withFileName(std::string_view text, const std::string& fileName, std::size_t longest);
 // The message of a request with the name put in.
 std::string editorMessage(int request, const std::string& fileName);
 
