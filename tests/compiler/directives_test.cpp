@@ -66,10 +66,12 @@ TEST(Include, ContinuesInTheNamedFile) {
                    {"T"}, "", "T.COM");
   ASSERT_EQ(result.exitCode, 0) << result.printed;
   EXPECT_EQ(result.com, hexBytes("90 F9 00"));
-  const std::vector<std::string> expected = {// clang-format off
-      "Kompilator jezyka Kolcan 4", "", "Kompilacja pliku T.KCI do pliku T.COM", "LIB.KCI",
-      "Dlugosc programu: 2 bajtow", "Dlugosc danych:   1 bajtow"};
-                                             // clang-format on
+  const std::vector<std::string> expected = {"Kompilator jezyka Kolcan 4",
+                                             "",
+                                             "Kompilacja pliku T.KCI do pliku T.COM",
+                                             "LIB.KCI",
+                                             "Dlugosc programu: 2 bajtow",
+                                             "Dlugosc danych:   1 bajtow"};
   EXPECT_EQ(result.lines, expected);
 }
 
