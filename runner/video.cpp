@@ -32,6 +32,42 @@ const ModeInfo* findMode(uint8_t mode) {
   return nullptr;
 }
 
+using Page = std::vector<uint8_t>;  // the text page's bytes, worked on in host memory
+
+size_t cellOffset(int row, int column) { return (row * textColumns + column) * 2u; }
+
+void scrollPage(Page& page, int lines, uint8_t attribute, Window w) {
+  w.bottom = std::min<uint8_t>(w.bottom, textRows - 1);
+  w.right = std::min<uint8_t>(w.right, textColumns - 1);
+  if (w.top > w.bottom || w.left > w.right) return;
+  const int height = w.bottom - w.top + 1;
+  if (lines == 0 || lines >= height || -lines >= height) lines = height;
+  auto cell = [&](int row, int column) { return page.data() + cellOffset(row, column); };
+  const bool up = lines > 0;
+  const int count = up ? lines : -lines;
+  for (int i = 0; i < height; ++i) {
+    const int row = up ? w.top + i : w.bottom - i;
+    const int from = up ? row + count : row - count;
+    for (int column = w.left; column <= w.right; ++column) {
+      uint8_t* to = cell(row, column);
+      if (i + count < height) {
+        std::memcpy(to, cell(from, column), 2);
+      } else {
+        to[0] = ' ';
+        to[1] = attribute;
+      }
+    }
+  }
+}
+
+void advanceLine(Page& page, uint8_t& row) {
+  if (row + 1 < textRows) {
+    ++row;
+    return;
+  }
+  scrollPage(page, 1, page[cellOffset(row, 0) + 1], {});
+}
+
 }  // namespace
 
 void Video::reset() {
@@ -67,7 +103,7 @@ bool Video::graphics() const {
   return info && info->graphics;
 }
 
-uint32_t Video::cellAddress(uint8_t row, uint8_t column) const { return textBase + (row * textColumns + column) * 2u; }
+uint32_t Video::cellAddress(uint8_t row, uint8_t column) const { return textBase + cellOffset(row, column); }
 
 uint8_t Video::cursorColumn() const { return cpu_.peek(bdaAddress(bda::cursorPositions)); }
 uint8_t Video::cursorRow() const { return cpu_.peek(bdaAddress(bda::cursorPositions + 1)); }
@@ -82,18 +118,12 @@ void Video::setCursor(uint8_t row, uint8_t column) {
   cpu_.pokeWord(bdaAddress(bda::cursorPositions), static_cast<uint16_t>(row << 8 | column));
 }
 
-void Video::advanceLine(uint8_t& row) {
-  if (row + 1 < textRows) {
-    ++row;
-    return;
-  }
-  scroll(1, cpu_.peek(cellAddress(row, 0) + 1), {});
-}
-
 // BEL, BS, CR and LF act; every other byte is drawn with the attribute
 // already in its cell. The page is worked on in host memory and written back once.
 void Video::teletype(std::string_view text) {
   if (graphics()) return;
+  Page page(pageBytes);
+  cpu_.read(textBase, page.data(), pageBytes);
   uint8_t row = std::min<uint8_t>(cursorRow(), textRows - 1),
           column = std::min<uint8_t>(cursorColumn(), textColumns - 1);
   for (char byte : text) {
@@ -101,45 +131,26 @@ void Video::teletype(std::string_view text) {
     if (c == '\r') {
       column = 0;
     } else if (c == '\n') {
-      advanceLine(row);
+      advanceLine(page, row);
     } else if (c == '\b') {
       if (column > 0) --column;
     } else if (c != '\a') {
-      cpu_.poke(cellAddress(row, column), c);
+      page[cellOffset(row, column)] = c;
       if (++column == textColumns) {
         column = 0;
-        advanceLine(row);
+        advanceLine(page, row);
       }
     }
   }
+  cpu_.write(textBase, page.data(), pageBytes);
   setCursor(row, column);
-  rememberText();
+  written_ = std::move(page);
 }
 
-void Video::scroll(int lines, uint8_t attribute, Window w) {
-  w.bottom = std::min<uint8_t>(w.bottom, textRows - 1);
-  w.right = std::min<uint8_t>(w.right, textColumns - 1);
-  if (w.top > w.bottom || w.left > w.right) return;
-  const int height = w.bottom - w.top + 1;
-  if (lines == 0 || lines >= height || -lines >= height) lines = height;
-  std::vector<uint8_t> page(pageBytes);
+void Video::scroll(int lines, uint8_t attribute, Window window) {
+  Page page(pageBytes);
   cpu_.read(textBase, page.data(), page.size());
-  auto cell = [&](int row, int column) { return page.data() + (row * textColumns + column) * 2; };
-  const bool up = lines > 0;
-  const int count = up ? lines : -lines;
-  for (int i = 0; i < height; ++i) {
-    const int row = up ? w.top + i : w.bottom - i;
-    const int from = up ? row + count : row - count;
-    for (int column = w.left; column <= w.right; ++column) {
-      uint8_t* to = cell(row, column);
-      if (i + count < height) {
-        std::memcpy(to, cell(from, column), 2);
-      } else {
-        to[0] = ' ';
-        to[1] = attribute;
-      }
-    }
-  }
+  scrollPage(page, lines, attribute, window);
   cpu_.write(textBase, page.data(), page.size());
 }
 

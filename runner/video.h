@@ -58,7 +58,6 @@ public:
 private:
   uint32_t cellAddress(uint8_t row, uint8_t column) const;
   std::optional<CgaPixel> cgaPixel(uint16_t x, uint16_t y) const;  // none off the mode's screen
-  void advanceLine(uint8_t& row);
   void rememberText();
 
   Cpu& cpu_;
