@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "common/posix_files.h"
 #include "compiler/errors.h"
 
 namespace kc {
 
-std::unique_ptr<CodeSink> CodeSink::discarding() { return std::unique_ptr<CodeSink>(new CodeSink(-1)); }
+std::unique_ptr<CodeSink> CodeSink::keeping() { return std::unique_ptr<CodeSink>(new CodeSink(-1)); }
 
 std::unique_ptr<CodeSink> CodeSink::createFile(const std::string& hostPath) {
   // O_NONBLOCK so that a FIFO without a reader fails instead of hanging;
@@ -26,9 +28,7 @@ std::unique_ptr<CodeSink> CodeSink::createFile(const std::string& hostPath) {
   return std::unique_ptr<CodeSink>(new CodeSink(fd));
 }
 
-CodeSink::CodeSink(int fd) : fd_(fd) {
-  if (fd_ >= 0) buffer_.reset(new uint8_t[bufferSize]);
-}
+CodeSink::CodeSink(int fd) : fd_(fd), buffer_(new uint8_t[bufferSize]) {}
 
 CodeSink::~CodeSink() { close(); }
 
@@ -39,6 +39,12 @@ bool CodeSink::flush() {
 }
 
 void CodeSink::writeUnbuffered(std::span<const uint8_t> bytes) {
+  if (fd_ < 0) {
+    const size_t room = bufferSize - used_;
+    std::copy_n(bytes.begin(), std::min(bytes.size(), room), buffer_.get() + used_);
+    used_ += std::min(bytes.size(), room);
+    return;
+  }
   if (!flush() || !common::writeAll(fd_, bytes.data(), bytes.size())) stopCompilation(exitDiskError, diskErrorMessage);
 }
 

@@ -1,9 +1,10 @@
 // Where the program's bytes go, code through emit() and at the end the data
-// image: nowhere in the sizing pass (only counted), a buffered .COM file in
-// the emitting pass.
+// image: memory in the sizing pass (the first 64 KB kept, the rest only
+// counted), a buffered .COM file in the emitting pass.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -12,7 +13,9 @@ namespace kc {
 
 class CodeSink {
 public:
-  static std::unique_ptr<CodeSink> discarding();
+  // No file: the first bufferSize bytes are kept, which is every byte of a
+  // program that fits a .COM.
+  static std::unique_ptr<CodeSink> keeping();
   // Creates the file, or opens it to be written over (what is left of the
   // old bytes is cut off on closing); nothing when the system refuses.
   static std::unique_ptr<CodeSink> createFile(const std::string& hostPath);
@@ -24,15 +27,16 @@ public:
   // directly; a whole .COM fits the buffer and goes out in one write.
   void write(std::span<const uint8_t> bytes) {
     bytesWritten_ += bytes.size();
-    if (!buffer_) return;
     if (bytes.size() > bufferSize - used_) [[unlikely]] {
       writeUnbuffered(bytes);
       return;
     }
-    for (size_t i = 0; i < bytes.size(); ++i) buffer_[used_ + i] = bytes[i];
+    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
   }
   uint64_t bytesWritten() const { return bytesWritten_; }
+  // What a sink without a file kept.
+  std::span<const uint8_t> kept() const { return {buffer_.get(), used_}; }
 
   // Writes out what is buffered and closes; false when the system reports a
   // failure. Safe to call twice.
@@ -43,12 +47,12 @@ private:
   bool flush();
   bool cutAfterWritten();
   // The buffer, then bytes that do not fit it; a failed write ends the
-  // compilation with "Blad dyskowy!".
+  // compilation with "Blad dyskowy!". Without a file: what fits is kept.
   void writeUnbuffered(std::span<const uint8_t> bytes);
 
   static constexpr size_t bufferSize = 1 << 16;
-  int fd_;
-  std::unique_ptr<uint8_t[]> buffer_;  // none when discarding
+  int fd_;  // -1: no file
+  std::unique_ptr<uint8_t[]> buffer_;
   size_t used_ = 0;
   uint64_t bytesWritten_ = 0;
 };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "compiler/diagnostics.h"
+#include "compiler/statement_replay.h"
 
 namespace kc {
 
@@ -108,6 +109,9 @@ struct CompileState {
   std::string mainSourcePath;   // host paths of the main source, once opened,
   std::string outputPath;       // and of the .COM, once created
   std::function<void(const StatementRecord&)> onStatement;
+
+  // What the emitting pass need not compile again.
+  StatementReplay replay;
 
   // Operand readers' results
   std::string paramText;

@@ -2,6 +2,7 @@
 // the handler of its statement.
 #include "compiler/dispatcher.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
+#include "compiler/statement_replay.h"
 #include "compiler/symbols.h"
 #include "compiler/text_limits.h"
 
@@ -28,126 +30,150 @@ void compileFlag() {
 
 using Handler = void (*)();
 
+// What a handler needs beyond the call. readsWord: currentWord holds the
+// statement word (to quote it in an error, say). ownWord: it quotes no word
+// or sets its own first, so the word is not copied out of the source.
+// repeats: as ownWord, and it makes the same code in both passes whatever
+// the symbol tables hold (an include excepted, which changes the source).
+enum WordUse : uint8_t { readsWord, ownWord, repeats };
+
 struct Keyword {
   std::string_view word;  // upper case, Mazowia letters as bytes
   Handler handler;
+  WordUse wordUse;
 };
 
 // Tested in this order; a keyword with Polish letters has a row per form.
 constexpr Keyword keywordTable[] = {
     // clang-format off
-    {"ZMIENNA",                   declareVariable},
-    {"STALA",                     declareConstant},
-    {"STA\x9C" "A",               declareConstant},
-    {"PROCEDURA",                 declareProcedure},
-    {"#",                         compileDirective},
-    {"I-",                        compileFlag<0xFA>},  // cli
-    {"I+",                        compileFlag<0xFB>},  // sti
-    {"D-",                        compileFlag<0xFC>},  // cld
-    {"D+",                        compileFlag<0xFD>},  // std
-    {"C-",                        compileFlag<0xF8>},  // clc
-    {"C+",                        compileFlag<0xF9>},  // stc
-    {"KONIEC",                    compileKoniec},
-    {"NIC",                       compileNic},
-    {"PISZ",                      compilePisz},
-    {"PISZL",                     compilePiszl},
-    {"PISZ8",                     compilePisz8},
-    {"CZYTAJ",                    compileCzytaj},
-    {"KLAWISZ",                   compileKlawisz},
-    {"PRZERWANIE",                compilePrzerwanie},
-    {"CZYSC",                     compileCzysc},
-    {"CZY\x98\x95",               compileCzysc},
-    {"POZYCJA",                   compilePozycja},
-    {"DOPORTU",                   compileDoPortu},
-    {"ZPORTU",                    compileZPortu},
-    {"SKOK",                      compileSkok},
-    {"&SKOK",                     compileSkokEqual},
-    {"<>SKOK",                    compileSkokNotEqual},
-    {"<SKOK",                     compileSkokBelow},
-    {">SKOK",                     compileSkokAbove},
-    {"<&SKOK",                    compileSkokBelowOrEqual},
-    {">&SKOK",                    compileSkokAboveOrEqual},
-    {"ZWIEKSZ",                   compileZwieksz},
-    {"ZWI\x90KSZ",                compileZwieksz},
-    {"ZMNIEJSZ",                  compileZmniejsz},
-    {"POROWNAJ",                  compilePorownaj},
-    {"POR\xA3WNAJ",               compilePorownaj},
-    {"LADUJ",                     compileLaduj},
-    {"\x9C" "ADUJ",               compileLaduj},
-    {"USTAW",                     compileUstaw},
-    {"TRYB",                      compileTryb},
-    {"PUNKT",                     compilePunkt},
-    {"POKAZMYSZ",                 compilePokazMysz},
-    {"POKA\xA1MYSZ",              compilePokazMysz},
-    {"UKRYJMYSZ",                 compileUkryjMysz},
-    {"STANPRZYCISKOW",            compileStanPrzyciskow},
-    {"STANPRZYCISK\xA3W",         compileStanPrzyciskow},
-    {"CZEKAJ",                    compileCzekaj},
-    {"PISZZNAK",                  compilePiszZnak},
-    {"TWORZKATALOG",              compileTworzKatalog},
-    {"TW\xA3RZKATALOG",           compileTworzKatalog},
-    {"USUNKATALOG",               compileUsunKatalog},
-    {"USU\xA5KATALOG",            compileUsunKatalog},
-    {"ZMIENKATALOG",              compileZmienKatalog},
-    {"ZMIE\xA5KATALOG",           compileZmienKatalog},
-    {"USUNPLIK",                  compileUsunPlik},
-    {"USU\xA5PLIK",               compileUsunPlik},
-    {"ZMIENNAZWE",                compileZmienNazwe},
-    {"ZMIE\xA5NAZW\x90",          compileZmienNazwe},
-    {"TWORZPLIK",                 compileTworzPlik},
-    {"TW\xA3RZPLIK",              compileTworzPlik},
-    {"OTWORZ",                    compileOtworz},
-    {"OTW\xA3RZ",                 compileOtworz},
-    {"ZAMKNIJ",                   compileZamknij},
-    {"LOSOWA8",                   compileLosowa8},
-    {"LOSOWA16",                  compileLosowa16},
+    {"ZMIENNA",                   declareVariable,           readsWord},
+    {"STALA",                     declareConstant,           ownWord},
+    {"STA\x9C" "A",               declareConstant,           ownWord},
+    {"PROCEDURA",                 declareProcedure,          ownWord},
+    {"#",                         compileDirective,          repeats},
+    {"I-",                        compileFlag<0xFA>,         repeats},  // cli
+    {"I+",                        compileFlag<0xFB>,         repeats},  // sti
+    {"D-",                        compileFlag<0xFC>,         repeats},  // cld
+    {"D+",                        compileFlag<0xFD>,         repeats},  // std
+    {"C-",                        compileFlag<0xF8>,         repeats},  // clc
+    {"C+",                        compileFlag<0xF9>,         repeats},  // stc
+    {"KONIEC",                    compileKoniec,             ownWord},
+    {"NIC",                       compileNic,                repeats},
+    {"PISZ",                      compilePisz,               readsWord},
+    {"PISZL",                     compilePiszl,              readsWord},
+    {"PISZ8",                     compilePisz8,              readsWord},
+    {"CZYTAJ",                    compileCzytaj,             readsWord},
+    {"KLAWISZ",                   compileKlawisz,            readsWord},
+    {"PRZERWANIE",                compilePrzerwanie,         readsWord},
+    {"CZYSC",                     compileCzysc,              readsWord},
+    {"CZY\x98\x95",               compileCzysc,              readsWord},
+    {"POZYCJA",                   compilePozycja,            readsWord},
+    {"DOPORTU",                   compileDoPortu,            readsWord},
+    {"ZPORTU",                    compileZPortu,             readsWord},
+    {"SKOK",                      compileSkok,               ownWord},
+    {"&SKOK",                     compileSkokEqual,          ownWord},
+    {"<>SKOK",                    compileSkokNotEqual,       ownWord},
+    {"<SKOK",                     compileSkokBelow,          ownWord},
+    {">SKOK",                     compileSkokAbove,          ownWord},
+    {"<&SKOK",                    compileSkokBelowOrEqual,   ownWord},
+    {">&SKOK",                    compileSkokAboveOrEqual,   ownWord},
+    {"ZWIEKSZ",                   compileZwieksz,            readsWord},
+    {"ZWI\x90KSZ",                compileZwieksz,            readsWord},
+    {"ZMNIEJSZ",                  compileZmniejsz,           readsWord},
+    {"POROWNAJ",                  compilePorownaj,           readsWord},
+    {"POR\xA3WNAJ",               compilePorownaj,           readsWord},
+    {"LADUJ",                     compileLaduj,              readsWord},
+    {"\x9C" "ADUJ",               compileLaduj,              readsWord},
+    {"USTAW",                     compileUstaw,              readsWord},
+    {"TRYB",                      compileTryb,               readsWord},
+    {"PUNKT",                     compilePunkt,              readsWord},
+    {"POKAZMYSZ",                 compilePokazMysz,          readsWord},
+    {"POKA\xA1MYSZ",              compilePokazMysz,          readsWord},
+    {"UKRYJMYSZ",                 compileUkryjMysz,          readsWord},
+    {"STANPRZYCISKOW",            compileStanPrzyciskow,     readsWord},
+    {"STANPRZYCISK\xA3W",         compileStanPrzyciskow,     readsWord},
+    {"CZEKAJ",                    compileCzekaj,             readsWord},
+    {"PISZZNAK",                  compilePiszZnak,           readsWord},
+    {"TWORZKATALOG",              compileTworzKatalog,       readsWord},
+    {"TW\xA3RZKATALOG",           compileTworzKatalog,       readsWord},
+    {"USUNKATALOG",               compileUsunKatalog,        readsWord},
+    {"USU\xA5KATALOG",            compileUsunKatalog,        readsWord},
+    {"ZMIENKATALOG",              compileZmienKatalog,       readsWord},
+    {"ZMIE\xA5KATALOG",           compileZmienKatalog,       readsWord},
+    {"USUNPLIK",                  compileUsunPlik,           readsWord},
+    {"USU\xA5PLIK",               compileUsunPlik,           readsWord},
+    {"ZMIENNAZWE",                compileZmienNazwe,         readsWord},
+    {"ZMIE\xA5NAZW\x90",          compileZmienNazwe,         readsWord},
+    {"TWORZPLIK",                 compileTworzPlik,          readsWord},
+    {"TW\xA3RZPLIK",              compileTworzPlik,          readsWord},
+    {"OTWORZ",                    compileOtworz,             readsWord},
+    {"OTW\xA3RZ",                 compileOtworz,             readsWord},
+    {"ZAMKNIJ",                   compileZamknij,            readsWord},
+    {"LOSOWA8",                   compileLosowa8,            readsWord},
+    {"LOSOWA16",                  compileLosowa16,           readsWord},
     // clang-format on
 };
 
-// Words are compared whole, so only the rows that start with the word's first
-// character can match: the table grouped by first character (in table order
-// within a group) finds the row that testing in order finds.
+// Words are compared whole, so only the rows of the word's first character
+// and length can match: the table grouped so (in table order within a
+// group) finds the row that testing in order finds.
+constexpr size_t longestKeyword = 15;
+constexpr size_t groupOf(uint8_t first, size_t length) { return first * (longestKeyword + 1) + length; }
+
 struct KeywordIndex {
   std::array<Keyword, std::size(keywordTable)> rows{};
-  std::array<uint8_t, 257> groupStart{};  // rows[groupStart[c] .. groupStart[c + 1]) start with c
+  // rows[groupStart[g] .. groupStart[g + 1]) are group g's
+  std::array<uint8_t, groupOf(255, longestKeyword) + 2> groupStart{};
 };
 
 constexpr KeywordIndex keywordIndex = [] {
   KeywordIndex index;
   size_t row = 0;
-  for (int c = 0; c < 256; ++c) {
-    index.groupStart[c] = static_cast<uint8_t>(row);
+  for (size_t group = 0; group + 1 < index.groupStart.size(); ++group) {
+    index.groupStart[group] = static_cast<uint8_t>(row);
     for (const Keyword& k : keywordTable)
-      if (static_cast<uint8_t>(k.word[0]) == c) index.rows[row++] = k;
+      if (groupOf(static_cast<uint8_t>(k.word[0]), k.word.size()) == group) index.rows[row++] = k;
   }
-  index.groupStart[256] = static_cast<uint8_t>(row);
+  index.groupStart.back() = static_cast<uint8_t>(row);
   return index;
 }();
+static_assert(std::all_of(std::begin(keywordTable), std::end(keywordTable),
+                          [](const Keyword& k) { return k.word.size() <= longestKeyword; }));
+
+// Keywords are compared with the word upper-cased, which leaves a word that
+// is upper case already as it is.
+constexpr const auto& upCase = common::mazowia::upCaseTable;
+static_assert([] {
+  for (int c = 0; c < 256; ++c)
+    if (upCase[upCase[c]] != upCase[c]) return false;
+  return true;
+}());
 
 // Compared in place: the words are a few letters long, shorter than a call
-// to the library's compare.
-bool sameWord(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
+// to the library's compare, and the lengths are known to be equal.
+bool sameLetters(std::string_view keyword, std::string_view word) {
+  for (size_t i = 0; i < keyword.size(); ++i)
+    if (keyword[i] != static_cast<char>(upCase[static_cast<uint8_t>(word[i])])) return false;
   return true;
 }
 
-Handler findKeyword(std::string_view word) {
-  const uint8_t first = static_cast<uint8_t>(word[0]);
-  for (size_t i = keywordIndex.groupStart[first]; i < keywordIndex.groupStart[first + 1]; ++i)
-    if (sameWord(keywordIndex.rows[i].word, word)) return keywordIndex.rows[i].handler;
+const Keyword* findKeyword(std::string_view word) {
+  if (word.size() > longestKeyword) return nullptr;
+  const size_t group = groupOf(upCase[static_cast<uint8_t>(word[0])], word.size());
+  for (size_t i = keywordIndex.groupStart[group]; i < keywordIndex.groupStart[group + 1]; ++i)
+    if (sameLetters(keywordIndex.rows[i].word, word)) return &keywordIndex.rows[i];
   return nullptr;
 }
 
 bool isBlank(uint8_t c) { return c == ' ' || c == '\t'; }
+
+constexpr StopSet wordStops = stopsAt(" \t=#*");
 
 // Leading blanks are skipped; a blank ends a word and is consumed; "=" ends
 // it unkept; "#" and "*" end it as its last character; the line end ends it
 // unconsumed.
 // The statement starts after the blanks before its word.
 void readStatementWord() {
-  static constexpr StopSet wordStops = stopsAt(" \t=#*");
   CompileState& s = state();
   SourceFile& file = *s.source;
   std::string& word = s.currentWord;
@@ -157,7 +183,7 @@ void readStatementWord() {
   while (last != '#' && last != '*' && last != '=') {
     const std::string_view run = file.takeRun(wordStops);
     if (!run.empty()) {
-      appendCapped(word, run, common::mazowia::upCaseTable);
+      appendCapped(word, run, upCase);
       last = static_cast<uint8_t>(run.back());
     }
     if (file.atLineEnd()) break;
@@ -177,7 +203,7 @@ void skipComment() { state().currentChar = state().source->skipPastLineText(); }
 
 bool isProcedureCall(const std::string& word) { return word.size() > 2 && word.find("()") == word.size() - 2; }
 
-void dispatchWord() {
+void dispatchWord(const Keyword* keyword) {
   CompileState& s = state();
   const std::string& word = s.currentWord;
   // A word that starts with "*" is "*" alone: no keyword or call.
@@ -185,8 +211,8 @@ void dispatchWord() {
     skipComment();
   } else if (word[0] == ':') {
     if (s.sizing()) declareLabel();
-  } else if (auto handler = findKeyword(word)) {
-    handler();
+  } else if (keyword) {
+    keyword->handler();
   } else if (isProcedureCall(word)) {
     callProcedure();
   } else if (s.currentChar == '=') {
@@ -196,16 +222,111 @@ void dispatchWord() {
   }
 }
 
-void dispatchObserved() {
+void dispatchObserved(const Keyword* keyword) {
   CompileState& s = state();
   StatementRecord record{s.pass, s.currentWord, s.codeCounter, 0, s.output->bytesWritten(), 0, {}};
-  dispatchWord();
+  dispatchWord(keyword);
   record.codeAfter = s.codeCounter;
   record.bytesAfter = s.output->bytesWritten();
   if (record.word[0] == ':') {
     if (const SymbolEntry* label = findSymbol(SymbolKind::Label, record.word)) record.labelAddress = label->address;
   }
   s.onStatement(record);
+}
+
+// The statement whose word is in currentWord; a word that is empty is only
+// right at the end of the line.
+void dispatchStatement(const Keyword* keyword) {
+  CompileState& s = state();
+  if (!s.currentWord.empty()) {
+    if (s.onStatement)
+      dispatchObserved(keyword);
+    else
+      dispatchWord(keyword);
+    if (s.statementWarnings) reportStatementWarnings();
+  } else if (!atEndOfLine()) {
+    // "=", "#" or "*" left before the next word: no progress is possible.
+    raiseError(errUnknownCommand);
+  }
+}
+
+enum class Compiled { notPlain, once, alike };  // alike: the same in both passes
+
+// The usual statement straight from the buffer: blanks, then a run of plain
+// characters ended inside the buffer by a blank, CR, "#", "*" or "=", read
+// and dispatched as above, with the word copied out only for a handler that
+// reads it. notPlain, with nothing read, for anything else (a UTF-8 lead
+// byte, the buffer's end, a text to be cut, a statement left at "#", "*" or
+// "=", an observer, which is given every word).
+Compiled compilePlainStatement() {
+  CompileState& s = state();
+  if (s.onStatement || s.currentChar == '#' || s.currentChar == '*' || s.currentChar == '=') return Compiled::notPlain;
+  SourceFile& file = *s.source;
+  const std::string_view text = file.buffered();
+  const char* const begin = text.data();
+  const char* at = begin;
+  while (isBlank(static_cast<uint8_t>(*at))) ++at;
+  const char* const wordStart = at;
+  while (!wordStops[static_cast<uint8_t>(*at)]) ++at;
+  const uint8_t stop = static_cast<uint8_t>(*at);
+  size_t length = static_cast<size_t>(at - wordStart);
+  if (at == begin + text.size() || isUtf8Lead(stop) || length >= longestText) return Compiled::notPlain;
+  s.statementStart = file.offset() + static_cast<uint64_t>(wordStart - begin);
+  if (stop != '\r') {
+    s.currentChar = stop;
+    ++at;
+    if (stop == '#' || stop == '*') ++length;
+  } else if (length != 0) {
+    s.currentChar = static_cast<uint8_t>(at[-1]);
+  } else if (wordStart != begin) {
+    s.currentChar = static_cast<uint8_t>(wordStart[-1]);
+  }
+  file.skip(static_cast<size_t>(at - begin));
+  const std::string_view word(wordStart, length);
+  const Keyword* keyword = length != 0 ? findKeyword(word) : nullptr;
+  if (word == "*") {
+    skipComment();
+  } else if (keyword && keyword->wordUse != readsWord) {
+    keyword->handler();
+  } else {
+    assignThrough(s.currentWord, word, upCase);
+    dispatchStatement(keyword);
+    // A label does its work in the sizing pass only; an empty line none.
+    const bool alike = length == 0 ? stop == '\r' : word[0] == ':';
+    return alike ? Compiled::alike : Compiled::once;
+  }
+  if (s.statementWarnings) reportStatementWarnings();
+  return !keyword || keyword->wordUse == repeats ? Compiled::alike : Compiled::once;
+}
+
+// One statement and the line end after it; true when it is the same in both
+// passes.
+bool compileStatement() {
+  CompileState& s = state();
+  const Compiled compiled = compilePlainStatement();
+  if (compiled == Compiled::notPlain) {
+    readStatementWord();
+    dispatchStatement(s.currentWord.empty() ? nullptr : findKeyword(s.currentWord));
+  }
+  if (atEndOfLine()) {
+    const int afterLineEnd = s.source->takeLineEnd();
+    if (afterLineEnd >= 0) {
+      s.currentChar = static_cast<uint8_t>(afterLineEnd);
+    } else {
+      readChar();
+      readChar();
+    }
+  }
+  return compiled == Compiled::alike;
+}
+
+// In the emitting pass, a run the sizing pass noted: its text read past, its
+// code written again.
+void replayRun(const StatementReplay::Run& run) {
+  CompileState& s = state();
+  s.source->skipRead(run.sourceBytes);
+  emit(s.replay.codeOf(run));
+  s.currentChar = run.lastChar;
 }
 
 // A procedure that no KONIEC closed (the diagnostic points at its
@@ -230,6 +351,7 @@ void endOfPass() {
   CompileState& s = state();
   if (s.sizing()) {
     checkSizingResults();
+    s.replay.keepCode(s.output->kept());
     s.dataImage.assign(s.dataSize, 0);
     s.dataBase = static_cast<uint16_t>(s.codeCounter + 0x100);
     s.dataPointer = s.dataBase;
@@ -241,21 +363,23 @@ void endOfPass() {
 
 void compileStatements() {
   CompileState& s = state();
+  // An observer is shown every statement of both passes.
+  const bool replaying = !s.onStatement;
   while (!sourceEnded()) {
-    readStatementWord();
-    if (!s.currentWord.empty()) {
-      if (s.onStatement)
-        dispatchObserved();
+    if (!replaying) {
+      compileStatement();
+    } else if (s.emitting()) {
+      if (const StatementReplay::Run* run = s.replay.next())
+        replayRun(*run);
       else
-        dispatchWord();
-      if (s.statementWarnings) reportStatementWarnings();
-    } else if (!atEndOfLine()) {
-      // "=", "#" or "*" left before the next word: no progress is possible.
-      raiseError(errUnknownCommand);
-    }
-    if (atEndOfLine()) {
-      readChar();
-      readChar();
+        compileStatement();
+    } else {
+      const SourceFile* const file = s.source;
+      const uint64_t from = file->offset(), codeFrom = s.output->bytesWritten();
+      const bool alike = compileStatement();
+      // An include has changed the source: the statement is not replayed.
+      s.replay.note(alike && s.source == file, s.source->offset() - from, codeFrom, s.output->bytesWritten(),
+                    s.currentChar);
     }
   }
 }

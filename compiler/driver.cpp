@@ -118,7 +118,7 @@ void printSummary() {
 void compileSource() {
   CompileState& s = state();
   s.outputName = "NUL";
-  runPass(Pass::Sizing, CodeSink::discarding());
+  runPass(Pass::Sizing, CodeSink::keeping());
 
   const OutputName output = makeOutputName(s.sourceName);
   s.outputName = output.shown;

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/dos_name.h"
 #include "common/posix_files.h"
@@ -19,6 +22,47 @@ namespace {
 
 constexpr size_t largestBuffer = 1 << 16, smallestBuffer = 1 << 12;
 constexpr uint8_t runEnd = '\r';  // every StopSet stops there
+// Readable bytes after that CR, for readers that load a few bytes at once
+// (the scans below read 16).
+constexpr size_t bufferPadding = 16;
+
+// The first CR from here on; the one after the buffered text ends the scan,
+// so it needs no length. Remarks are most of a source's bytes.
+const uint8_t* findCarriageReturn(const uint8_t* from) {
+#if defined(__SSE2__)
+  const __m128i carriageReturns = _mm_set1_epi8('\r');
+  for (;; from += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    if (const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, carriageReturns)))
+      return from + __builtin_ctz(static_cast<unsigned>(found));
+  }
+#else
+  while (*from != '\r') ++from;
+  return from;
+#endif
+}
+
+// The first LF in [from, to) without a CR before it; before is the byte
+// before from. Every line of a usual source has an LF, so the bytes are
+// tested 16 at a time rather than LF by LF.
+const uint8_t* firstLoneLineFeed(const uint8_t* from, const uint8_t* to, uint8_t before) {
+  if (from == to) return nullptr;
+  if (*from == '\n' && before != '\r') return from;
+  for (const uint8_t* at = from + 1; at < to; at += 16) {
+#if defined(__SSE2__)
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i previous = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
+    unsigned lone = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')))) &
+                    ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(previous, _mm_set1_epi8('\r'))));
+    if (to - at < 16) lone &= (1u << (to - at)) - 1;
+    if (lone) return at + __builtin_ctz(lone);
+#else
+    for (const uint8_t* p = at; p < to && p < at + 16; ++p)
+      if (*p == '\n' && p[-1] != '\r') return p;
+#endif
+  }
+  return nullptr;
+}
 
 // The second bytes of the UTF-8 forms of the 18 Polish letters, by lead byte.
 struct Utf8Letters {
@@ -79,7 +123,7 @@ SourceFile::SourceFile(int fd, std::string hostPath, std::string shownName, File
       hostPath_(std::move(hostPath)),
       shownName_(std::move(shownName)),
       identity_(identity),
-      buffer_(new uint8_t[bufferSize + 1]),
+      buffer_(new uint8_t[bufferSize + 1 + bufferPadding]()),
       bufferSize_(bufferSize),
       cursor_(buffer_.get()),
       end_(buffer_.get()) {
@@ -93,11 +137,18 @@ uint8_t SourceFile::skipPastLineText() {
   if (peek() < 0) return endOfText;
   uint8_t last = *cursor_++;  // at least one character, even a CR
   for (;;) {
-    auto stop = static_cast<const uint8_t*>(std::memchr(cursor_, '\r', static_cast<size_t>(end_ - cursor_)));
-    if (!stop) stop = end_;
+    const uint8_t* const stop = findCarriageReturn(cursor_);
     if (stop != cursor_) last = stop[-1];
     cursor_ = stop;
     if (stop != end_ || refillAndPeek() < 0) return last;
+  }
+}
+
+void SourceFile::skipRead(uint64_t n) {
+  while (n != 0 && peek() >= 0) {
+    const size_t step = static_cast<size_t>(std::min<uint64_t>(n, static_cast<uint64_t>(end_ - cursor_)));
+    cursor_ += step;
+    n -= step;
   }
 }
 
@@ -136,15 +187,10 @@ void SourceFile::noteUtf8Lead(uint8_t lead) {
 // too, since in a file with LF line ends a comment swallows the lines after
 // it, which is just what the warning explains.
 void SourceFile::findLoneLineFeed() {
-  const uint8_t* from = buffer_.get();
-  while (auto lineFeed = static_cast<const uint8_t*>(std::memchr(from, '\n', static_cast<size_t>(end_ - from)))) {
-    if ((lineFeed != buffer_.get() ? lineFeed[-1] : byteBeforeBuffer_) != '\r') {
-      loneLineFeedNoted_ = true;
-      const uint64_t at = bufferOffset_ + static_cast<uint64_t>(lineFeed - buffer_.get());
-      warn(Warning::LoneLineFeed, SourcePoint{hostPath_, at, state().diagnostics.includeDepth()});
-      return;
-    }
-    from = lineFeed + 1;
+  if (const uint8_t* lineFeed = firstLoneLineFeed(buffer_.get(), end_, byteBeforeBuffer_)) {
+    loneLineFeedNoted_ = true;
+    const uint64_t at = bufferOffset_ + static_cast<uint64_t>(lineFeed - buffer_.get());
+    warn(Warning::LoneLineFeed, SourcePoint{hostPath_, at, state().diagnostics.includeDepth()});
   }
 }
 

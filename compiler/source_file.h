@@ -66,16 +66,28 @@ public:
     cursor_ = at;
     return {reinterpret_cast<const char*>(start), static_cast<size_t>(at - start)};
   }
-  // What is buffered from here on, unread (a CR stands after it); skip(n)
-  // reads n of those characters. For readers that look ahead before they
+  // What is buffered from here on, unread (a CR stands after it, and 16
+  // more bytes that may be read but mean nothing); skip(n) reads n of those
+  // characters. For readers that look ahead before they
   // read; a UTF-8 lead byte must go through next().
   std::string_view buffered() const {
     return {reinterpret_cast<const char*>(cursor_), static_cast<size_t>(end_ - cursor_)};
   }
   void skip(size_t n) { cursor_ += n; }
+  // Reads on n characters, as many as an earlier pass read from here, where
+  // nothing is to be noted.
+  void skipRead(uint64_t n);
   // Reads at least one character, then on up to the end of the line;
   // returns the last character read (1Ah when the text ended).
   uint8_t skipPastLineText();
+  // At a CR that is followed by a buffered character other than a UTF-8
+  // lead byte: reads both and gives the second. Otherwise reads nothing and
+  // gives -1, for the general path.
+  int takeLineEnd() {
+    if (end_ - cursor_ < 2 || cursor_[0] != '\r' || isUtf8Lead(cursor_[1])) return -1;
+    cursor_ += 2;
+    return cursor_[-1];
+  }
 
   // Where the next character stands in the file.
   uint64_t offset() const { return bufferOffset_ + static_cast<uint64_t>(cursor_ - buffer_.get()); }
@@ -100,7 +112,7 @@ private:
   std::string hostPath_;
   std::string shownName_;
   FileIdentity identity_;
-  std::unique_ptr<uint8_t[]> buffer_;  // bufferSize_ bytes and the CR after the text
+  std::unique_ptr<uint8_t[]> buffer_;  // bufferSize_ bytes, the CR after the text, bufferPadding
   size_t bufferSize_;
   const uint8_t* cursor_;
   uint8_t* end_;               // the buffer's text, up to a 1Ah

@@ -44,6 +44,14 @@ inline void appendCapped(std::string& text, std::string_view run, const std::arr
     *at = static_cast<char>(table[static_cast<uint8_t>(*at)]);
 }
 
+// The whole text replaced by a run of at most longestText characters, each
+// through the table.
+inline void assignThrough(std::string& text, std::string_view run, const std::array<uint8_t, 256>& table) {
+  text.resize(run.size());
+  char* to = text.data();
+  for (size_t i = 0; i < run.size(); ++i) to[i] = static_cast<char>(table[static_cast<uint8_t>(run[i])]);
+}
+
 // The 00 makes a string a DOS file name, the "$" a DOS printable string.
 inline const std::string stringTerminators{'\0', '$'};
 

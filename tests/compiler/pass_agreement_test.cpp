@@ -2,7 +2,11 @@
 // labels land where the sizing pass recorded them.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "tests/compiler/support/compile_run.h"
 
@@ -68,6 +72,58 @@ TEST(PassAgreement, GeneratedPrograms) {
     kctest::expectPassesAgree(text);
     if (HasFailure()) break;
   }
+}
+
+// The emitting pass replays what the sizing pass noted of remarks, NIC, flags,
+// byte lists, labels and empty lines; compiled without that (an observer
+// sees every statement), each program must print and write the same.
+void expectReplayChangesNothing(const std::map<std::string, std::string>& files) {
+  const auto observed = kctest::compileInDir(files, {"T"}, "", "T.COM");
+  const auto replayed = kctest::compileInDir(files, {"T"}, "", "T.COM", {}, false);
+  EXPECT_EQ(replayed.exitCode, observed.exitCode);
+  EXPECT_EQ(replayed.printed, observed.printed);
+  EXPECT_TRUE(replayed.filesAfter == observed.filesAfter) << "files differ";
+}
+
+// Runs of every kind the replay takes, in forms the usual reader and the
+// general one read, broken by statements it does not take.
+std::string replayProgram(std::mt19937& random, int lines) {
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const char* const runLines[] = {
+      // clang-format off
+      "* uwaga", "*", "  * wci\x86ta", "nic", "NIC", "I- D+ C- NIC", "  c+", "# 1,2,255", "#  7", "# 1000",
+      "#NAZWA 5,6", "# 65,066", "", "   ", "\tNIC", "* z\xC4\x85 UTF-8", ":M", "NIC * uwaga", "NIC SKOK :L0",
+      // clang-format on
+  };
+  const char* const otherLines[] = {"SKOK :L0", "<>SKOK :L1", "STALA $T", "PISZL Witaj", "ZMIENNA %W", "AX=5"};
+  std::vector<std::string> text = {":L0", ":L1"};
+  int names = 0;
+  for (int i = 0; i < lines; ++i) {
+    std::string line = pick(8) == 0 ? otherLines[pick(std::size(otherLines))] : runLines[pick(std::size(runLines))];
+    // Names made once each and fewer than a table holds, so that no
+    // declaration stops the program.
+    if (line == ":M" || line == "ZMIENNA %W" || line == "STALA $T")
+      line = names < 250 ? line + std::to_string(names++) : "NIC";
+    if (line.starts_with("STALA")) line += "=tekst";
+    text.push_back(line);
+  }
+  text.push_back("KONIEC");
+  return kctest::source(text);
+}
+
+TEST(PassAgreement, ReplayedRunsWriteWhatCompilingWrites) {
+  std::mt19937 random(20261224);
+  for (int program = 0; program < 20; ++program) {
+    SCOPED_TRACE("program " + std::to_string(program));
+    expectReplayChangesNothing({{"T.KCI", generateProgram(random, 30 + program * 10)}});
+    expectReplayChangesNothing({{"T.KCI", replayProgram(random, 50 + program * 20)}});
+  }
+  // Runs across the 64 KB reading buffer, over an include and into it,
+  // ending at the text's end without a line end, and an error of the
+  // emitting pass after them.
+  const std::string longRun = replayProgram(random, 12000);
+  expectReplayChangesNothing({{"T.KCI", longRun + "#WSTAW B.KCI\r\nNIC\r\n"}, {"B.KCI", "NIC\r\n* b\r\nI+"}});
+  expectReplayChangesNothing({{"T.KCI", longRun + "SKOK :BRAK\r\n"}});
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ std::string source(const std::vector<std::string>& lines) {
 
 CompileResult compileInDir(const std::map<std::string, std::string>& files, const std::vector<std::string>& args,
                            const std::string& stdinText, const std::string& comName,
-                           const std::function<void()>& prepare) {
+                           const std::function<void()>& prepare, bool observe) {
   EnteredTempDirectory directory;
   for (const auto& [name, bytes] : files) writeWholeFile(name, bytes);
   if (prepare) prepare();
@@ -109,7 +109,7 @@ CompileResult compileInDir(const std::map<std::string, std::string>& files, cons
   kc::DriverIo io;
   io.in = in.get();
   io.out = out.get();
-  io.onStatement = [&result](const kc::StatementRecord& record) { result.statements.push_back(record); };
+  if (observe) io.onStatement = [&result](const kc::StatementRecord& record) { result.statements.push_back(record); };
   result.exitCode = kc::runCompiler(args, io);
   result.printed = out.text();
   result.lines = splitLines(result.printed);
@@ -169,7 +169,7 @@ StatementSession::StatementSession(const std::string& text, kc::Pass pass, size_
   kc::SourceFile::OpenStatus status;
   state_.sourceHolder = kc::SourceFile::open(path_, "T.KCI", status);
   state_.source = state_.sourceHolder.get();
-  state_.outputHolder = kc::CodeSink::discarding();
+  state_.outputHolder = kc::CodeSink::keeping();
   state_.output = state_.outputHolder.get();
   state_.pass = pass;
   state_.console = stdout;

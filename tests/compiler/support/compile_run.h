@@ -42,10 +42,12 @@ std::string source(const std::vector<std::string>& lines);
 // directory holding files (name -> bytes; names may contain "/"), with
 // stdinText as its standard input. comName names the .COM to collect
 // (empty: none). prepare, when given, runs in the directory before kc does
-// (to make links, take permissions away and the like).
+// (to make links, take permissions away and the like). Every statement of
+// both passes is recorded unless observe is false, which leaves the compiler
+// free to replay in the emitting pass what the sizing pass noted.
 CompileResult compileInDir(const std::map<std::string, std::string>& files, const std::vector<std::string>& args,
                            const std::string& stdinText = "", const std::string& comName = "",
-                           const std::function<void()>& prepare = {});
+                           const std::function<void()>& prepare = {}, bool observe = true);
 
 // The usual case: text as T.KCI, compiled with the argument T, .COM collected.
 CompileResult compileSource(const std::string& text);
