@@ -22,12 +22,6 @@ namespace kc {
 
 namespace {
 
-// I- I+ D- D+ C- C+  ->  the one flag instruction
-template <uint8_t opcode>
-void compileFlag() {
-  emit({opcode});
-}
-
 using Handler = void (*)();
 
 // What a handler needs beyond the call. readsWord: currentWord holds the
@@ -39,8 +33,9 @@ enum WordUse : uint8_t { readsWord, ownWord, repeats };
 
 struct Keyword {
   std::string_view word;  // upper case, Mazowia letters as bytes
-  Handler handler;
+  Handler handler;        // none: the statement is the one byte of code
   WordUse wordUse;
+  uint8_t code = 0;
 };
 
 // Tested in this order; a keyword with Polish letters has a row per form.
@@ -51,14 +46,14 @@ constexpr Keyword keywordTable[] = {
     {"STA\x9C" "A",               declareConstant,           ownWord},
     {"PROCEDURA",                 declareProcedure,          ownWord},
     {"#",                         compileDirective,          repeats},
-    {"I-",                        compileFlag<0xFA>,         repeats},  // cli
-    {"I+",                        compileFlag<0xFB>,         repeats},  // sti
-    {"D-",                        compileFlag<0xFC>,         repeats},  // cld
-    {"D+",                        compileFlag<0xFD>,         repeats},  // std
-    {"C-",                        compileFlag<0xF8>,         repeats},  // clc
-    {"C+",                        compileFlag<0xF9>,         repeats},  // stc
+    {"I-",                        nullptr,                   repeats, 0xFA},  // cli
+    {"I+",                        nullptr,                   repeats, 0xFB},  // sti
+    {"D-",                        nullptr,                   repeats, 0xFC},  // cld
+    {"D+",                        nullptr,                   repeats, 0xFD},  // std
+    {"C-",                        nullptr,                   repeats, 0xF8},  // clc
+    {"C+",                        nullptr,                   repeats, 0xF9},  // stc
     {"KONIEC",                    compileKoniec,             ownWord},
-    {"NIC",                       compileNic,                repeats},
+    {"NIC",                       nullptr,                   repeats, 0x90},  // nop
     {"PISZ",                      compilePisz,               readsWord},
     {"PISZL",                     compilePiszl,              readsWord},
     {"PISZ8",                     compilePisz8,              readsWord},
@@ -157,6 +152,13 @@ bool sameLetters(std::string_view keyword, std::string_view word) {
   return true;
 }
 
+void compileKeyword(const Keyword& keyword) {
+  if (keyword.handler)
+    keyword.handler();
+  else
+    emit({keyword.code});
+}
+
 const Keyword* findKeyword(std::string_view word) {
   if (word.size() > longestKeyword) return nullptr;
   const size_t group = groupOf(upCase[static_cast<uint8_t>(word[0])], word.size());
@@ -212,7 +214,7 @@ void dispatchWord(const Keyword* keyword) {
   } else if (word[0] == ':') {
     if (s.sizing()) declareLabel();
   } else if (keyword) {
-    keyword->handler();
+    compileKeyword(*keyword);
   } else if (isProcedureCall(word)) {
     callProcedure();
   } else if (s.currentChar == '=') {
@@ -287,7 +289,7 @@ Compiled compilePlainStatement() {
   if (word == "*") {
     skipComment();
   } else if (keyword && keyword->wordUse != readsWord) {
-    keyword->handler();
+    compileKeyword(*keyword);
   } else {
     assignThrough(s.currentWord, word, upCase);
     dispatchStatement(keyword);

@@ -1,4 +1,4 @@
-// Control flow: KONIEC, PROCEDURA's jump, calls, NIC and the seven jumps.
+// Control flow: KONIEC, PROCEDURA's jump, calls and the seven jumps.
 // Displacements count from the end of the jump or call, modulo 65536; both
 // passes write the same number of bytes whatever is found.
 #include "compiler/compile_state.h"
@@ -70,9 +70,6 @@ void compileKoniec() {
   if (!procedure) raiseError(errNoProcedure);
   procedure->length = static_cast<uint16_t>(s.codeCounter - procedure->address);
 }
-
-// NIC  ->  90
-void compileNic() { emit({0x90}); }
 
 // NAME()  ->  E8 ll hh into the body, past the procedure's own jump; error 13
 // in the emitting pass when there is no such procedure

@@ -11,7 +11,6 @@ void declareConstant();   // STALA
 void declareProcedure();  // PROCEDURA
 // compiler/flow.cpp
 void compileKoniec();            // KONIEC
-void compileNic();               // NIC
 void compileSkok();              // SKOK
 void compileSkokEqual();         // &SKOK
 void compileSkokNotEqual();      // <>SKOK
@@ -22,7 +21,7 @@ void compileSkokAboveOrEqual();  // >&SKOK
 void callProcedure();            // NAME()
 // compiler/directives.cpp
 void compileDirective();  // # byte list, #WSTAW
-// compiler/dispatcher.cpp (the six flag words are table data there)
+// compiler/dispatcher.cpp: NIC and the six flag words are table data there
 
 // compiler/codegen/assignment.cpp
 void compileAssignment();  // target=source
