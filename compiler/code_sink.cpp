@@ -11,7 +11,13 @@
 
 namespace kc {
 
-std::unique_ptr<CodeSink> CodeSink::keeping() { return std::unique_ptr<CodeSink>(new CodeSink(-1)); }
+namespace {
+
+constexpr size_t keptBytes = 1 << 16, fileBufferSize = 1 << 14;
+
+}  // namespace
+
+std::unique_ptr<CodeSink> CodeSink::keeping() { return std::unique_ptr<CodeSink>(new CodeSink(-1, keptBytes)); }
 
 std::unique_ptr<CodeSink> CodeSink::createFile(const std::string& hostPath) {
   // O_NONBLOCK so that a FIFO without a reader fails instead of hanging;
@@ -25,10 +31,10 @@ std::unique_ptr<CodeSink> CodeSink::createFile(const std::string& hostPath) {
     ::close(fd);
     return nullptr;
   }
-  return std::unique_ptr<CodeSink>(new CodeSink(fd));
+  return std::unique_ptr<CodeSink>(new CodeSink(fd, fileBufferSize));
 }
 
-CodeSink::CodeSink(int fd) : fd_(fd), buffer_(new uint8_t[bufferSize]) {}
+CodeSink::CodeSink(int fd, size_t capacity) : fd_(fd), capacity_(capacity), buffer_(new uint8_t[capacity]) {}
 
 CodeSink::~CodeSink() { close(); }
 
@@ -38,9 +44,15 @@ bool CodeSink::flush() {
   return ok;
 }
 
+CodeSink::Kept CodeSink::takeKept() {
+  Kept kept{std::move(buffer_), used_};
+  capacity_ = used_ = 0;
+  return kept;
+}
+
 void CodeSink::writeUnbuffered(std::span<const uint8_t> bytes) {
   if (fd_ < 0) {
-    const size_t room = bufferSize - used_;
+    const size_t room = capacity_ - used_;
     std::copy_n(bytes.begin(), std::min(bytes.size(), room), buffer_.get() + used_);
     used_ += std::min(bytes.size(), room);
     return;

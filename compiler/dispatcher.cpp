@@ -353,7 +353,7 @@ void endOfPass() {
   CompileState& s = state();
   if (s.sizing()) {
     checkSizingResults();
-    s.replay.keepCode(s.output->kept());
+    s.replay.keepCode(s.output->takeKept());
     s.dataImage.assign(s.dataSize, 0);
     s.dataBase = static_cast<uint16_t>(s.codeCounter + 0x100);
     s.dataPointer = s.dataBase;

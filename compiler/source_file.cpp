@@ -20,7 +20,8 @@ namespace kc {
 
 namespace {
 
-constexpr size_t largestBuffer = 1 << 16, smallestBuffer = 1 << 12;
+// Small: every page of it costs a page fault, dearer than a few more reads.
+constexpr size_t largestBuffer = 1 << 14, smallestBuffer = 1 << 12;
 constexpr uint8_t runEnd = '\r';  // every StopSet stops there
 // Readable bytes after that CR, for readers that load a few bytes at once
 // (the scans below read 16).

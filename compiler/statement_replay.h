@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "compiler/code_sink.h"
+
 namespace kc {
 
 class StatementReplay {
@@ -41,8 +43,8 @@ public:
   }
   // Between the passes: the sizing pass's code, all of it for any program
   // that an emitting pass follows.
-  void keepCode(std::span<const uint8_t> code) {
-    code_.assign(code.begin(), code.end());
+  void keepCode(CodeSink::Kept code) {
+    code_ = std::move(code);
     compiled_ = 0;
   }
 
@@ -58,14 +60,14 @@ public:
     return &runs_[next_++];
   }
   std::span<const uint8_t> codeOf(const Run& run) const {
-    return std::span(code_).subspan(run.codeFrom, run.codeTo - run.codeFrom);
+    return std::span(code_.bytes.get() + run.codeFrom, run.codeTo - run.codeFrom);
   }
 
 private:
   std::vector<Run> runs_;  // in the order the sizing pass met them
   uint64_t compiled_ = 0;  // statements compiled since the last run
   size_t next_ = 0;
-  std::vector<uint8_t> code_;
+  CodeSink::Kept code_;
 };
 
 }  // namespace kc
