@@ -123,13 +123,13 @@ struct KeywordIndex {
 
 constexpr KeywordIndex keywordIndex = [] {
   KeywordIndex index;
-  size_t row = 0;
-  for (size_t group = 0; group + 1 < index.groupStart.size(); ++group) {
-    index.groupStart[group] = static_cast<uint8_t>(row);
-    for (const Keyword& k : keywordTable)
-      if (groupOf(static_cast<uint8_t>(k.word[0]), k.word.size()) == group) index.rows[row++] = k;
-  }
-  index.groupStart.back() = static_cast<uint8_t>(row);
+  // A counting sort: each group's size, their starts, then the rows in table
+  // order into their groups.
+  for (const Keyword& k : keywordTable) ++index.groupStart[groupOf(static_cast<uint8_t>(k.word[0]), k.word.size()) + 1];
+  for (size_t group = 1; group < index.groupStart.size(); ++group)
+    index.groupStart[group] = static_cast<uint8_t>(index.groupStart[group] + index.groupStart[group - 1]);
+  auto next = index.groupStart;
+  for (const Keyword& k : keywordTable) index.rows[next[groupOf(static_cast<uint8_t>(k.word[0]), k.word.size())]++] = k;
   return index;
 }();
 static_assert(std::all_of(std::begin(keywordTable), std::end(keywordTable),

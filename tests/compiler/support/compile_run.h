@@ -74,8 +74,8 @@ void expectCompilesTo(const BytesCase& row);
 void expectPassesAgree(const std::string& text);
 
 // A compile state over one source text, for calling readers and handlers
-// directly: the text is the source (from its start), code goes to a
-// discarding sink, and the pass is the one given (emitting: dataBase 100h
+// directly: the text is the source (from its start), code goes to a sink
+// that keeps it in memory, and the pass is the one given (emitting: dataBase 100h
 // and a data image of dataRoom bytes).
 class StatementSession {
 public:
