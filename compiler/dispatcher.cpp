@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <optional>
 #include <string_view>
 
 #include "common/mazowia.h"
@@ -14,6 +20,7 @@
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
+#include "compiler/params.h"
 #include "compiler/statement_replay.h"
 #include "compiler/symbols.h"
 #include "compiler/text_limits.h"
@@ -115,8 +122,21 @@ constexpr Keyword keywordTable[] = {
 constexpr size_t longestKeyword = 15;
 constexpr size_t groupOf(uint8_t first, size_t length) { return first * (longestKeyword + 1) + length; }
 
+// A keyword's first eight bytes as one number, as they lie in memory, bytes
+// past its end zero: a word in the buffer is compared with it at once.
+using Letters = uint64_t;
+constexpr size_t lettersAtOnce = sizeof(Letters);
+static_assert(std::endian::native == std::endian::little);
+constexpr Letters firstLettersOf(std::string_view word) {
+  Letters letters = 0;
+  for (size_t i = 0; i < std::min(word.size(), lettersAtOnce); ++i)
+    letters |= Letters{static_cast<uint8_t>(word[i])} << (8 * i);
+  return letters;
+}
+
 struct KeywordIndex {
   std::array<Keyword, std::size(keywordTable)> rows{};
+  std::array<Letters, std::size(keywordTable)> firstLetters{};  // of each row
   // rows[groupStart[g] .. groupStart[g + 1]) are group g's
   std::array<uint8_t, groupOf(255, longestKeyword) + 2> groupStart{};
 };
@@ -130,6 +150,7 @@ constexpr KeywordIndex keywordIndex = [] {
     index.groupStart[group] = static_cast<uint8_t>(index.groupStart[group] + index.groupStart[group - 1]);
   auto next = index.groupStart;
   for (const Keyword& k : keywordTable) index.rows[next[groupOf(static_cast<uint8_t>(k.word[0]), k.word.size())]++] = k;
+  for (size_t row = 0; row < index.rows.size(); ++row) index.firstLetters[row] = firstLettersOf(index.rows[row].word);
   return index;
 }();
 static_assert(std::all_of(std::begin(keywordTable), std::end(keywordTable),
@@ -167,9 +188,61 @@ const Keyword* findKeyword(std::string_view word) {
   return nullptr;
 }
 
+// ASCII letters of eight bytes at once to upper case: a byte from "a" to
+// "z" loses 20h. Bytes from 80h on are left to the caller.
+constexpr Letters asciiUpCase(Letters letters) {
+  constexpr Letters ones = ~Letters{0} / 0xFF, highBits = ones * 0x80;
+  const Letters fromA = letters + ones * (0x80 - 'a');      // high bit: at least "a"
+  const Letters pastZ = letters + ones * (0x80 - 'z' - 1);  // high bit: past "z"
+  return letters - ((fromA & ~pastZ & highBits) >> 2);
+}
+static_assert(asciiUpCase(firstLettersOf("nic ZaZ{`")) == firstLettersOf("NIC ZAZ{`"));
+
+// findKeyword for a word in the source buffer, where eight bytes can be read
+// from its start whatever its length: one comparison of its first eight
+// letters, without a branch on each, when they are ASCII.
+const Keyword* findKeywordInBuffer(std::string_view word) {
+  constexpr Letters highBits = ~Letters{0} / 0xFF * 0x80;
+  Letters written;
+  std::memcpy(&written, word.data(), lettersAtOnce);
+  if (word.size() < lettersAtOnce) written &= ~(~Letters{0} << (8 * word.size()));
+  if (written & highBits || word.size() > longestKeyword) return findKeyword(word);
+  const Letters letters = asciiUpCase(written);
+  const size_t group = groupOf(static_cast<uint8_t>(letters), word.size());
+  for (size_t i = keywordIndex.groupStart[group]; i < keywordIndex.groupStart[group + 1]; ++i) {
+    const Keyword& row = keywordIndex.rows[i];
+    if (keywordIndex.firstLetters[i] == letters &&
+        (word.size() <= lettersAtOnce || sameLetters(row.word.substr(lettersAtOnce), word.substr(lettersAtOnce))))
+      return &row;
+  }
+  return nullptr;
+}
+
 bool isBlank(uint8_t c) { return c == ' ' || c == '\t'; }
 
 constexpr StopSet wordStops = stopsAt(" \t=#*");
+
+// The first byte from here that wordStops holds; the CR after the buffered
+// text ends the scan. 16 bytes a step: a word is shorter, so the loop does
+// not take a branch for each of its letters that it cannot foresee.
+const char* findWordEnd(const char* from) {
+#if defined(__SSE2__)
+  for (;; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    auto equal = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    // UTF-8 lead bytes C3..C5: less than 3 above C3, unsigned.
+    const __m128i aboveLead = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC3)));
+    const __m128i lead = _mm_cmpeq_epi8(_mm_min_epu8(aboveLead, _mm_set1_epi8(2)), aboveLead);
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(equal(' '), equal('\t')), _mm_or_si128(equal('='), equal('#'))),
+                     _mm_or_si128(_mm_or_si128(equal('*'), equal('\r')), lead));
+    if (const int found = _mm_movemask_epi8(stops)) return from + __builtin_ctz(static_cast<unsigned>(found));
+  }
+#else
+  while (!wordStops[static_cast<uint8_t>(*from)]) ++from;
+  return from;
+#endif
+}
 
 // Leading blanks are skipped; a blank ends a word and is consumed; "=" ends
 // it unkept; "#" and "*" end it as its last character; the line end ends it
@@ -269,7 +342,7 @@ Compiled compilePlainStatement() {
   const char* at = begin;
   while (isBlank(static_cast<uint8_t>(*at))) ++at;
   const char* const wordStart = at;
-  while (!wordStops[static_cast<uint8_t>(*at)]) ++at;
+  at = findWordEnd(at);
   const uint8_t stop = static_cast<uint8_t>(*at);
   size_t length = static_cast<size_t>(at - wordStart);
   if (at == begin + text.size() || isUtf8Lead(stop) || length >= longestText) return Compiled::notPlain;
@@ -285,7 +358,7 @@ Compiled compilePlainStatement() {
   }
   file.skip(static_cast<size_t>(at - begin));
   const std::string_view word(wordStart, length);
-  const Keyword* keyword = length != 0 ? findKeyword(word) : nullptr;
+  const Keyword* keyword = length != 0 ? findKeywordInBuffer(word) : nullptr;
   if (word == "*") {
     skipComment();
   } else if (keyword && keyword->wordUse != readsWord) {
@@ -299,6 +372,62 @@ Compiled compilePlainStatement() {
   }
   if (s.statementWarnings) reportStatementWarnings();
   return !keyword || keyword->wordUse == repeats ? Compiled::alike : Compiled::once;
+}
+
+// A whole line of statements read by compileSimpleLines, or nothing.
+struct SimpleLine {
+  std::array<uint8_t, 64> code;
+  size_t codeSize = 0;
+};
+
+// The code of the line, when the line is a remark, NIC and the flag words
+// (any number, between blanks) or a "# " byte list of the usual form: the
+// forms the general reader reads to the same code whatever the pass.
+std::optional<SimpleLine> readSimpleLine(std::string_view line) {
+  const char* at = line.data();
+  const char* const end = at + line.size();  // the CR
+  while (at != end && isBlank(static_cast<uint8_t>(*at))) ++at;
+  SimpleLine simple;
+  if (at == end) return std::nullopt;
+  // "*" right before the CR reads on past the line end.
+  if (*at == '*') return end - at > 1 ? std::optional(simple) : std::nullopt;
+  if (at[0] == '#' && at[1] == ' ') {
+    // The LF after the CR is buffered: no operand is cut by the buffer's end.
+    const ShortByteList list = scanShortByteList(at + 2, end + 1, simple.code);
+    if (list.count == 0 || list.stop != end) return std::nullopt;
+    simple.codeSize = list.count;
+    return simple;
+  }
+  while (at != end) {
+    const char* const wordStart = at;
+    at = findWordEnd(at);
+    if (at != end && !isBlank(static_cast<uint8_t>(*at))) return std::nullopt;
+    const Keyword* keyword =
+        at != wordStart ? findKeywordInBuffer({wordStart, static_cast<size_t>(at - wordStart)}) : nullptr;
+    if (!keyword || keyword->handler || simple.codeSize == simple.code.size()) return std::nullopt;
+    simple.code[simple.codeSize++] = keyword->code;
+    while (at != end && isBlank(static_cast<uint8_t>(*at))) ++at;
+  }
+  return simple;
+}
+
+// Sizing pass: whole lines of the forms above, read one after another
+// without each statement's own steps. Stops at the first line of another
+// form or not wholly buffered, leaving it unread; true when a line was read.
+bool compileSimpleLines() {
+  CompileState& s = state();
+  if (s.currentChar == '#' || s.currentChar == '*' || s.currentChar == '=') return false;
+  SourceFile& file = *s.source;
+  bool read = false;
+  for (std::string_view line; !(line = file.bufferedLine()).empty();) {
+    const std::optional<SimpleLine> simple = readSimpleLine(line);
+    if (!simple) break;
+    emit(std::span<const uint8_t>(simple->code.data(), simple->codeSize));
+    file.skip(line.size() + 2);
+    s.currentChar = '\n';
+    read = true;
+  }
+  return read;
 }
 
 // One statement and the line end after it; true when it is the same in both
@@ -378,7 +507,7 @@ void compileStatements() {
     } else {
       const SourceFile* const file = s.source;
       const uint64_t from = file->offset(), codeFrom = s.output->bytesWritten();
-      const bool alike = compileStatement();
+      const bool alike = compileSimpleLines() || compileStatement();
       // An include has changed the source: the statement is not replayed.
       s.replay.note(alike && s.source == file, s.source->offset() - from, codeFrom, s.output->bytesWritten(),
                     s.currentChar);

@@ -68,16 +68,9 @@ bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 }  // namespace
 
-size_t readShortByteList(std::span<uint8_t> bytes) {
-  CompileState& s = state();
-  SourceFile& file = *s.source;
-  const std::string_view text = file.buffered();
-  // Locals for the cursor and the last operand, stored back once.
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  const char* lastOperand = at;
-  size_t lastDigits = 0, count = 0;
-  while (count < bytes.size()) {
+ShortByteList scanShortByteList(const char* at, const char* end, std::span<uint8_t> bytes) {
+  ShortByteList list{0, at, at, 0};
+  while (list.count < bytes.size()) {
     const char* digit = at;
     unsigned value = 0;
     // No end test: the CR after the buffered text stops the digits.
@@ -86,21 +79,30 @@ size_t readShortByteList(std::span<uint8_t> bytes) {
     const size_t digits = static_cast<size_t>(digit - at);
     if (digits == 0 || digits > byteDigitsRead || digit == end || value > 255) break;
     if (*digit != ',' && *digit != '\r') break;
-    bytes[count++] = static_cast<uint8_t>(value);
-    lastOperand = at;
-    lastDigits = digits;
+    bytes[list.count++] = static_cast<uint8_t>(value);
+    list.lastOperand = at;
+    list.lastDigits = digits;
     if (*digit == '\r') {
       at = digit;
       break;
     }
     at = digit + 1;
   }
-  if (count == 0) return 0;
-  s.numberText.assign(lastOperand, lastDigits);
-  s.wordValue = s.byteValue = bytes[count - 1];
+  list.stop = at;
+  return list;
+}
+
+size_t readShortByteList(std::span<uint8_t> bytes) {
+  CompileState& s = state();
+  SourceFile& file = *s.source;
+  const std::string_view text = file.buffered();
+  const ShortByteList list = scanShortByteList(text.data(), text.data() + text.size(), bytes);
+  if (list.count == 0) return 0;
+  s.numberText.assign(list.lastOperand, list.lastDigits);
+  s.wordValue = s.byteValue = bytes[list.count - 1];
   s.currentChar = 0;
-  file.skip(static_cast<size_t>(at - text.data()));
-  return count;
+  file.skip(static_cast<size_t>(list.stop - text.data()));
+  return list.count;
 }
 
 void readParam(ParamMode mode) {

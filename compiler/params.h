@@ -17,6 +17,16 @@ bool readByteParam();            // byteValue from the first three characters
 // most its size) up to the first operand of another form; what readByteParam
 // leaves is left for the last one read. Gives the count read.
 size_t readShortByteList(std::span<uint8_t> bytes);
+// readShortByteList's reading alone, of text from at (a CR stands at end):
+// the bytes read, where it stopped (a CR, or the first operand of another
+// form) and the last operand read.
+struct ShortByteList {
+  size_t count;
+  const char* stop;
+  const char* lastOperand;
+  size_t lastDigits;
+};
+ShortByteList scanShortByteList(const char* at, const char* end, std::span<uint8_t> bytes);
 bool isRegisterName(const std::string& text);  // the loose two-letter test
 // isRegisterName for an operand the caller then takes as a register; the
 // sizing pass warns when it is no register's name ("AXE", "SL").

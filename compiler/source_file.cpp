@@ -24,19 +24,22 @@ namespace {
 constexpr size_t largestBuffer = 1 << 14, smallestBuffer = 1 << 12;
 constexpr uint8_t runEnd = '\r';  // every StopSet stops there
 // Readable bytes after that CR, for readers that load a few bytes at once
-// (the scans below read 16).
-constexpr size_t bufferPadding = 16;
+// (the line-end scan below reads 64).
+constexpr size_t bufferPadding = 64;
 
 // The first CR from here on; the one after the buffered text ends the scan,
-// so it needs no length. Remarks are most of a source's bytes.
+// so it needs no length. 64 bytes a step: most lines end within the first,
+// so the loop rarely takes a branch it cannot foresee.
 const uint8_t* findCarriageReturn(const uint8_t* from) {
 #if defined(__SSE2__)
   const __m128i carriageReturns = _mm_set1_epi8('\r');
-  for (;; from += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    if (const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, carriageReturns)))
-      return from + __builtin_ctz(static_cast<unsigned>(found));
-  }
+  auto found = [&](size_t at) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+    return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, carriageReturns))));
+  };
+  for (;; from += 64)
+    if (const uint64_t mask = found(0) | found(16) << 16 | found(32) << 32 | found(48) << 48)
+      return from + __builtin_ctzll(mask);
 #else
   while (*from != '\r') ++from;
   return from;
@@ -143,6 +146,12 @@ uint8_t SourceFile::skipPastLineText() {
     cursor_ = stop;
     if (stop != end_ || refillAndPeek() < 0) return last;
   }
+}
+
+std::string_view SourceFile::bufferedLine() const {
+  const uint8_t* const lineEnd = findCarriageReturn(cursor_);
+  if (end_ - lineEnd < 2 || lineEnd[1] != '\n') return {};
+  return {reinterpret_cast<const char*>(cursor_), static_cast<size_t>(lineEnd - cursor_)};
 }
 
 void SourceFile::skipRead(uint64_t n) {

@@ -66,7 +66,7 @@ public:
     cursor_ = at;
     return {reinterpret_cast<const char*>(start), static_cast<size_t>(at - start)};
   }
-  // What is buffered from here on, unread (a CR stands after it, and 16
+  // What is buffered from here on, unread (a CR stands after it, and 64
   // more bytes that may be read but mean nothing); skip(n) reads n of those
   // characters. For readers that look ahead before they
   // read; a UTF-8 lead byte must go through next().
@@ -74,6 +74,9 @@ public:
     return {reinterpret_cast<const char*>(cursor_), static_cast<size_t>(end_ - cursor_)};
   }
   void skip(size_t n) { cursor_ += n; }
+  // The buffered text from here up to the next CR, when that CR and an LF
+  // after it are buffered too; empty otherwise (an empty line included).
+  std::string_view bufferedLine() const;
   // Reads on n characters, as many as an earlier pass read from here, where
   // nothing is to be noted.
   void skipRead(uint64_t n);
