@@ -1,6 +1,7 @@
 #include "compiler/current_source.h"
 
 #include "common/mazowia.h"
+#include "compiler/byte_scan.h"
 #include "compiler/errors.h"
 #include "compiler/text_limits.h"
 
@@ -11,12 +12,14 @@ namespace {
 // The rest of the line with each character through the table; currentChar
 // is the last character as written.
 std::string restOfLine(const std::array<uint8_t, 256>& table) {
-  static constexpr StopSet lineStops = stopsAt("");
   CompileState& s = state();
   SourceFile& file = *s.source;
   std::string text;
   while (!file.atLineEnd()) {
-    const std::string_view run = file.takeRun(lineStops);
+    const std::string_view buffered = file.buffered();
+    const std::string_view run(buffered.data(),
+                               static_cast<size_t>(findStopOrLead<'\r'>(buffered.data()) - buffered.data()));
+    file.skip(run.size());
     if (!run.empty()) {
       appendCapped(text, run, table);
       s.currentChar = static_cast<uint8_t>(run.back());

@@ -6,13 +6,11 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <optional>
 #include <string_view>
 
 #include "common/mazowia.h"
+#include "compiler/byte_scan.h"
 #include "compiler/code_sink.h"
 #include "compiler/compile_state.h"
 #include "compiler/current_source.h"
@@ -222,27 +220,8 @@ bool isBlank(uint8_t c) { return c == ' ' || c == '\t'; }
 
 constexpr StopSet wordStops = stopsAt(" \t=#*");
 
-// The first byte from here that wordStops holds; the CR after the buffered
-// text ends the scan. 16 bytes a step: a word is shorter, so the loop does
-// not take a branch for each of its letters that it cannot foresee.
-const char* findWordEnd(const char* from) {
-#if defined(__SSE2__)
-  for (;; from += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    auto equal = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-    // UTF-8 lead bytes C3..C5: less than 3 above C3, unsigned.
-    const __m128i aboveLead = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC3)));
-    const __m128i lead = _mm_cmpeq_epi8(_mm_min_epu8(aboveLead, _mm_set1_epi8(2)), aboveLead);
-    const __m128i stops =
-        _mm_or_si128(_mm_or_si128(_mm_or_si128(equal(' '), equal('\t')), _mm_or_si128(equal('='), equal('#'))),
-                     _mm_or_si128(_mm_or_si128(equal('*'), equal('\r')), lead));
-    if (const int found = _mm_movemask_epi8(stops)) return from + __builtin_ctz(static_cast<unsigned>(found));
-  }
-#else
-  while (!wordStops[static_cast<uint8_t>(*from)]) ++from;
-  return from;
-#endif
-}
+// The first byte from here that wordStops holds.
+const char* findWordEnd(const char* from) { return findStopOrLead<' ', '\t', '=', '#', '*', '\r'>(from); }
 
 // Leading blanks are skipped; a blank ends a word and is consumed; "=" ends
 // it unkept; "#" and "*" end it as its last character; the line end ends it

@@ -24,7 +24,7 @@ namespace {
 constexpr size_t largestBuffer = 1 << 14, smallestBuffer = 1 << 12;
 constexpr uint8_t runEnd = '\r';  // every StopSet stops there
 // Readable bytes after that CR, for readers that load a few bytes at once
-// (the line-end scan below reads 64).
+// (the scans below read 64).
 constexpr size_t bufferPadding = 64;
 
 // The first CR from here on; the one after the buffered text ends the scan,
@@ -48,22 +48,33 @@ const uint8_t* findCarriageReturn(const uint8_t* from) {
 
 // The first LF in [from, to) without a CR before it; before is the byte
 // before from. Every line of a usual source has an LF, so the bytes are
-// tested 16 at a time rather than LF by LF.
+// tested 64 at a time rather than LF by LF: a bit for each LF, less those
+// right after a CR.
 const uint8_t* firstLoneLineFeed(const uint8_t* from, const uint8_t* to, uint8_t before) {
-  if (from == to) return nullptr;
-  if (*from == '\n' && before != '\r') return from;
-  for (const uint8_t* at = from + 1; at < to; at += 16) {
+  uint64_t carriageReturnBefore = before == '\r';  // for the first byte of each step
+  for (const uint8_t* at = from; at < to; at += 64) {
 #if defined(__SSE2__)
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i previous = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
-    unsigned lone = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')))) &
-                    ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(previous, _mm_set1_epi8('\r'))));
-    if (to - at < 16) lone &= (1u << (to - at)) - 1;
-    if (lone) return at + __builtin_ctz(lone);
+    auto maskOf = [&](char c) {
+      uint64_t mask = 0;
+      for (int part = 0; part < 4; ++part) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
+        mask |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(c)))))
+                << (16 * part);
+      }
+      return mask;
+    };
 #else
-    for (const uint8_t* p = at; p < to && p < at + 16; ++p)
-      if (*p == '\n' && p[-1] != '\r') return p;
+    auto maskOf = [&](char c) {
+      uint64_t mask = 0;
+      for (int i = 0; i < 64; ++i) mask |= uint64_t{at[i] == static_cast<uint8_t>(c)} << i;
+      return mask;
+    };
 #endif
+    const uint64_t carriageReturns = maskOf('\r');
+    uint64_t lone = maskOf('\n') & ~(carriageReturns << 1 | carriageReturnBefore);
+    if (to - at < 64) lone &= (uint64_t{1} << (to - at)) - 1;
+    if (lone) return at + __builtin_ctzll(lone);
+    carriageReturnBefore = carriageReturns >> 63;
   }
   return nullptr;
 }

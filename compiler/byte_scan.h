@@ -1,0 +1,35 @@
+// Scans of the reading buffer 16 bytes a step (SSE2, which every x86-64
+// processor has): the loops take no branch for each byte that the processor
+// cannot foresee. They rely on the CR that stands after the buffered text,
+// and on the readable bytes after it (compiler/source_file.h).
+#pragma once
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kc {
+
+// The first byte from `from` on that is one of stops (CR among them, which
+// ends the scan) or a UTF-8 lead byte of a Polish letter, C3 to C5.
+template <char... stops>
+const char* findStopOrLead(const char* from) {
+#if defined(__SSE2__)
+  for (;; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    // C3..C5: less than 3 above C3, unsigned.
+    const __m128i aboveLead = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC3)));
+    __m128i found = _mm_cmpeq_epi8(_mm_min_epu8(aboveLead, _mm_set1_epi8(2)), aboveLead);
+    ((found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(stops)))), ...);
+    if (const int mask = _mm_movemask_epi8(found)) return from + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#else
+  for (;; ++from) {
+    const auto c = static_cast<uint8_t>(*from);
+    if (((*from == stops) || ...) || (c >= 0xC3 && c <= 0xC5)) return from;
+  }
+#endif
+}
+
+}  // namespace kc
