@@ -353,59 +353,64 @@ Compiled compilePlainStatement() {
   return !keyword || keyword->wordUse == repeats ? Compiled::alike : Compiled::once;
 }
 
-// A whole line of statements read by compileSimpleLines, or nothing.
-struct SimpleLine {
-  std::array<uint8_t, 64> code;
-  size_t codeSize = 0;
-};
+// The most code one line read by compileSimpleLines may make.
+constexpr size_t mostSimpleLineCode = 64;
 
-// The code of the line, when the line is a remark, NIC and the flag words
-// (any number, between blanks) or a "# " byte list of the usual form: the
-// forms the general reader reads to the same code whatever the pass.
-std::optional<SimpleLine> readSimpleLine(std::string_view line) {
+// The code of the line, into code (room for mostSimpleLineCode bytes), when
+// the line is a remark, NIC and the flag words (any number, between blanks)
+// or a "# " byte list of the usual form: the forms the general reader reads
+// to the same code whatever the pass. Gives the count, or nothing.
+std::optional<size_t> readSimpleLine(std::string_view line, uint8_t* code) {
   const char* at = line.data();
   const char* const end = at + line.size();  // the CR
   while (at != end && isBlank(static_cast<uint8_t>(*at))) ++at;
-  SimpleLine simple;
   if (at == end) return std::nullopt;
   // "*" right before the CR reads on past the line end.
-  if (*at == '*') return end - at > 1 ? std::optional(simple) : std::nullopt;
+  if (*at == '*') return end - at > 1 ? std::optional<size_t>(0) : std::nullopt;
   if (at[0] == '#' && at[1] == ' ') {
     // The LF after the CR is buffered: no operand is cut by the buffer's end.
-    const ShortByteList list = scanShortByteList(at + 2, end + 1, simple.code);
+    const ShortByteList list = scanShortByteList(at + 2, end + 1, {code, mostSimpleLineCode});
     if (list.count == 0 || list.stop != end) return std::nullopt;
-    simple.codeSize = list.count;
-    return simple;
+    return list.count;
   }
+  size_t count = 0;
   while (at != end) {
     const char* const wordStart = at;
     at = findWordEnd(at);
     if (at != end && !isBlank(static_cast<uint8_t>(*at))) return std::nullopt;
     const Keyword* keyword =
         at != wordStart ? findKeywordInBuffer({wordStart, static_cast<size_t>(at - wordStart)}) : nullptr;
-    if (!keyword || keyword->handler || simple.codeSize == simple.code.size()) return std::nullopt;
-    simple.code[simple.codeSize++] = keyword->code;
+    if (!keyword || keyword->handler || count == mostSimpleLineCode) return std::nullopt;
+    code[count++] = keyword->code;
     while (at != end && isBlank(static_cast<uint8_t>(*at))) ++at;
   }
-  return simple;
+  return count;
 }
 
 // Sizing pass: whole lines of the forms above, read one after another
-// without each statement's own steps. Stops at the first line of another
-// form or not wholly buffered, leaving it unread; true when a line was read.
+// without each statement's own steps, their code written a batch at a time.
+// Stops at the first line of another form or not wholly buffered, leaving
+// it unread; true when a line was read.
 bool compileSimpleLines() {
   CompileState& s = state();
   if (s.currentChar == '#' || s.currentChar == '*' || s.currentChar == '=') return false;
   SourceFile& file = *s.source;
+  std::array<uint8_t, 16 * mostSimpleLineCode> code;
+  size_t codeSize = 0;
   bool read = false;
   for (std::string_view line; !(line = file.bufferedLine()).empty();) {
-    const std::optional<SimpleLine> simple = readSimpleLine(line);
-    if (!simple) break;
-    emit(std::span<const uint8_t>(simple->code.data(), simple->codeSize));
+    const std::optional<size_t> lineCode = readSimpleLine(line, code.data() + codeSize);
+    if (!lineCode) break;
+    codeSize += *lineCode;
+    if (code.size() - codeSize < mostSimpleLineCode) {
+      emit(std::span<const uint8_t>(code.data(), codeSize));
+      codeSize = 0;
+    }
     file.skip(line.size() + 2);
     s.currentChar = '\n';
     read = true;
   }
+  emit(std::span<const uint8_t>(code.data(), codeSize));
   return read;
 }
 
