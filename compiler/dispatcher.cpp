@@ -32,8 +32,9 @@ using Handler = void (*)();
 // What a handler needs beyond the call. readsWord: currentWord holds the
 // statement word (to quote it in an error, say). ownWord: it quotes no word
 // or sets its own first, so the word is not copied out of the source.
-// repeats: as ownWord, and it makes the same code in both passes whatever
-// the symbol tables hold (an include excepted, which changes the source).
+// repeats: as ownWord, and the emitting pass may replay it: it makes the
+// same code in both passes, or notes the fixups that make it so (an include
+// excepted, which changes the source).
 enum WordUse : uint8_t { readsWord, ownWord, repeats };
 
 struct Keyword {
@@ -49,7 +50,7 @@ constexpr Keyword keywordTable[] = {
     {"ZMIENNA",                   declareVariable,           readsWord},
     {"STALA",                     declareConstant,           ownWord},
     {"STA\x9C" "A",               declareConstant,           ownWord},
-    {"PROCEDURA",                 declareProcedure,          ownWord},
+    {"PROCEDURA",                 declareProcedure,          repeats},
     {"#",                         compileDirective,          repeats},
     {"I-",                        nullptr,                   repeats, 0xFA},  // cli
     {"I+",                        nullptr,                   repeats, 0xFB},  // sti
@@ -57,7 +58,7 @@ constexpr Keyword keywordTable[] = {
     {"D+",                        nullptr,                   repeats, 0xFD},  // std
     {"C-",                        nullptr,                   repeats, 0xF8},  // clc
     {"C+",                        nullptr,                   repeats, 0xF9},  // stc
-    {"KONIEC",                    compileKoniec,             ownWord},
+    {"KONIEC",                    compileKoniec,             repeats},
     {"NIC",                       nullptr,                   repeats, 0x90},  // nop
     {"PISZ",                      compilePisz,               readsWord},
     {"PISZL",                     compilePiszl,              readsWord},
@@ -70,13 +71,13 @@ constexpr Keyword keywordTable[] = {
     {"POZYCJA",                   compilePozycja,            readsWord},
     {"DOPORTU",                   compileDoPortu,            readsWord},
     {"ZPORTU",                    compileZPortu,             readsWord},
-    {"SKOK",                      compileSkok,               ownWord},
-    {"&SKOK",                     compileSkokEqual,          ownWord},
-    {"<>SKOK",                    compileSkokNotEqual,       ownWord},
-    {"<SKOK",                     compileSkokBelow,          ownWord},
-    {">SKOK",                     compileSkokAbove,          ownWord},
-    {"<&SKOK",                    compileSkokBelowOrEqual,   ownWord},
-    {">&SKOK",                    compileSkokAboveOrEqual,   ownWord},
+    {"SKOK",                      compileSkok,               repeats},
+    {"&SKOK",                     compileSkokEqual,          repeats},
+    {"<>SKOK",                    compileSkokNotEqual,       repeats},
+    {"<SKOK",                     compileSkokBelow,          repeats},
+    {">SKOK",                     compileSkokAbove,          repeats},
+    {"<&SKOK",                    compileSkokBelowOrEqual,   repeats},
+    {">&SKOK",                    compileSkokAboveOrEqual,   repeats},
     {"ZWIEKSZ",                   compileZwieksz,            readsWord},
     {"ZWI\x90KSZ",                compileZwieksz,            readsWord},
     {"ZMNIEJSZ",                  compileZmniejsz,           readsWord},
@@ -257,7 +258,8 @@ void skipComment() { state().currentChar = state().source->skipPastLineText(); }
 
 bool isProcedureCall(const std::string& word) { return word.size() > 2 && word.find("()") == word.size() - 2; }
 
-void dispatchWord(const Keyword* keyword) {
+// True when the emitting pass may replay the statement (see compiler/statement_replay.h).
+bool dispatchWord(const Keyword* keyword) {
   CompileState& s = state();
   const std::string& word = s.currentWord;
   // A word that starts with "*" is "*" alone: no keyword or call.
@@ -267,41 +269,43 @@ void dispatchWord(const Keyword* keyword) {
     if (s.sizing()) declareLabel();
   } else if (keyword) {
     compileKeyword(*keyword);
+    return keyword->wordUse == repeats;
   } else if (isProcedureCall(word)) {
     callProcedure();
   } else if (s.currentChar == '=') {
     compileAssignment();
+    return false;
   } else {
     raiseError(errUnknownCommand);
   }
+  return true;
 }
 
-void dispatchObserved(const Keyword* keyword) {
+bool dispatchObserved(const Keyword* keyword) {
   CompileState& s = state();
   StatementRecord record{s.pass, s.currentWord, s.codeCounter, 0, s.output->bytesWritten(), 0, {}};
-  dispatchWord(keyword);
+  const bool repeats = dispatchWord(keyword);
   record.codeAfter = s.codeCounter;
   record.bytesAfter = s.output->bytesWritten();
   if (record.word[0] == ':') {
     if (const SymbolEntry* label = findSymbol(SymbolKind::Label, record.word)) record.labelAddress = label->address;
   }
   s.onStatement(record);
+  return repeats;
 }
 
 // The statement whose word is in currentWord; a word that is empty is only
-// right at the end of the line.
-void dispatchStatement(const Keyword* keyword) {
+// right at the end of the line. True as for dispatchWord.
+bool dispatchStatement(const Keyword* keyword) {
   CompileState& s = state();
-  if (!s.currentWord.empty()) {
-    if (s.onStatement)
-      dispatchObserved(keyword);
-    else
-      dispatchWord(keyword);
-    if (s.statementWarnings) reportStatementWarnings();
-  } else if (!atEndOfLine()) {
+  if (s.currentWord.empty()) {
     // "=", "#" or "*" left before the next word: no progress is possible.
-    raiseError(errUnknownCommand);
+    if (!atEndOfLine()) raiseError(errUnknownCommand);
+    return true;
   }
+  const bool repeats = s.onStatement ? dispatchObserved(keyword) : dispatchWord(keyword);
+  if (s.statementWarnings) reportStatementWarnings();
+  return repeats;
 }
 
 enum class Compiled { notPlain, once, alike };  // alike: the same in both passes
@@ -344,10 +348,7 @@ Compiled compilePlainStatement() {
     compileKeyword(*keyword);
   } else {
     assignThrough(s.currentWord, word, upCase);
-    dispatchStatement(keyword);
-    // A label does its work in the sizing pass only; an empty line none.
-    const bool alike = length == 0 ? stop == '\r' : word[0] == ':';
-    return alike ? Compiled::alike : Compiled::once;
+    return dispatchStatement(keyword) ? Compiled::alike : Compiled::once;
   }
   if (s.statementWarnings) reportStatementWarnings();
   return !keyword || keyword->wordUse == repeats ? Compiled::alike : Compiled::once;
@@ -444,6 +445,23 @@ void replayRun(const StatementReplay::Run& run) {
   s.currentChar = run.lastChar;
 }
 
+// The values the sizing pass's code could not hold, now that its tables are
+// whole. A name still missing is an error of the emitting pass, which then
+// compiles every statement so as to meet it where it stands.
+void resolveFixups() {
+  CompileState& s = state();
+  using Use = StatementReplay::Fixup::Use;
+  for (const StatementReplay::Fixup& fixup : s.replay.fixups()) {
+    const SymbolEntry* entry = findSymbol(fixup.kind, fixup.name);
+    if (!entry && fixup.use == Use::address) {
+      s.replay.abandon();
+      return;
+    }
+    const uint16_t value = fixup.use == Use::length ? (entry ? entry->length : 0) : entry->address;
+    s.replay.patch(fixup.position, static_cast<uint16_t>(value - fixup.base));
+  }
+}
+
 // A procedure that no KONIEC closed (the diagnostic points at its
 // PROCEDURA), or code and data above 64 KB: refused before any .COM is
 // written.
@@ -467,6 +485,7 @@ void endOfPass() {
   if (s.sizing()) {
     checkSizingResults();
     s.replay.keepCode(s.output->takeKept());
+    resolveFixups();
     s.dataImage.assign(s.dataSize, 0);
     s.dataBase = static_cast<uint16_t>(s.codeCounter + 0x100);
     s.dataPointer = s.dataBase;

@@ -1,6 +1,7 @@
 // Control flow: KONIEC, PROCEDURA's jump, calls and the seven jumps.
 // Displacements count from the end of the jump or call, modulo 65536; both
 // passes write the same number of bytes whatever is found.
+#include "compiler/code_sink.h"
 #include "compiler/compile_state.h"
 #include "compiler/current_source.h"
 #include "compiler/emit.h"
@@ -26,6 +27,13 @@ enum Condition : uint8_t {
   jumpIfAbove = 0x87,
 };
 
+// Sizing pass: the two bytes after the first `at` of the statement's code
+// are the fixup's (named by currentWord), for the emitting pass's replay.
+void noteFixup(StatementReplay::Fixup::Use use, SymbolKind kind, size_t at, uint16_t base) {
+  CompileState& s = state();
+  s.replay.noteFixup({use, kind, s.currentWord, s.output->bytesWritten() + at, base});
+}
+
 // SKOK :label  ->  E9 ll hh; the conditional forms  ->  0F cc ll hh.
 // The label is the rest of the line; error 6 in the emitting pass.
 void compileJumpTo(std::initializer_list<uint8_t> opcode) {
@@ -37,6 +45,8 @@ void compileJumpTo(std::initializer_list<uint8_t> opcode) {
     const SymbolEntry* label = findSymbol(SymbolKind::Label, s.currentWord);
     if (!label) raiseError(errNoLabel);
     displacement = static_cast<uint16_t>(label->address - end);
+  } else {
+    noteFixup(StatementReplay::Fixup::Use::address, SymbolKind::Label, opcode.size(), end);
   }
   emit(opcode);
   emitWord(displacement);
@@ -48,7 +58,10 @@ void compileJumpTo(std::initializer_list<uint8_t> opcode) {
 void declareProcedure() {
   CompileState& s = state();
   s.currentWord = readRestOfLineUpperCase();
-  if (s.sizing()) addSymbol(SymbolKind::Procedure, s.codeCounter);
+  if (s.sizing()) {
+    addSymbol(SymbolKind::Procedure, s.codeCounter);
+    noteFixup(StatementReplay::Fixup::Use::length, SymbolKind::Procedure, 1, procedureJumpSize);
+  }
   const SymbolEntry* procedure = findSymbol(SymbolKind::Procedure, s.currentWord);
   uint16_t length = s.emitting() && procedure ? procedure->length : 0;
   emit({nearJump});
@@ -80,6 +93,7 @@ void callProcedure() {
   const SymbolEntry* procedure = findSymbol(SymbolKind::Procedure, s.currentWord);
   if (!procedure && s.emitting()) raiseError(errNoProcedure);
   uint16_t displacement = procedure ? static_cast<uint16_t>(procedure->address - s.codeCounter) : 0;
+  if (s.sizing()) noteFixup(StatementReplay::Fixup::Use::address, SymbolKind::Procedure, 1, s.codeCounter);
   emit({nearCall});
   emitWord(displacement);
 }

@@ -1,19 +1,35 @@
-// Statements whose text makes the same code in both passes whatever the
-// symbol tables hold: remarks, NIC, the flag words, byte lists, labels and
-// empty lines. The sizing pass notes each run of them with the code it made;
-// the emitting pass copies that code and reads past their text instead of
-// compiling them again. Every other statement is compiled in both passes.
+// Statements whose text makes the same code in both passes: remarks, NIC,
+// the flag words, byte lists, labels, KONIEC and empty lines, and the jumps,
+// calls and PROCEDURA, whose addresses and lengths the sizing pass fills in
+// once its tables are whole (fixups). The sizing pass notes each run of them
+// with the code it made; the emitting pass copies that code and reads past
+// their text instead of compiling them again. Every other statement is
+// compiled in both passes.
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "compiler/code_sink.h"
 
 namespace kc {
 
+enum class SymbolKind;  // compiler/symbols.h
+
 class StatementReplay {
 public:
+  // Two bytes of code that the sizing pass could not know: the address of
+  // the entry named, less base, or (PROCEDURA) its length less base.
+  struct Fixup {
+    enum class Use : uint8_t { address, length };
+    Use use;
+    SymbolKind kind;
+    std::string name;
+    uint64_t position;  // in the sizing pass's code
+    uint16_t base;
+  };
+
   struct Run {
     uint64_t compiledBefore;    // statements compiled since the run before
     uint64_t sourceBytes;       // read in the sizing pass, line ends included
@@ -48,6 +64,19 @@ public:
     compiled_ = 0;
   }
 
+  // Sizing pass: a fixup of the statement being compiled.
+  void noteFixup(Fixup fixup) { fixups_.push_back(std::move(fixup)); }
+  const std::vector<Fixup>& fixups() const { return fixups_; }
+  // Between the passes: a fixup's value written into the kept code.
+  void patch(uint64_t position, uint16_t value) {
+    if (position + 2 > code_.size) return;
+    code_.bytes[position] = static_cast<uint8_t>(value & 0xFF);
+    code_.bytes[position + 1] = static_cast<uint8_t>(value >> 8);
+  }
+  // Between the passes: nothing is replayed (a fixup names what no table
+  // holds, an error the emitting pass must meet where it stands).
+  void abandon() { runs_.clear(); }
+
   // Emitting pass, before each statement: the run that starts here, or
   // nullptr when the statement here is to be compiled; either is taken.
   const Run* next() {
@@ -65,6 +94,7 @@ public:
 
 private:
   std::vector<Run> runs_;  // in the order the sizing pass met them
+  std::vector<Fixup> fixups_;
   uint64_t compiled_ = 0;  // statements compiled since the last run
   size_t next_ = 0;
   CodeSink::Kept code_;

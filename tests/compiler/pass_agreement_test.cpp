@@ -124,6 +124,11 @@ TEST(PassAgreement, ReplayedRunsWriteWhatCompilingWrites) {
   const std::string longRun = replayProgram(random, 12000);
   expectReplayChangesNothing({{"T.KCI", longRun + "#WSTAW B.KCI\r\nNIC\r\n"}, {"B.KCI", "NIC\r\n* b\r\nI+"}});
   expectReplayChangesNothing({{"T.KCI", longRun + "SKOK :BRAK\r\n"}});
+  // Addresses and lengths the sizing pass fills in: calls before and after
+  // their procedure, and a call to no procedure.
+  const std::string procedures = kctest::source({"P()", "PROCEDURA P()", "NIC", "KONIEC P()", "P()"});
+  expectReplayChangesNothing({{"T.KCI", procedures + "KONIEC\r\n"}});
+  expectReplayChangesNothing({{"T.KCI", procedures + "BRAK()\r\nKONIEC\r\n"}});
 }
 
 }  // namespace
