@@ -32,4 +32,8 @@ const char* findStopOrLead(const char* from) {
 #endif
 }
 
+// The first byte that ends a statement word: a blank, "=", "#", "*", CR or
+// a UTF-8 lead byte (the word reader's StopSet).
+inline const char* findWordEnd(const char* from) { return findStopOrLead<' ', '\t', '=', '#', '*', '\r'>(from); }
+
 }  // namespace kc

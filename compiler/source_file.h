@@ -14,6 +14,7 @@ namespace kc {
 
 // The lead bytes of the UTF-8 forms of the Polish letters.
 constexpr bool isUtf8Lead(uint8_t c) { return c >= 0xC3 && c <= 0xC5; }
+constexpr bool isBlank(uint8_t c) { return c == ' ' || c == '\t'; }
 
 // Characters a reader stops at. CR and the UTF-8 lead bytes stop every run,
 // so line ends and letters are always met one at a time through next(); the
