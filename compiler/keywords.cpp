@@ -150,7 +150,17 @@ constexpr Letters asciiUpCase(Letters letters) {
 }
 static_assert(asciiUpCase(firstLettersOf("nic ZaZ{`")) == firstLettersOf("NIC ZAZ{`"));
 
+// By the first letter upper-cased.
+constexpr std::array<bool, 256> oneByteKeywordStarts = [] {
+  std::array<bool, 256> starts{};
+  for (const Keyword& k : keywordTable)
+    if (!k.handler) starts[static_cast<uint8_t>(k.word[0])] = true;
+  return starts;
+}();
+
 }  // namespace
+
+bool mayBeOneByteKeyword(uint8_t c) { return oneByteKeywordStarts[upCase[c]]; }
 
 const Keyword* findKeyword(std::string_view word) {
   if (word.size() > longestKeyword) return nullptr;

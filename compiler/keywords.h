@@ -25,6 +25,9 @@ struct Keyword {
 
 // The keyword the word is, compared upper-cased, or nullptr.
 const Keyword* findKeyword(std::string_view word);
+// Whether a word that starts with c, in either case, may be a keyword whose
+// statement is its one byte of code.
+bool mayBeOneByteKeyword(uint8_t c);
 // findKeyword for a word in the source buffer, where eight bytes can be read
 // from its start whatever its length.
 const Keyword* findKeywordInBuffer(std::string_view word);

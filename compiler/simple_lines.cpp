@@ -50,6 +50,14 @@ std::optional<size_t> readSimpleLine(std::string_view line, uint8_t* code) {
   return count;
 }
 
+// Whether the text, by its first byte after blanks, may start a line of
+// those forms: a quick no for every other line, before its end is sought.
+bool mayBeSimpleLine(std::string_view buffered) {
+  const char* at = buffered.data();
+  while (isBlank(static_cast<uint8_t>(*at))) ++at;
+  return *at == '*' || *at == '#' || mayBeOneByteKeyword(static_cast<uint8_t>(*at));
+}
+
 }  // namespace
 
 // Their code is written a batch of lines at a time.
@@ -60,7 +68,7 @@ bool compileSimpleLines() {
   std::array<uint8_t, 16 * mostSimpleLineCode> code;
   size_t codeSize = 0;
   bool read = false;
-  for (std::string_view line; !(line = file.bufferedLine()).empty();) {
+  for (std::string_view line; mayBeSimpleLine(file.buffered()) && !(line = file.bufferedLine()).empty();) {
     const std::optional<size_t> lineCode = readSimpleLine(line, code.data() + codeSize);
     if (!lineCode) break;
     codeSize += *lineCode;

@@ -41,6 +41,13 @@ public:
   // in the emitting pass as it ran here, the bytes of the current source it
   // read, the code it made and currentChar after it.
   void note(bool repeats, uint64_t sourceBytes, uint64_t codeFrom, uint64_t codeTo, uint8_t lastChar) {
+    if (codeTo > mostCode) {
+      // No emitting pass follows: nothing more is kept, however long the source.
+      abandon();
+      fixups_.clear();
+      beyondCode_ = true;
+    }
+    if (beyondCode_) return;
     if (!repeats) {
       ++compiled_;
       return;
@@ -65,7 +72,9 @@ public:
   }
 
   // Sizing pass: a fixup of the statement being compiled.
-  void noteFixup(Fixup fixup) { fixups_.push_back(std::move(fixup)); }
+  void noteFixup(Fixup fixup) {
+    if (!beyondCode_) fixups_.push_back(std::move(fixup));
+  }
   const std::vector<Fixup>& fixups() const { return fixups_; }
   // Between the passes: a fixup's value written into the kept code.
   void patch(uint64_t position, uint16_t value) {
@@ -93,9 +102,13 @@ public:
   }
 
 private:
+  // An emitting pass follows only a program whose code and data fit 64 KB.
+  static constexpr uint64_t mostCode = 1 << 16;
+
   std::vector<Run> runs_;  // in the order the sizing pass met them
   std::vector<Fixup> fixups_;
   uint64_t compiled_ = 0;  // statements compiled since the last run
+  bool beyondCode_ = false;
   size_t next_ = 0;
   CodeSink::Kept code_;
 };
