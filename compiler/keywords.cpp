@@ -154,7 +154,7 @@ static_assert(asciiUpCase(firstLettersOf("nic ZaZ{`")) == firstLettersOf("NIC ZA
 constexpr std::array<bool, 256> oneByteKeywordStarts = [] {
   std::array<bool, 256> starts{};
   for (const Keyword& k : keywordTable)
-    if (!k.handler) starts[static_cast<uint8_t>(k.word[0])] = true;
+    if (k.code != 0) starts[static_cast<uint8_t>(k.word[0])] = true;
   return starts;
 }();
 

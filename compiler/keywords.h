@@ -20,7 +20,7 @@ struct Keyword {
   std::string_view word;  // upper case, Mazowia letters as bytes
   Handler handler;        // none: the statement is the one byte of code
   WordUse wordUse;
-  uint8_t code = 0;
+  uint8_t code = 0;  // without a handler, that byte (never 0)
 };
 
 // The keyword the word is, compared upper-cased, or nullptr.
