@@ -158,9 +158,48 @@ constexpr std::array<bool, 256> oneByteKeywordStarts = [] {
   return starts;
 }();
 
+// The one-byte keywords by their letters, for a look-up without branches.
+struct OneByteKeyword {
+  Letters letters;
+  uint8_t code;
+};
+constexpr size_t oneByteKeywordCount =
+    std::count_if(std::begin(keywordTable), std::end(keywordTable), [](const Keyword& k) { return k.code != 0; });
+constexpr std::array<OneByteKeyword, oneByteKeywordCount> oneByteKeywords = [] {
+  std::array<OneByteKeyword, oneByteKeywordCount> rows{};
+  size_t row = 0;
+  for (const Keyword& k : keywordTable)
+    if (k.code != 0) rows[row++] = {firstLettersOf(k.word), k.code};
+  return rows;
+}();
+static_assert(std::all_of(std::begin(keywordTable), std::end(keywordTable),
+                          [](const Keyword& k) { return k.code == 0 || k.word.size() < lettersAtOnce; }));
+
+// The first eight bytes of a word in the buffer, those past its end zero.
+Letters lettersOf(std::string_view word) {
+  Letters written;
+  std::memcpy(&written, word.data(), lettersAtOnce);
+  return word.size() < lettersAtOnce ? written & ~(~Letters{0} << (8 * word.size())) : written;
+}
+
+constexpr Letters highBits = ~Letters{0} / 0xFF * 0x80;
+
 }  // namespace
 
 bool mayBeOneByteKeyword(uint8_t c) { return oneByteKeywordStarts[upCase[c]]; }
+
+uint8_t oneByteKeywordCode(std::string_view word) {
+  if (word.size() >= lettersAtOnce) return 0;
+  const Letters written = lettersOf(word);
+  if (written & highBits) {
+    const Keyword* keyword = findKeyword(word);
+    return keyword ? keyword->code : 0;
+  }
+  const Letters letters = asciiUpCase(written);
+  uint8_t code = 0;
+  for (const OneByteKeyword& row : oneByteKeywords) code |= row.letters == letters ? row.code : 0;
+  return code;
+}
 
 const Keyword* findKeyword(std::string_view word) {
   if (word.size() > longestKeyword) return nullptr;
@@ -173,10 +212,7 @@ const Keyword* findKeyword(std::string_view word) {
 // One comparison of the first eight letters, without a branch on each, when
 // they are ASCII.
 const Keyword* findKeywordInBuffer(std::string_view word) {
-  constexpr Letters highBits = ~Letters{0} / 0xFF * 0x80;
-  Letters written;
-  std::memcpy(&written, word.data(), lettersAtOnce);
-  if (word.size() < lettersAtOnce) written &= ~(~Letters{0} << (8 * word.size()));
+  const Letters written = lettersOf(word);
   if (written & highBits || word.size() > longestKeyword) return findKeyword(word);
   const Letters letters = asciiUpCase(written);
   const size_t group = groupOf(static_cast<uint8_t>(letters), word.size());

@@ -28,6 +28,9 @@ const Keyword* findKeyword(std::string_view word);
 // Whether a word that starts with c, in either case, may be a keyword whose
 // statement is its one byte of code.
 bool mayBeOneByteKeyword(uint8_t c);
+// That byte for a word in the source buffer (eight bytes can be read from
+// its start whatever its length), or 0 when the word is no such keyword.
+uint8_t oneByteKeywordCode(std::string_view word);
 // findKeyword for a word in the source buffer, where eight bytes can be read
 // from its start whatever its length.
 const Keyword* findKeywordInBuffer(std::string_view word);

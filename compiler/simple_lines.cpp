@@ -41,10 +41,9 @@ std::optional<size_t> readSimpleLine(std::string_view line, uint8_t* code) {
     const char* const wordStart = at;
     at = findWordEnd(at);
     if (at != end && !isBlank(static_cast<uint8_t>(*at))) return std::nullopt;
-    const Keyword* keyword =
-        at != wordStart ? findKeywordInBuffer({wordStart, static_cast<size_t>(at - wordStart)}) : nullptr;
-    if (!keyword || keyword->handler || count == mostSimpleLineCode) return std::nullopt;
-    code[count++] = keyword->code;
+    const uint8_t byte = at != wordStart ? oneByteKeywordCode({wordStart, static_cast<size_t>(at - wordStart)}) : 0;
+    if (byte == 0 || count == mostSimpleLineCode) return std::nullopt;
+    code[count++] = byte;
     while (at != end && isBlank(static_cast<uint8_t>(*at))) ++at;
   }
   return count;
