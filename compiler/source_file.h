@@ -69,8 +69,8 @@ public:
   }
   // What is buffered from here on, unread (a CR stands after it, and 64
   // more bytes that may be read but mean nothing); skip(n) reads n of those
-  // characters. For readers that look ahead before they
-  // read; a UTF-8 lead byte must go through next().
+  // characters. For readers that look ahead before they read; a UTF-8 lead
+  // byte must go through next().
   std::string_view buffered() const {
     return {reinterpret_cast<const char*>(cursor_), static_cast<size_t>(end_ - cursor_)};
   }
