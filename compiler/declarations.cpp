@@ -51,6 +51,18 @@ uint16_t constantValue(const std::string& text) {
   return value ? static_cast<uint16_t>(*value) : 0;
 }
 
+// What a constant of the sigil places for the text after "=".
+std::string constantBytes(char sigil, const std::string& value) {
+  switch (sigil) {
+  case '%': return littleEndian(constantValue(value), 2);
+  case '&': return littleEndian(constantValue(value), 1);
+  default:
+    // Cut so that both terminators stay: a string without its "$" would
+    // print whatever memory follows.
+    return cutLiteral(value, stringTerminators);
+  }
+}
+
 }  // namespace
 
 // :NAME  (sizing pass only) -> no code; the label is codeCounter here
@@ -85,15 +97,17 @@ void declareConstant() {
   }
   const std::string value = readRestOfLine();
   const char sigil = typeSigil();
+  const size_t entriesBefore = s.constantsCounted.entries;
   recordDataName(SymbolKind::Constant, s.constantsCounted);
-  switch (sigil) {
-  case '%': emitData(littleEndian(constantValue(value), 2)); break;
-  case '&': emitData(littleEndian(constantValue(value), 1)); break;
-  case '$':
-    // Cut so that both terminators stay: a string without its "$" would
-    // print whatever memory follows.
-    emitData(cutLiteral(value, stringTerminators));
-    break;
+  const std::string bytes = constantBytes(sigil, value);
+  emitData(bytes);
+  if (s.sizing()) {
+    // A name counted before is an error of the emitting pass, met where it
+    // stands only if that pass compiles every statement.
+    if (s.constantsCounted.entries != entriesBefore)
+      s.replay.noteConstant({s.currentWord, bytes, s.statementStart});
+    else
+      s.replay.abandon();
   }
 }
 

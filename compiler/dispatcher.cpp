@@ -186,10 +186,16 @@ bool compileStatement() {
   return compiled == Compiled::alike;
 }
 
-// In the emitting pass, a run the sizing pass noted: its text read past, its
-// code written again.
+// In the emitting pass, a run the sizing pass noted: its constants recorded
+// and placed, its text skipped, its code written again.
 void replayRun(const StatementReplay::Run& run) {
   CompileState& s = state();
+  for (const StatementReplay::Constant& constant : s.replay.constantsOf(run)) {
+    s.statementStart = constant.statementStart;
+    s.currentWord = constant.name;
+    addSymbol(SymbolKind::Constant, s.dataPointer);
+    emitData(constant.bytes);
+  }
   s.source->skipRead(run.sourceBytes);
   emit(s.replay.codeOf(run));
   s.currentChar = run.lastChar;

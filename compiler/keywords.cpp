@@ -16,8 +16,8 @@ namespace {
 constexpr Keyword keywordTable[] = {
     // clang-format off
     {"ZMIENNA",                   declareVariable,           readsWord},
-    {"STALA",                     declareConstant,           ownWord},
-    {"STA\x9C" "A",               declareConstant,           ownWord},
+    {"STALA",                     declareConstant,           repeats},
+    {"STA\x9C" "A",               declareConstant,           repeats},
     {"PROCEDURA",                 declareProcedure,          repeats},
     {"#",                         compileDirective,          repeats},
     {"I-",                        nullptr,                   repeats, 0xFA},  // cli

@@ -166,6 +166,14 @@ std::string_view SourceFile::bufferedLine() const {
 }
 
 void SourceFile::skipRead(uint64_t n) {
+  const auto buffered = static_cast<uint64_t>(end_ - cursor_);
+  // What lies past the buffer is not read at all: the file is moved on.
+  if (n > buffered && !ended_ && ::lseek(fd_, static_cast<off_t>(n - buffered), SEEK_CUR) >= 0) {
+    bufferOffset_ += static_cast<uint64_t>(end_ - buffer_.get()) + (n - buffered);
+    cursor_ = end_ = buffer_.get();
+    *end_ = runEnd;
+    return;
+  }
   while (n != 0 && peek() >= 0) {
     const size_t step = static_cast<size_t>(std::min<uint64_t>(n, static_cast<uint64_t>(end_ - cursor_)));
     cursor_ += step;

@@ -78,8 +78,8 @@ public:
   // The buffered text from here up to the next CR, when that CR and an LF
   // after it are buffered too; empty otherwise (an empty line included).
   std::string_view bufferedLine() const;
-  // Reads on n characters, as many as an earlier pass read from here, where
-  // nothing is to be noted.
+  // Goes on n characters, as many as an earlier pass read from here, where
+  // nothing is to be noted; those past the buffer are not read.
   void skipRead(uint64_t n);
   // Reads at least one character, then on up to the end of the line;
   // returns the last character read (1Ah when the text ended).

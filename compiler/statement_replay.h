@@ -1,8 +1,9 @@
 // Statements whose text makes the same code in both passes: remarks, NIC,
-// the flag words, byte lists, labels, KONIEC and empty lines, and the jumps,
+// the flag words, byte lists, labels, KONIEC and empty lines; the jumps,
 // calls and PROCEDURA, whose addresses and lengths the sizing pass fills in
-// once its tables are whole (fixups). The sizing pass notes each run of them
-// with the code it made; the emitting pass copies that code and reads past
+// once its tables are whole (fixups); and STALA, whose constant the emitting
+// pass records and places as it replays. The sizing pass notes each run of
+// them with the code it made; the emitting pass copies that code and skips
 // their text instead of compiling them again. Every other statement is
 // compiled in both passes.
 #pragma once
@@ -30,38 +31,49 @@ public:
     uint16_t base;
   };
 
+  // A STALA's constant: its name, the bytes it places and where its
+  // statement starts.
+  struct Constant {
+    std::string name;
+    std::string bytes;
+    uint64_t statementStart;
+  };
+
   struct Run {
-    uint64_t compiledBefore;    // statements compiled since the run before
-    uint64_t sourceBytes;       // read in the sizing pass, line ends included
-    uint32_t codeFrom, codeTo;  // in the sizing pass's code (below 64 KB when an emitting pass follows)
-    uint8_t lastChar;           // currentChar after the run
+    uint64_t compiledBefore;              // statements compiled since the run before
+    uint64_t sourceBytes;                 // read in the sizing pass, line ends included
+    uint32_t codeFrom, codeTo;            // in the sizing pass's code (below 64 KB when an emitting pass follows)
+    uint32_t constantsFrom, constantsTo;  // its STALA statements' constants
+    uint8_t lastChar;                     // currentChar after the run
   };
 
   // Sizing pass, after each statement and its line end: whether it repeats
   // in the emitting pass as it ran here, the bytes of the current source it
   // read, the code it made and currentChar after it.
   void note(bool repeats, uint64_t sourceBytes, uint64_t codeFrom, uint64_t codeTo, uint8_t lastChar) {
-    if (codeTo > mostCode) {
-      // No emitting pass follows: nothing more is kept, however long the source.
-      abandon();
-      fixups_.clear();
-      beyondCode_ = true;
-    }
-    if (beyondCode_) return;
+    // Past 64 KB no emitting pass follows: nothing more is kept, however
+    // long the source.
+    if (codeTo > mostCode) abandon();
+    if (abandoned_) return;
     if (!repeats) {
+      constants_.resize(constantsInRuns_);  // a compiled STALA records its own
       ++compiled_;
       return;
     }
+    const auto constantsTo = static_cast<uint32_t>(constants_.size());
+    constantsInRuns_ = constants_.size();
     // Runs that follow each other are one: their code follows on too.
     if (!runs_.empty() && compiled_ == 0) {
       Run& run = runs_.back();
       run.sourceBytes += sourceBytes;
       run.codeTo = static_cast<uint32_t>(codeTo);
+      run.constantsTo = constantsTo;
       run.lastChar = lastChar;
       return;
     }
-    runs_.push_back(
-        Run{compiled_, sourceBytes, static_cast<uint32_t>(codeFrom), static_cast<uint32_t>(codeTo), lastChar});
+    const uint32_t constantsFrom = runs_.empty() ? 0 : runs_.back().constantsTo;
+    runs_.push_back(Run{compiled_, sourceBytes, static_cast<uint32_t>(codeFrom), static_cast<uint32_t>(codeTo),
+                        constantsFrom, constantsTo, lastChar});
     compiled_ = 0;
   }
   // Between the passes: the sizing pass's code, all of it for any program
@@ -73,7 +85,11 @@ public:
 
   // Sizing pass: a fixup of the statement being compiled.
   void noteFixup(Fixup fixup) {
-    if (!beyondCode_) fixups_.push_back(std::move(fixup));
+    if (!abandoned_) fixups_.push_back(std::move(fixup));
+  }
+  // Sizing pass: the constant of the STALA being compiled.
+  void noteConstant(Constant constant) {
+    if (!abandoned_) constants_.push_back(std::move(constant));
   }
   const std::vector<Fixup>& fixups() const { return fixups_; }
   // Between the passes: a fixup's value written into the kept code.
@@ -82,9 +98,15 @@ public:
     code_.bytes[position] = static_cast<uint8_t>(value & 0xFF);
     code_.bytes[position + 1] = static_cast<uint8_t>(value >> 8);
   }
-  // Between the passes: nothing is replayed (a fixup names what no table
-  // holds, an error the emitting pass must meet where it stands).
-  void abandon() { runs_.clear(); }
+  // Sizing pass or between the passes: nothing is replayed (say a fixup
+  // names what no table holds, or a STALA repeats a name: an error the
+  // emitting pass must meet where it stands).
+  void abandon() {
+    abandoned_ = true;
+    runs_.clear();
+    fixups_.clear();
+    constants_.clear();
+  }
 
   // Emitting pass, before each statement: the run that starts here, or
   // nullptr when the statement here is to be compiled; either is taken.
@@ -97,6 +119,9 @@ public:
     compiled_ = 0;
     return &runs_[next_++];
   }
+  std::span<const Constant> constantsOf(const Run& run) const {
+    return std::span(constants_).subspan(run.constantsFrom, run.constantsTo - run.constantsFrom);
+  }
   std::span<const uint8_t> codeOf(const Run& run) const {
     return std::span(code_.bytes.get() + run.codeFrom, run.codeTo - run.codeFrom);
   }
@@ -107,8 +132,10 @@ private:
 
   std::vector<Run> runs_;  // in the order the sizing pass met them
   std::vector<Fixup> fixups_;
+  std::vector<Constant> constants_;
+  size_t constantsInRuns_ = 0;
   uint64_t compiled_ = 0;  // statements compiled since the last run
-  bool beyondCode_ = false;
+  bool abandoned_ = false;
   size_t next_ = 0;
   CodeSink::Kept code_;
 };

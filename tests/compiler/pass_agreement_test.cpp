@@ -95,7 +95,8 @@ std::string replayProgram(std::mt19937& random, int lines) {
       "#NAZWA 5,6", "# 65,066", "", "   ", "\tNIC", "* z\xC4\x85 UTF-8", ":M", "NIC * uwaga", "NIC SKOK :L0",
       // clang-format on
   };
-  const char* const otherLines[] = {"SKOK :L0", "<>SKOK :L1", "STALA $T", "PISZL Witaj", "ZMIENNA %W", "AX=5"};
+  const char* const otherLines[] = {"SKOK :L0",   "<>SKOK :L1", "STALA $T", "PISZL Witaj",
+                                    "ZMIENNA %W", "AX=5",       "PISZ $T3"};
   std::vector<std::string> text = {":L0", ":L1"};
   int names = 0;
   for (int i = 0; i < lines; ++i) {
@@ -129,6 +130,17 @@ TEST(PassAgreement, ReplayedRunsWriteWhatCompilingWrites) {
   const std::string procedures = kctest::source({"P()", "PROCEDURA P()", "NIC", "KONIEC P()", "P()"});
   expectReplayChangesNothing({{"T.KCI", procedures + "KONIEC\r\n"}});
   expectReplayChangesNothing({{"T.KCI", procedures + "BRAK()\r\nKONIEC\r\n"}});
+  // Constants the emitting pass records as it replays, before a statement
+  // that finds one, and a name given twice (its error in the emitting pass).
+  const std::string constants = kctest::source({"STALA $A=raz", "NIC", "STALA %B=7", "PISZ $A", "AX=%B"});
+  expectReplayChangesNothing({{"T.KCI", constants + "KONIEC\r\n"}});
+  expectReplayChangesNothing({{"T.KCI", constants + "STALA $A=dwa\r\nKONIEC\r\n"}});
+  // A STALA across the end of a reading buffer (16 KB) is read by the
+  // general reader and compiled in both passes, among replayed ones.
+  for (size_t before = 1; before <= 8; ++before) {
+    const std::string padding = "*" + std::string((1 << 14) - before - 3, 'x') + "\r\n";
+    expectReplayChangesNothing({{"T.KCI", padding + constants + "STALA $C=trzy\r\nPISZ $C\r\nKONIEC\r\n"}});
+  }
 }
 
 }  // namespace
