@@ -133,10 +133,8 @@ Compiled compilePlainStatement() {
   SourceFile& file = *s.source;
   const std::string_view text = file.buffered();
   const char* const begin = text.data();
-  const char* at = begin;
-  while (isBlank(static_cast<uint8_t>(*at))) ++at;
-  const char* const wordStart = at;
-  at = findWordEnd(at);
+  const char* const wordStart = skipBlanks(begin);
+  const char* at = findWordEnd(wordStart);
   const uint8_t stop = static_cast<uint8_t>(*at);
   size_t length = static_cast<size_t>(at - wordStart);
   if (at == begin + text.size() || isUtf8Lead(stop) || length >= longestText) return Compiled::notPlain;
@@ -152,17 +150,19 @@ Compiled compilePlainStatement() {
   }
   file.skip(static_cast<size_t>(at - begin));
   const std::string_view word(wordStart, length);
-  const Keyword* keyword = length != 0 ? findKeywordInBuffer(word) : nullptr;
-  if (word == "*") {
-    skipComment();
-  } else if (keyword && keyword->wordUse != readsWord) {
-    compileKeyword(*keyword);
-  } else {
+  const bool remark = word == "*";
+  const Keyword* keyword = remark || length == 0 ? nullptr : findKeywordInBuffer(word);
+  const bool wordUnused = remark || (keyword && keyword->wordUse != readsWord);
+  if (!wordUnused) {
     assignThrough(s.currentWord, word, upCase);
     return dispatchStatement(keyword) ? Compiled::alike : Compiled::once;
   }
+  if (remark)
+    skipComment();
+  else
+    compileKeyword(*keyword);
   if (s.statementWarnings) reportStatementWarnings();
-  return !keyword || keyword->wordUse == repeats ? Compiled::alike : Compiled::once;
+  return remark || keyword->wordUse == repeats ? Compiled::alike : Compiled::once;
 }
 
 // One statement and the line end after it; true when it is the same in both

@@ -24,9 +24,8 @@ constexpr size_t mostSimpleLineCode = 64;
 // or a "# " byte list of the usual form: the forms the general reader reads
 // to the same code whatever the pass. Gives the count, or nothing.
 std::optional<size_t> readSimpleLine(std::string_view line, uint8_t* code) {
-  const char* at = line.data();
-  const char* const end = at + line.size();  // the CR
-  while (at != end && isBlank(static_cast<uint8_t>(*at))) ++at;
+  const char* at = skipBlanks(line.data());
+  const char* const end = line.data() + line.size();  // the CR
   if (at == end) return std::nullopt;
   // "*" right before the CR reads on past the line end.
   if (*at == '*') return end - at > 1 ? std::optional<size_t>(0) : std::nullopt;
@@ -44,7 +43,7 @@ std::optional<size_t> readSimpleLine(std::string_view line, uint8_t* code) {
     const uint8_t byte = at != wordStart ? oneByteKeywordCode({wordStart, static_cast<size_t>(at - wordStart)}) : 0;
     if (byte == 0 || count == mostSimpleLineCode) return std::nullopt;
     code[count++] = byte;
-    while (at != end && isBlank(static_cast<uint8_t>(*at))) ++at;
+    at = skipBlanks(at);
   }
   return count;
 }
@@ -52,8 +51,7 @@ std::optional<size_t> readSimpleLine(std::string_view line, uint8_t* code) {
 // Whether the text, by its first byte after blanks, may start a line of
 // those forms: a quick no for every other line, before its end is sought.
 bool mayBeSimpleLine(std::string_view buffered) {
-  const char* at = buffered.data();
-  while (isBlank(static_cast<uint8_t>(*at))) ++at;
+  const char* const at = skipBlanks(buffered.data());
   return *at == '*' || *at == '#' || mayBeOneByteKeyword(static_cast<uint8_t>(*at));
 }
 

@@ -15,6 +15,11 @@ namespace kc {
 // The lead bytes of the UTF-8 forms of the Polish letters.
 constexpr bool isUtf8Lead(uint8_t c) { return c >= 0xC3 && c <= 0xC5; }
 constexpr bool isBlank(uint8_t c) { return c == ' ' || c == '\t'; }
+// Past the blanks from at, in buffered text: the CR after it ends them.
+inline const char* skipBlanks(const char* at) {
+  while (isBlank(static_cast<uint8_t>(*at))) ++at;
+  return at;
+}
 
 // Characters a reader stops at. CR and the UTF-8 lead bytes stop every run,
 // so line ends and letters are always met one at a time through next(); the

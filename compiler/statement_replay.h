@@ -56,12 +56,11 @@ public:
     if (codeTo > mostCode) abandon();
     if (abandoned_) return;
     if (!repeats) {
-      constants_.resize(constantsInRuns_);  // a compiled STALA records its own
+      constants_.resize(runs_.empty() ? 0 : runs_.back().constantsTo);  // a compiled STALA records its own
       ++compiled_;
       return;
     }
     const auto constantsTo = static_cast<uint32_t>(constants_.size());
-    constantsInRuns_ = constants_.size();
     // Runs that follow each other are one: their code follows on too.
     if (!runs_.empty() && compiled_ == 0) {
       Run& run = runs_.back();
@@ -133,7 +132,6 @@ private:
   std::vector<Run> runs_;  // in the order the sizing pass met them
   std::vector<Fixup> fixups_;
   std::vector<Constant> constants_;
-  size_t constantsInRuns_ = 0;
   uint64_t compiled_ = 0;  // statements compiled since the last run
   bool abandoned_ = false;
   size_t next_ = 0;
