@@ -36,4 +36,50 @@ const char* findStopOrLead(const char* from) {
 // a UTF-8 lead byte (the word reader's StopSet).
 inline const char* findWordEnd(const char* from) { return findStopOrLead<' ', '\t', '=', '#', '*', '\r'>(from); }
 
+// For the 64 bytes from `from` on, a bit each (bit i for byte i): set for
+// the bytes that are one of bytes.
+template <char... bytes>
+uint64_t bytesMask(const char* from) {
+  uint64_t mask = 0;
+#if defined(__SSE2__)
+  for (int part = 0; part < 4; ++part) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * part));
+    __m128i found = _mm_setzero_si128();
+    ((found = _mm_or_si128(found, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(bytes)))), ...);
+    mask |= uint64_t{static_cast<unsigned>(_mm_movemask_epi8(found))} << (16 * part);
+  }
+#else
+  for (int i = 0; i < 64; ++i) mask |= uint64_t{((from[i] == bytes) || ...)} << i;
+#endif
+  return mask;
+}
+
+// The same for the decimal digits.
+inline uint64_t digitsMask(const char* from) {
+  uint64_t mask = 0;
+#if defined(__SSE2__)
+  for (int part = 0; part < 4; ++part) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * part));
+    // "0".."9": at most 9 above "0", unsigned.
+    const __m128i aboveZero = _mm_sub_epi8(chunk, _mm_set1_epi8('0'));
+    const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(aboveZero, _mm_set1_epi8(9)), aboveZero);
+    mask |= uint64_t{static_cast<unsigned>(_mm_movemask_epi8(digits))} << (16 * part);
+  }
+#else
+  for (int i = 0; i < 64; ++i) mask |= uint64_t{from[i] >= '0' && from[i] <= '9'} << i;
+#endif
+  return mask;
+}
+
+// The bits below bit n (n below 64).
+constexpr uint64_t bitsBelow(unsigned n) { return (uint64_t{1} << n) - 1; }
+
+// The first CR from here on; the one after the buffered text ends the scan,
+// so it needs no length. 64 bytes a step: most lines end within the first,
+// so the loop rarely takes a branch it cannot foresee.
+inline const char* findCarriageReturn(const char* from) {
+  for (;; from += 64)
+    if (const uint64_t mask = bytesMask<'\r'>(from)) return from + __builtin_ctzll(mask);
+}
+
 }  // namespace kc

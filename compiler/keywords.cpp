@@ -158,19 +158,34 @@ constexpr std::array<bool, 256> oneByteKeywordStarts = [] {
   return starts;
 }();
 
-// The one-byte keywords by their letters, for a look-up without branches.
+// The one-byte keywords by a hash of their letters, a slot each, found by
+// trying multipliers: a word is looked up with one comparison and no branch.
 struct OneByteKeyword {
   Letters letters;
   uint8_t code;
 };
-constexpr size_t oneByteKeywordCount =
-    std::count_if(std::begin(keywordTable), std::end(keywordTable), [](const Keyword& k) { return k.code != 0; });
-constexpr std::array<OneByteKeyword, oneByteKeywordCount> oneByteKeywords = [] {
-  std::array<OneByteKeyword, oneByteKeywordCount> rows{};
-  size_t row = 0;
+constexpr unsigned oneByteSlotBits = 4;
+constexpr size_t slotOf(Letters letters, uint64_t multiplier) {
+  return static_cast<size_t>(letters * multiplier >> (64 - oneByteSlotBits));
+}
+constexpr uint64_t oneByteMultiplier = [] {
+  for (uint64_t multiplier = 0x9E3779B97F4A7C15;; multiplier += 2) {
+    std::array<bool, size_t{1} << oneByteSlotBits> taken{};
+    bool clash = false;
+    for (const Keyword& k : keywordTable) {
+      if (k.code == 0) continue;
+      const size_t slot = slotOf(firstLettersOf(k.word), multiplier);
+      clash = clash || taken[slot];
+      taken[slot] = true;
+    }
+    if (!clash) return multiplier;
+  }
+}();
+constexpr std::array<OneByteKeyword, size_t{1} << oneByteSlotBits> oneByteKeywords = [] {
+  std::array<OneByteKeyword, size_t{1} << oneByteSlotBits> slots{};  // letters 0: no keyword
   for (const Keyword& k : keywordTable)
-    if (k.code != 0) rows[row++] = {firstLettersOf(k.word), k.code};
-  return rows;
+    if (k.code != 0) slots[slotOf(firstLettersOf(k.word), oneByteMultiplier)] = {firstLettersOf(k.word), k.code};
+  return slots;
 }();
 static_assert(std::all_of(std::begin(keywordTable), std::end(keywordTable),
                           [](const Keyword& k) { return k.code == 0 || k.word.size() < lettersAtOnce; }));
@@ -196,9 +211,8 @@ uint8_t oneByteKeywordCode(std::string_view word) {
     return keyword ? keyword->code : 0;
   }
   const Letters letters = asciiUpCase(written);
-  uint8_t code = 0;
-  for (const OneByteKeyword& row : oneByteKeywords) code |= row.letters == letters ? row.code : 0;
-  return code;
+  const OneByteKeyword& slot = oneByteKeywords[slotOf(letters, oneByteMultiplier)];
+  return slot.letters == letters ? slot.code : 0;
 }
 
 const Keyword* findKeyword(std::string_view word) {

@@ -1,7 +1,12 @@
 #include "compiler/params.h"
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
 #include "common/mazowia.h"
 #include "common/numbers.h"
+#include "compiler/byte_scan.h"
 #include "compiler/codegen/registers.h"
 #include "compiler/compile_state.h"
 #include "compiler/current_source.h"
@@ -66,9 +71,52 @@ void warnDigitsDropped(uint8_t byteRead) {
 
 bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
+// The value of an operand of one to three digits from at, all at once: the
+// digits less "0" (a borrow from the byte after them goes up, away from
+// them), moved so that the last is the third byte, then weighed.
+unsigned shortOperandValue(const char* at, unsigned digits) {
+  uint32_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  const uint32_t aligned = ((bytes - 0x30303030u) << (8 * (3 - digits))) & 0xFFFFFFu;
+  return (aligned & 0xFF) * 100 + (aligned >> 8 & 0xFF) * 10 + (aligned >> 16);
+}
+
+// scanShortByteList of a line that holds nothing else, within 64 bytes of
+// at and before end: tested and read by masks of its digits and commas, with
+// no branch for each digit. Nothing for any other text, which the operand by
+// operand reading takes.
+std::optional<ShortByteList> scanWholeShortByteList(const char* at, const char* end, std::span<uint8_t> bytes) {
+  const uint64_t carriageReturns = bytesMask<'\r'>(at);
+  if (carriageReturns == 0) return std::nullopt;
+  const auto length = static_cast<unsigned>(__builtin_ctzll(carriageReturns));
+  const uint64_t text = bitsBelow(length);
+  const uint64_t digits = digitsMask(at) & text, commas = bytesMask<','>(at) & text;
+  uint64_t operandStarts = digits & ~(digits << 1);
+  // Operands of one to three digits, each comma between two of them.
+  const bool usual = text != 0 && at + length < end && (digits | commas) == text && (commas & 1) == 0 &&
+                     (commas >> (length - 1)) == 0 && (commas & commas << 1) == 0 &&
+                     (digits & digits >> 1 & digits >> 2 & digits >> 3) == 0 &&
+                     static_cast<size_t>(__builtin_popcountll(operandStarts)) <= bytes.size();
+  if (!usual) return std::nullopt;
+  ShortByteList list{0, at + length, at, 0};
+  unsigned largest = 0;
+  for (; operandStarts != 0; operandStarts &= operandStarts - 1) {
+    const auto start = static_cast<unsigned>(__builtin_ctzll(operandStarts));
+    const auto digitCount = static_cast<unsigned>(__builtin_ctzll(~(digits >> start)));
+    const unsigned value = shortOperandValue(at + start, digitCount);
+    largest = std::max(largest, value);
+    bytes[list.count++] = static_cast<uint8_t>(value);
+    list.lastOperand = at + start;
+    list.lastDigits = digitCount;
+  }
+  if (largest > 255) return std::nullopt;
+  return list;
+}
+
 }  // namespace
 
 ShortByteList scanShortByteList(const char* at, const char* end, std::span<uint8_t> bytes) {
+  if (const std::optional<ShortByteList> whole = scanWholeShortByteList(at, end, bytes)) return *whole;
   ShortByteList list{0, at, at, 0};
   while (list.count < bytes.size()) {
     const char* digit = at;

@@ -1,7 +1,6 @@
 #include "compiler/simple_lines.h"
 
 #include <array>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -19,40 +18,60 @@ namespace {
 // The most code one line read by compileSimpleLines may make.
 constexpr size_t mostSimpleLineCode = 64;
 
-// The code of the line, into code (room for mostSimpleLineCode bytes), when
-// the line is a remark, NIC and the flag words (any number, between blanks)
-// or a "# " byte list of the usual form: the forms the general reader reads
-// to the same code whatever the pass. Gives the count, or nothing.
-std::optional<size_t> readSimpleLine(std::string_view line, uint8_t* code) {
-  const char* at = skipBlanks(line.data());
-  const char* const end = line.data() + line.size();  // the CR
-  if (at == end) return std::nullopt;
-  // "*" right before the CR reads on past the line end.
-  if (*at == '*') return end - at > 1 ? std::optional<size_t>(0) : std::nullopt;
-  if (at[0] == '#' && at[1] == ' ') {
-    // The LF after the CR is buffered: no operand is cut by the buffer's end.
-    const ShortByteList list = scanShortByteList(at + 2, end + 1, {code, mostSimpleLineCode});
-    if (list.count == 0 || list.stop != end) return std::nullopt;
-    return list.count;
-  }
+// A line read: where the next one starts and the count of code bytes it
+// made; no next when the line is of another form.
+struct SimpleLine {
+  const char* next;
+  size_t codeSize;
+};
+constexpr SimpleLine otherLine{nullptr, 0};
+
+// NIC and the flag words of a line within the 64 bytes from line, its CR at
+// lineEnd: every run of other bytes than blanks before it a one-byte keyword.
+// A word of other stops ("=", "#", "*", a UTF-8 lead byte) is none, so the
+// line goes to the general reader as it would by their word ends.
+size_t readKeywordLine(const char* line, const char* lineEnd, uint64_t blanks, uint8_t* code) {
+  const uint64_t words = ~blanks & bitsBelow(static_cast<unsigned>(lineEnd - line));
   size_t count = 0;
-  while (at != end) {
-    const char* const wordStart = at;
-    at = findWordEnd(at);
-    if (at != end && !isBlank(static_cast<uint8_t>(*at))) return std::nullopt;
-    const uint8_t byte = at != wordStart ? oneByteKeywordCode({wordStart, static_cast<size_t>(at - wordStart)}) : 0;
-    if (byte == 0 || count == mostSimpleLineCode) return std::nullopt;
-    code[count++] = byte;
-    at = skipBlanks(at);
+  bool known = true;
+  for (uint64_t starts = words & ~(words << 1); starts != 0; starts &= starts - 1) {
+    const auto start = static_cast<unsigned>(__builtin_ctzll(starts));
+    const auto length = static_cast<size_t>(__builtin_ctzll(~(words >> start)));
+    code[count] = oneByteKeywordCode({line + start, length});
+    known = known && code[count++] != 0;
   }
-  return count;
+  return known ? count : 0;
 }
 
-// Whether the text, by its first byte after blanks, may start a line of
-// those forms: a quick no for every other line, before its end is sought.
-bool mayBeSimpleLine(std::string_view buffered) {
-  const char* const at = skipBlanks(buffered.data());
-  return *at == '*' || *at == '#' || mayBeOneByteKeyword(static_cast<uint8_t>(*at));
+// The line from line on when it is a remark, NIC and the flag words (any
+// number, between blanks) or a "# " byte list of the usual form, and its CR
+// and LF are buffered (textEnd is the CR after the buffered text): the forms
+// the general reader reads to the same code whatever the pass. Its code
+// goes to code (room for mostSimpleLineCode bytes). Lines within 64 bytes
+// are told by masks of their blanks and CR; a longer one is only a remark.
+SimpleLine readSimpleLine(const char* line, const char* textEnd, uint8_t* code) {
+  const uint64_t carriageReturns = bytesMask<'\r'>(line), blanks = bytesMask<' ', '\t'>(line);
+  if (blanks == ~uint64_t{0}) return otherLine;
+  const char* const start = line + __builtin_ctzll(~blanks);
+  const char* lineEnd = line + (carriageReturns != 0 ? __builtin_ctzll(carriageReturns) : 64);
+  size_t codeSize = 0;
+  if (*start == '*') {
+    // "*" right before the CR reads on past the line end.
+    if (lineEnd - start < 2) return otherLine;
+    if (carriageReturns == 0) lineEnd = findCarriageReturn(lineEnd);
+  } else if (carriageReturns == 0 || start == lineEnd) {
+    return otherLine;
+  } else if (start[0] == '#' && start[1] == ' ') {
+    // The LF after the CR is buffered: no operand is cut by the buffer's end.
+    const ShortByteList list = scanShortByteList(start + 2, lineEnd + 1, {code, mostSimpleLineCode});
+    if (list.count == 0 || list.stop != lineEnd) return otherLine;
+    codeSize = list.count;
+  } else if (!mayBeOneByteKeyword(static_cast<uint8_t>(*start)) ||
+             (codeSize = readKeywordLine(line, lineEnd, blanks, code)) == 0) {
+    return otherLine;
+  }
+  if (textEnd - lineEnd < 2 || lineEnd[1] != '\n') return otherLine;
+  return {lineEnd + 2, codeSize};
 }
 
 }  // namespace
@@ -62,23 +81,24 @@ bool compileSimpleLines() {
   CompileState& s = state();
   if (s.currentChar == '#' || s.currentChar == '*' || s.currentChar == '=') return false;
   SourceFile& file = *s.source;
+  const std::string_view text = file.buffered();
+  const char* const textEnd = text.data() + text.size();
   std::array<uint8_t, 16 * mostSimpleLineCode> code;
   size_t codeSize = 0;
-  bool read = false;
-  for (std::string_view line; mayBeSimpleLine(file.buffered()) && !(line = file.bufferedLine()).empty();) {
-    const std::optional<size_t> lineCode = readSimpleLine(line, code.data() + codeSize);
-    if (!lineCode) break;
-    codeSize += *lineCode;
+  const char* at = text.data();
+  for (SimpleLine line; (line = readSimpleLine(at, textEnd, code.data() + codeSize)).next != nullptr;) {
+    at = line.next;
+    codeSize += line.codeSize;
     if (code.size() - codeSize < mostSimpleLineCode) {
       emit(std::span<const uint8_t>(code.data(), codeSize));
       codeSize = 0;
     }
-    file.skip(line.size() + 2);
-    s.currentChar = '\n';
-    read = true;
   }
   emit(std::span<const uint8_t>(code.data(), codeSize));
-  return read;
+  if (at == text.data()) return false;
+  file.skip(static_cast<size_t>(at - text.data()));
+  s.currentChar = '\n';
+  return true;
 }
 
 }  // namespace kc

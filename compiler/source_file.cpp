@@ -7,12 +7,10 @@
 
 #include <algorithm>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "common/dos_name.h"
 #include "common/posix_files.h"
+#include "compiler/byte_scan.h"
 #include "compiler/diagnostics.h"
 #include "compiler/errors.h"
 
@@ -24,27 +22,9 @@ namespace {
 constexpr size_t largestBuffer = 1 << 14, smallestBuffer = 1 << 12;
 constexpr uint8_t runEnd = '\r';  // every StopSet stops there
 // Readable bytes after that CR, for readers that load a few bytes at once
-// (the scans below read 64).
+// (the scans of compiler/byte_scan.h read 64 from any byte of the text or
+// that CR).
 constexpr size_t bufferPadding = 64;
-
-// The first CR from here on; the one after the buffered text ends the scan,
-// so it needs no length. 64 bytes a step: most lines end within the first,
-// so the loop rarely takes a branch it cannot foresee.
-const uint8_t* findCarriageReturn(const uint8_t* from) {
-#if defined(__SSE2__)
-  const __m128i carriageReturns = _mm_set1_epi8('\r');
-  auto found = [&](size_t at) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
-    return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, carriageReturns))));
-  };
-  for (;; from += 64)
-    if (const uint64_t mask = found(0) | found(16) << 16 | found(32) << 32 | found(48) << 48)
-      return from + __builtin_ctzll(mask);
-#else
-  while (*from != '\r') ++from;
-  return from;
-#endif
-}
 
 // The first LF in [from, to) without a CR before it; before is the byte
 // before from. Every line of a usual source has an LF, so the bytes are
@@ -53,26 +33,10 @@ const uint8_t* findCarriageReturn(const uint8_t* from) {
 const uint8_t* firstLoneLineFeed(const uint8_t* from, const uint8_t* to, uint8_t before) {
   uint64_t carriageReturnBefore = before == '\r';  // for the first byte of each step
   for (const uint8_t* at = from; at < to; at += 64) {
-#if defined(__SSE2__)
-    auto maskOf = [&](char c) {
-      uint64_t mask = 0;
-      for (int part = 0; part < 4; ++part) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
-        mask |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(c)))))
-                << (16 * part);
-      }
-      return mask;
-    };
-#else
-    auto maskOf = [&](char c) {
-      uint64_t mask = 0;
-      for (int i = 0; i < 64; ++i) mask |= uint64_t{at[i] == static_cast<uint8_t>(c)} << i;
-      return mask;
-    };
-#endif
-    const uint64_t carriageReturns = maskOf('\r');
-    uint64_t lone = maskOf('\n') & ~(carriageReturns << 1 | carriageReturnBefore);
-    if (to - at < 64) lone &= (uint64_t{1} << (to - at)) - 1;
+    const char* const bytes = reinterpret_cast<const char*>(at);
+    const uint64_t carriageReturns = bytesMask<'\r'>(bytes);
+    uint64_t lone = bytesMask<'\n'>(bytes) & ~(carriageReturns << 1 | carriageReturnBefore);
+    if (to - at < 64) lone &= bitsBelow(static_cast<unsigned>(to - at));
     if (lone) return at + __builtin_ctzll(lone);
     carriageReturnBefore = carriageReturns >> 63;
   }
@@ -152,17 +116,12 @@ uint8_t SourceFile::skipPastLineText() {
   if (peek() < 0) return endOfText;
   uint8_t last = *cursor_++;  // at least one character, even a CR
   for (;;) {
-    const uint8_t* const stop = findCarriageReturn(cursor_);
+    const auto* const stop =
+        reinterpret_cast<const uint8_t*>(findCarriageReturn(reinterpret_cast<const char*>(cursor_)));
     if (stop != cursor_) last = stop[-1];
     cursor_ = stop;
     if (stop != end_ || refillAndPeek() < 0) return last;
   }
-}
-
-std::string_view SourceFile::bufferedLine() const {
-  const uint8_t* const lineEnd = findCarriageReturn(cursor_);
-  if (end_ - lineEnd < 2 || lineEnd[1] != '\n') return {};
-  return {reinterpret_cast<const char*>(cursor_), static_cast<size_t>(lineEnd - cursor_)};
 }
 
 void SourceFile::skipRead(uint64_t n) {

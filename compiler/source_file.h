@@ -80,9 +80,6 @@ public:
     return {reinterpret_cast<const char*>(cursor_), static_cast<size_t>(end_ - cursor_)};
   }
   void skip(size_t n) { cursor_ += n; }
-  // The buffered text from here up to the next CR, when that CR and an LF
-  // after it are buffered too; empty otherwise (an empty line included).
-  std::string_view bufferedLine() const;
   // Goes on n characters, as many as an earlier pass read from here, where
   // nothing is to be noted; those past the buffer are not read.
   void skipRead(uint64_t n);

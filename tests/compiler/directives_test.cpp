@@ -17,20 +17,25 @@ class ByteLists : public testing::TestWithParam<BytesCase> {};
 
 TEST_P(ByteLists, CompileTo) { kctest::expectCompilesTo(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Directives, ByteLists,
-                         testing::Values(
-                             // clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Directives, ByteLists,
+    testing::Values(
+        // clang-format off
         BytesCase{"hash and a blank", source({"# 205,33"}), "CD 21"},
         BytesCase{"the first number is the directive name", source({"#205,33"}), "21"},
         BytesCase{"any other name", source({"#KOD 1,2,3"}), "01 02 03"},
         BytesCase{"a hash alone", source({"#", "NIC"}), "90"},
         BytesCase{"two commas give 00", source({"# 1,,2"}), "01 00 02"},
+        BytesCase{"one to three digits each", source({"NIC", "# 007,0,25,255"}), "90 07 00 19 FF"},
+        BytesCase{"a comma first gives 00", source({"NIC", "# ,1"}), "90 00 01"},
+        BytesCase{"a comma last gives nothing", source({"NIC", "# 1,2,"}), "90 01 02"},
+        BytesCase{"four digits among short operands", source({"NIC", "# 12,0001,3"}), "90 0C 00 03"},
         BytesCase{"three characters count", source({"# 1000"}), "64"},
         BytesCase{"hexadecimal", source({"# $FF,$0a"}), "FF 0A"},
         BytesCase{"after other statements on the line", source({"NIC # 144"}), "90 90"},
         BytesCase{"plain and other operands mixed", source({"# 1,$FF,2, 3,1000,4,,5"}), "01 FF 02 03 64 04 00 05"}),
-                         // clang-format on
-                         [](const auto& info) { return kctest::caseName(info.param.what); });
+    // clang-format on
+    [](const auto& info) { return kctest::caseName(info.param.what); });
 
 // Plain operands are read ahead a run at a time: a list longer than a run
 // loses and repeats no byte.

@@ -15,11 +15,17 @@ class DispatchBytes : public testing::TestWithParam<BytesCase> {};
 
 TEST_P(DispatchBytes, CompilesTo) { kctest::expectCompilesTo(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Reader, DispatchBytes,
-                         testing::Values(
-                             // clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Reader, DispatchBytes,
+    testing::Values(
+        // clang-format off
         BytesCase{"flag words", source({"I-", "I+", "D-", "D+", "C-", "C+"}), "FA FB FC FD F8 F9"},
         BytesCase{"flag words share a line", source({"I- D-"}), "FA FC"},
+        BytesCase{"flag words of either case between tabs and blanks", source({"NIC", "I- i+\tD- d+  C- c+ nic \t", "NIC\tC+"}),
+                  "90 FA FB FC FD F8 F9 90 90 F9"},
+        BytesCase{"a lone star after 63 blanks swallows the next line", source({"NIC", std::string(63, ' ') + "*", "XYZ", "NIC"}), "90 90"},
+        BytesCase{"a remark after 62 blanks", source({"NIC", std::string(62, ' ') + "*x", "NIC"}), "90 90"},
+        BytesCase{"a statement after 70 blanks", source({"NIC", std::string(70, ' ') + "NIC C+"}), "90 90 F9"},
         BytesCase{"empty and blank lines", source({"", " \t ", "NIC", "\t"}), "90"},
         BytesCase{"lower case keywords", source({"nic", "koniec"}), "90 B4 4C CD 21"},
         BytesCase{"two statements on a line", source({"NIC NIC"}), "90 90"},
@@ -32,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Reader, DispatchBytes,
         BytesCase{"1Ah in the middle of a line", "NIC\x1AXYZ", "90"},
         BytesCase{"STALA with the Mazowia lower l-stroke", source({"sta\x92" "a %A=1"}), "01 00"},
         BytesCase{"STALA with the Mazowia upper L-stroke", source({"STA\x9C" "A &A=2"}), "02"}),
-                         // clang-format on
-                         [](const auto& info) { return kctest::caseName(info.param.what); });
+    // clang-format on
+    [](const auto& info) { return kctest::caseName(info.param.what); });
 
 struct ErrorCase {
   const char* what;
@@ -57,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // clang-format off
         ErrorCase{"unknown word", source({"XYZ"}), "Blad: Nieznana komenda \"XYZ\""},
+        ErrorCase{"a keyword with a star after it", source({"NIC", "NIC C+ NIC*"}), "Blad: Nieznana komenda \"NIC*\""},
+        ErrorCase{"a keyword repeated in one word", source({"NIC", "C- NICNICN"}), "Blad: Nieznana komenda \"NICNICN\""},
         ErrorCase{"code page 852 L-stroke is no letter here", source({"STA\x9D" "A %A=1"}),
                   "Blad: Nieznana komenda \"STA\x9D" "A\""},
         ErrorCase{"mixed plain and Polish letters", source({"CZY\x98" "C"}), "Blad: Nieznana komenda \"CZY\x98" "C\""},

@@ -126,7 +126,16 @@ CompileResult compileInDir(const std::map<std::string, std::string>& files, cons
   return result;
 }
 
-CompileResult compileSource(const std::string& text) { return compileInDir({{"T.KCI", text}}, {"T"}, "", "T.COM"); }
+CompileResult compileSource(const std::string& text) {
+  CompileResult observed = compileInDir({{"T.KCI", text}}, {"T"}, "", "T.COM");
+  // Observed, every statement goes through the general reader; left to
+  // itself, kc takes its quick readers and replays: both must end alike.
+  const CompileResult alone = compileInDir({{"T.KCI", text}}, {"T"}, "", "T.COM", {}, false);
+  EXPECT_EQ(alone.exitCode, observed.exitCode);
+  EXPECT_EQ(alone.printed, observed.printed);
+  EXPECT_EQ(alone.filesAfter, observed.filesAfter);
+  return observed;
+}
 
 Bytes compileToBytes(const std::string& text) {
   CompileResult result = compileSource(text);

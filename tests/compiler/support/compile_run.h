@@ -49,7 +49,8 @@ CompileResult compileInDir(const std::map<std::string, std::string>& files, cons
                            const std::string& stdinText = "", const std::string& comName = "",
                            const std::function<void()>& prepare = {}, bool observe = true);
 
-// The usual case: text as T.KCI, compiled with the argument T, .COM collected.
+// The usual case: text as T.KCI, compiled with the argument T, .COM
+// collected; compiled also without an observer, which must give the same.
 CompileResult compileSource(const std::string& text);
 
 // The whole .COM a source compiles to (code, then data); a failed
