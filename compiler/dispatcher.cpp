@@ -208,7 +208,7 @@ void resolveFixups() {
   CompileState& s = state();
   using Use = StatementReplay::Fixup::Use;
   for (const StatementReplay::Fixup& fixup : s.replay.fixups()) {
-    const SymbolEntry* entry = findSymbol(fixup.kind, fixup.name);
+    const SymbolEntry* entry = findSymbol(fixup.kind, s.replay.nameOf(fixup));
     if (!entry && fixup.use == Use::address) {
       s.replay.abandon();
       return;

@@ -31,7 +31,7 @@ enum Condition : uint8_t {
 // are the fixup's (named by currentWord), for the emitting pass's replay.
 void noteFixup(StatementReplay::Fixup::Use use, SymbolKind kind, size_t at, uint16_t base) {
   CompileState& s = state();
-  s.replay.noteFixup({use, kind, s.currentWord, s.output->bytesWritten() + at, base});
+  s.replay.noteFixup(use, kind, s.currentWord, s.output->bytesWritten() + at, base);
 }
 
 // SKOK :label  ->  E9 ll hh; the conditional forms  ->  0F cc ll hh.

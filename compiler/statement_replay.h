@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/code_sink.h"
@@ -21,14 +22,15 @@ enum class SymbolKind;  // compiler/symbols.h
 class StatementReplay {
 public:
   // Two bytes of code that the sizing pass could not know: the address of
-  // the entry named, less base, or (PROCEDURA) its length less base.
+  // the entry named, less base, or (PROCEDURA) its length less base. Small,
+  // its name kept with the others': a program may have thousands.
   struct Fixup {
     enum class Use : uint8_t { address, length };
     Use use;
     SymbolKind kind;
-    std::string name;
-    uint64_t position;  // in the sizing pass's code
     uint16_t base;
+    uint32_t position;            // in the sizing pass's code (below 64 KB when replayed)
+    uint32_t nameFrom, nameSize;  // in names_
   };
 
   // A STALA's constant: its name, the bytes it places and where its
@@ -83,14 +85,19 @@ public:
   }
 
   // Sizing pass: a fixup of the statement being compiled.
-  void noteFixup(Fixup fixup) {
-    if (!abandoned_) fixups_.push_back(std::move(fixup));
+  void noteFixup(Fixup::Use use, SymbolKind kind, std::string_view name, uint64_t position, uint16_t base) {
+    // Past 64 KB the statement's note abandons the replay.
+    if (abandoned_ || position > mostCode) return;
+    fixups_.push_back({use, kind, base, static_cast<uint32_t>(position), static_cast<uint32_t>(names_.size()),
+                       static_cast<uint32_t>(name.size())});
+    names_.append(name);
   }
   // Sizing pass: the constant of the STALA being compiled.
   void noteConstant(Constant constant) {
     if (!abandoned_) constants_.push_back(std::move(constant));
   }
   const std::vector<Fixup>& fixups() const { return fixups_; }
+  std::string nameOf(const Fixup& fixup) const { return names_.substr(fixup.nameFrom, fixup.nameSize); }
   // Between the passes: a fixup's value written into the kept code.
   void patch(uint64_t position, uint16_t value) {
     if (position + 2 > code_.size) return;
@@ -104,6 +111,7 @@ public:
     abandoned_ = true;
     runs_.clear();
     fixups_.clear();
+    names_.clear();
     constants_.clear();
   }
 
@@ -131,6 +139,7 @@ private:
 
   std::vector<Run> runs_;  // in the order the sizing pass met them
   std::vector<Fixup> fixups_;
+  std::string names_;  // of the fixups, one after another
   std::vector<Constant> constants_;
   uint64_t compiled_ = 0;  // statements compiled since the last run
   bool abandoned_ = false;

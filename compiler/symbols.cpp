@@ -64,6 +64,9 @@ SymbolEntry& addSymbol(SymbolKind kind, uint16_t address) {
   if (findSymbolNumber(kind, s.currentWord) != 0) raiseError(row.duplicateError);
   std::vector<SymbolEntry>& table = s.*row.table;
   if (table.size() >= tableCapacity) raiseError(row.fullError);
+  // Room for a full table at once: growing it step by step copies every
+  // entry again and touches twice the memory.
+  if (table.empty()) table.reserve(tableCapacity);
   std::string name = storedName();
   (s.*row.index).try_emplace(name, table.size());
   table.push_back(SymbolEntry{name, address, 0, statementPoint()});
