@@ -8,12 +8,11 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "compiler/diagnostics.h"
+#include "compiler/name_index.h"
 #include "compiler/statement_replay.h"
 
 namespace kc {
@@ -32,7 +31,7 @@ class CodeSink;    // compiler/code_sink.h
 
 // First entry (0-based) of each name in one symbol table, so look-ups stay
 // fast when a table is full and still give the first entry of a name.
-using SymbolIndex = std::unordered_map<std::string, size_t>;
+using SymbolIndex = NameIndex;
 
 // A file by device and inode: what "the same file" means for include chains
 // and for the output that must not overwrite a source.
@@ -41,7 +40,7 @@ using FileIdentity = std::pair<uint64_t, uint64_t>;
 // Stored names (cut to 25) of the declarations of one kind met so far, and
 // how many entries they make; a repeated name makes none.
 struct SizingCount {
-  std::unordered_set<std::string> names;
+  NameIndex names;
   size_t entries = 0;
 };
 

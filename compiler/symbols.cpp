@@ -28,6 +28,8 @@ constexpr std::array<TableRow, 4> tables = {{
 
 const TableRow& rowOf(SymbolKind kind) { return tables[static_cast<size_t>(kind)]; }
 
+static_assert(tableCapacity <= NameIndex::capacity);
+
 // currentWord as a table stores it; the sizing pass warns when it is cut.
 std::string storedName() {
   const std::string& word = state().currentWord;
@@ -40,9 +42,8 @@ std::string storedName() {
 
 size_t findSymbolNumber(SymbolKind kind, const std::string& text) {
   if (text.size() > longestSymbolName) return 0;
-  const SymbolIndex& index = state().*rowOf(kind).index;
-  auto found = index.find(text);
-  return found == index.end() ? 0 : found->second + 1;
+  const std::optional<size_t> found = (state().*rowOf(kind).index).find(text);
+  return found ? *found + 1 : 0;
 }
 
 SymbolEntry* findSymbol(SymbolKind kind, const std::string& text) {
@@ -52,10 +53,10 @@ SymbolEntry* findSymbol(SymbolKind kind, const std::string& text) {
 
 void countSymbol(SymbolKind kind, SizingCount& counted) {
   const std::string& text = state().currentWord;
-  if (text.size() <= longestSymbolName && counted.names.count(text) != 0) return;
+  if (text.size() <= longestSymbolName && counted.names.contains(text)) return;
   if (counted.entries >= tableCapacity) raiseError(rowOf(kind).fullError);
   ++counted.entries;
-  counted.names.insert(storedName());
+  counted.names.insert(storedName(), 0);
 }
 
 SymbolEntry& addSymbol(SymbolKind kind, uint16_t address) {
@@ -68,7 +69,7 @@ SymbolEntry& addSymbol(SymbolKind kind, uint16_t address) {
   // entry again and touches twice the memory.
   if (table.empty()) table.reserve(tableCapacity);
   std::string name = storedName();
-  (s.*row.index).try_emplace(name, table.size());
+  (s.*row.index).insert(name, table.size());
   table.push_back(SymbolEntry{name, address, 0, statementPoint()});
   return table.back();
 }
