@@ -95,12 +95,12 @@ std::optional<ShortByteList> scanWholeShortByteList(const char* at, const char* 
   // Operands of one to three digits, each comma between two of them.
   const bool usual = text != 0 && at + length < end && (digits | commas) == text && (commas & 1) == 0 &&
                      (commas >> (length - 1)) == 0 && (commas & commas << 1) == 0 &&
-                     (digits & digits >> 1 & digits >> 2 & digits >> 3) == 0 &&
-                     static_cast<size_t>(__builtin_popcountll(operandStarts)) <= bytes.size();
+                     (digits & digits >> 1 & digits >> 2 & digits >> 3) == 0;
   if (!usual) return std::nullopt;
   ShortByteList list{0, at + length, at, 0};
   unsigned largest = 0;
   for (; operandStarts != 0; operandStarts &= operandStarts - 1) {
+    if (list.count == bytes.size()) return std::nullopt;
     const auto start = static_cast<unsigned>(__builtin_ctzll(operandStarts));
     const auto digitCount = static_cast<unsigned>(__builtin_ctzll(~(digits >> start)));
     const unsigned value = shortOperandValue(at + start, digitCount);

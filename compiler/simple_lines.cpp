@@ -47,28 +47,38 @@ size_t readKeywordLine(const char* line, const char* lineEnd, uint64_t blanks, u
 // number, between blanks) or a "# " byte list of the usual form, and its CR
 // and LF are buffered (textEnd is the CR after the buffered text): the forms
 // the general reader reads to the same code whatever the pass. Its code
-// goes to code (room for mostSimpleLineCode bytes). Lines within 64 bytes
-// are told by masks of their blanks and CR; a longer one is only a remark.
+// goes to code (room for mostSimpleLineCode bytes). A remark and a byte list
+// are told by their first byte; a line of keywords by masks of its 64
+// bytes, within which it must end.
 SimpleLine readSimpleLine(const char* line, const char* textEnd, uint8_t* code) {
-  const uint64_t carriageReturns = bytesMask<'\r'>(line), blanks = bytesMask<' ', '\t'>(line);
-  if (blanks == ~uint64_t{0}) return otherLine;
-  const char* const start = line + __builtin_ctzll(~blanks);
-  const char* lineEnd = line + (carriageReturns != 0 ? __builtin_ctzll(carriageReturns) : 64);
+  uint64_t blanks = 0;
+  const char* start = line;
+  if (isBlank(static_cast<uint8_t>(*line))) {
+    blanks = bytesMask<' ', '\t'>(line);
+    if (blanks == ~uint64_t{0}) return otherLine;
+    start += __builtin_ctzll(~blanks);
+  }
+  const char* lineEnd;
   size_t codeSize = 0;
   if (*start == '*') {
+    lineEnd = findCarriageReturn(start);
     // "*" right before the CR reads on past the line end.
     if (lineEnd - start < 2) return otherLine;
-    if (carriageReturns == 0) lineEnd = findCarriageReturn(lineEnd);
-  } else if (carriageReturns == 0 || start == lineEnd) {
-    return otherLine;
   } else if (start[0] == '#' && start[1] == ' ') {
-    // The LF after the CR is buffered: no operand is cut by the buffer's end.
-    const ShortByteList list = scanShortByteList(start + 2, lineEnd + 1, {code, mostSimpleLineCode});
-    if (list.count == 0 || list.stop != lineEnd) return otherLine;
+    // The list ends at the line's CR, the first after it: a list cut by the
+    // buffer's end is no concern, since the LF after that CR must be buffered.
+    const ShortByteList list = scanShortByteList(start + 2, textEnd, {code, mostSimpleLineCode});
+    if (list.count == 0 || *list.stop != '\r') return otherLine;
+    lineEnd = list.stop;
     codeSize = list.count;
-  } else if (!mayBeOneByteKeyword(static_cast<uint8_t>(*start)) ||
-             (codeSize = readKeywordLine(line, lineEnd, blanks, code)) == 0) {
-    return otherLine;
+  } else {
+    if (!mayBeOneByteKeyword(static_cast<uint8_t>(*start))) return otherLine;
+    const uint64_t carriageReturns = bytesMask<'\r'>(line);
+    if (carriageReturns == 0) return otherLine;
+    lineEnd = line + __builtin_ctzll(carriageReturns);
+    if (start == line) blanks = bytesMask<' ', '\t'>(line);
+    codeSize = readKeywordLine(line, lineEnd, blanks, code);
+    if (codeSize == 0) return otherLine;
   }
   if (textEnd - lineEnd < 2 || lineEnd[1] != '\n') return otherLine;
   return {lineEnd + 2, codeSize};
