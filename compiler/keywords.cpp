@@ -160,8 +160,11 @@ constexpr std::array<bool, 256> oneByteKeywordStarts = [] {
 
 // The one-byte keywords by a hash of their letters, a slot each, found by
 // trying multipliers: a word is looked up with one comparison and no branch.
+// The length is compared too: a word that ends in a NUL byte has the
+// letters of the keyword without it.
 struct OneByteKeyword {
   Letters letters;
+  uint8_t length;
   uint8_t code;
 };
 constexpr unsigned oneByteSlotBits = 4;
@@ -184,7 +187,9 @@ constexpr uint64_t oneByteMultiplier = [] {
 constexpr std::array<OneByteKeyword, size_t{1} << oneByteSlotBits> oneByteKeywords = [] {
   std::array<OneByteKeyword, size_t{1} << oneByteSlotBits> slots{};  // letters 0: no keyword
   for (const Keyword& k : keywordTable)
-    if (k.code != 0) slots[slotOf(firstLettersOf(k.word), oneByteMultiplier)] = {firstLettersOf(k.word), k.code};
+    if (k.code != 0)
+      slots[slotOf(firstLettersOf(k.word), oneByteMultiplier)] = {firstLettersOf(k.word),
+                                                                  static_cast<uint8_t>(k.word.size()), k.code};
   return slots;
 }();
 static_assert(std::all_of(std::begin(keywordTable), std::end(keywordTable),
@@ -212,7 +217,7 @@ uint8_t oneByteKeywordCode(std::string_view word) {
   }
   const Letters letters = asciiUpCase(written);
   const OneByteKeyword& slot = oneByteKeywords[slotOf(letters, oneByteMultiplier)];
-  return slot.letters == letters ? slot.code : 0;
+  return slot.letters == letters && slot.length == word.size() ? slot.code : 0;
 }
 
 const Keyword* findKeyword(std::string_view word) {

@@ -49,6 +49,18 @@ public:
     uint8_t lastChar;                     // currentChar after the run
   };
 
+  // At the start of each pass, the character read last: it carries over
+  // from the end of one pass into the next, where the first statement may
+  // read on from it otherwise than it did in the sizing pass (a source
+  // ending in a lone CR and "="). The emitting pass replays only from the
+  // state the sizing pass started in.
+  void startPass(bool sizing, uint8_t currentChar) {
+    if (sizing)
+      startChar_ = currentChar;
+    else if (currentChar != startChar_)
+      abandon();
+  }
+
   // Sizing pass, after each statement and its line end: whether it repeats
   // in the emitting pass as it ran here, the bytes of the current source it
   // read, the code it made and currentChar after it.
@@ -143,6 +155,7 @@ private:
   std::vector<Constant> constants_;
   uint64_t compiled_ = 0;  // statements compiled since the last run
   bool abandoned_ = false;
+  uint8_t startChar_ = 0;  // currentChar at the sizing pass's start
   size_t next_ = 0;
   CodeSink::Kept code_;
 };

@@ -2,7 +2,10 @@
 // through both passes, errors and warnings for standard error included, in a
 // private temporary directory that is emptied after every input and removed
 // at exit. The directory is the current one only while kc runs, so relative
-// corpus paths keep working.
+// corpus paths keep working. Each input is compiled twice: with every
+// statement observed, which sends each through the general reader, and left
+// to itself, with its quick readers and the emitting pass's replay; what the
+// two print and write must be the same.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -17,7 +20,6 @@
 namespace {
 
 std::filesystem::path workDirectory;
-std::FILE* discard = nullptr;
 std::FILE* noInput = nullptr;
 
 void removeWorkDirectory() {
@@ -31,6 +33,43 @@ void emptyWorkDirectory() {
     std::filesystem::remove_all(entry.path(), ignored);
 }
 
+// What one compilation printed, reported and wrote.
+struct Compiled {
+  int exitCode;
+  std::string printed, diagnostics, com;
+  bool operator==(const Compiled&) const = default;
+};
+
+std::string textOf(char* buffer, size_t size) {
+  std::string text(buffer ? buffer : "", size);
+  std::free(buffer);
+  return text;
+}
+
+Compiled compile(bool observed) {
+  char *printed = nullptr, *diagnostics = nullptr;
+  size_t printedSize = 0, diagnosticsSize = 0;
+  std::FILE* out = open_memstream(&printed, &printedSize);
+  std::FILE* errors = open_memstream(&diagnostics, &diagnosticsSize);
+  if (!out || !errors) abort();
+  kc::DriverIo io;
+  io.in = noInput;
+  io.out = out;
+  io.diagnostics = errors;
+  if (observed) io.onStatement = [](const kc::StatementRecord&) {};
+  const int exitCode = kc::runCompiler({"F"}, io);
+  std::fclose(out);
+  std::fclose(errors);
+  std::string com;
+  if (std::FILE* written = std::fopen("F.COM", "rb")) {
+    char chunk[4096];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, written)) != 0;) com.append(chunk, got);
+    std::fclose(written);
+    std::remove("F.COM");
+  }
+  return {exitCode, textOf(printed, printedSize), textOf(diagnostics, diagnosticsSize), com};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -38,7 +77,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!mkdtemp(pattern.data())) abort();
   workDirectory = pattern;
   std::atexit(removeWorkDirectory);
-  discard = std::fopen("/dev/null", "w");
   noInput = std::fopen("/dev/null", "r");
   return 0;
 }
@@ -50,13 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, source);
     std::fclose(source);
   }
-  kc::DriverIo io;
-  io.in = noInput;
-  io.out = discard;
-  io.diagnostics = discard;
-  kc::runCompiler({"F"}, io);
+  const Compiled observed = compile(true);
+  const Compiled alone = compile(false);
   emptyWorkDirectory();
   if (::fchdir(previous) != 0) abort();
   ::close(previous);
+  if (!(observed == alone)) {
+    std::fprintf(stderr, "kc_fuzz: observed and unobserved compilations differ (exit %d/%d)\n", observed.exitCode,
+                 alone.exitCode);
+    abort();
+  }
   return 0;
 }

@@ -41,6 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
     // clang-format on
     [](const auto& info) { return kctest::caseName(info.param.what); });
 
+// The character read last carries over from the sizing pass into the
+// emitting pass: after a lone CR and "=" at the end of the source, that
+// pass starts at "=" with an empty word, though the sizing pass did not.
+TEST(Reader, TheLastCharacterCarriesIntoTheEmittingPass) {
+  auto result = compileSource("NIC\r=");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.lastLine(), "Blad: Nieznana komenda \"\"");
+}
+
 struct ErrorCase {
   const char* what;
   std::string text;
@@ -64,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         // clang-format off
         ErrorCase{"unknown word", source({"XYZ"}), "Blad: Nieznana komenda \"XYZ\""},
         ErrorCase{"a keyword with a star after it", source({"NIC", "NIC C+ NIC*"}), "Blad: Nieznana komenda \"NIC*\""},
+        ErrorCase{"a keyword with a NUL byte after it", std::string("NIC\r\nNIC\0\r\n", 10),
+                  std::string("Blad: Nieznana komenda \"NIC\0\"", 29)},
         ErrorCase{"a keyword repeated in one word", source({"NIC", "C- NICNICN"}), "Blad: Nieznana komenda \"NICNICN\""},
         ErrorCase{"code page 852 L-stroke is no letter here", source({"STA\x9D" "A %A=1"}),
                   "Blad: Nieznana komenda \"STA\x9D" "A\""},
