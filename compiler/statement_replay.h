@@ -50,14 +50,15 @@ public:
   };
 
   // At the start of each pass, the character read last: it carries over
-  // from the end of one pass into the next, where the first statement may
-  // read on from it otherwise than it did in the sizing pass (a source
-  // ending in a lone CR and "="). The emitting pass replays only from the
-  // state the sizing pass started in.
+  // from the end of one pass into the next. Starting from "#", "*" or "="
+  // the word reader reads no word, so the emitting pass's first statement
+  // may read otherwise than the sizing pass's (a source that ends in a lone
+  // CR and "="): then nothing is replayed.
   void startPass(bool sizing, uint8_t currentChar) {
+    const bool wordUnread = currentChar == '#' || currentChar == '*' || currentChar == '=';
     if (sizing)
-      startChar_ = currentChar;
-    else if (currentChar != startChar_)
+      startedWordUnread_ = wordUnread;
+    else if (wordUnread != startedWordUnread_)
       abandon();
   }
 
@@ -155,7 +156,7 @@ private:
   std::vector<Constant> constants_;
   uint64_t compiled_ = 0;  // statements compiled since the last run
   bool abandoned_ = false;
-  uint8_t startChar_ = 0;  // currentChar at the sizing pass's start
+  bool startedWordUnread_ = false;  // the sizing pass's start, as above
   size_t next_ = 0;
   CodeSink::Kept code_;
 };
