@@ -29,16 +29,15 @@ constexpr size_t bufferPadding = 64;
 // The first LF in [from, to) without a CR before it; before is the byte
 // before from. Every line of a usual source has an LF, so the bytes are
 // tested 64 at a time rather than LF by LF: a bit for each LF, less those
-// right after a CR.
+// whose byte before, one further back in the buffer, is a CR.
 const uint8_t* firstLoneLineFeed(const uint8_t* from, const uint8_t* to, uint8_t before) {
-  uint64_t carriageReturnBefore = before == '\r';  // for the first byte of each step
-  for (const uint8_t* at = from; at < to; at += 64) {
+  if (from == to) return nullptr;
+  if (*from == '\n' && before != '\r') return from;
+  for (const uint8_t* at = from + 1; at < to; at += 64) {
     const char* const bytes = reinterpret_cast<const char*>(at);
-    const uint64_t carriageReturns = bytesMask<'\r'>(bytes);
-    uint64_t lone = bytesMask<'\n'>(bytes) & ~(carriageReturns << 1 | carriageReturnBefore);
+    uint64_t lone = bytesMask<'\n'>(bytes) & ~bytesMask<'\r'>(bytes - 1);
     if (to - at < 64) lone &= bitsBelow(static_cast<unsigned>(to - at));
     if (lone) return at + __builtin_ctzll(lone);
-    carriageReturnBefore = carriageReturns >> 63;
   }
   return nullptr;
 }

@@ -86,6 +86,27 @@ TEST_P(StandardError, Reports) {
   EXPECT_EQ(with.filesAfter, without.filesAfter);
 }
 
+// An LF is lone by the byte before it, also where the 16 KB reading buffer
+// ends between the two: the warning names it wherever it stands, and a CR
+// LF split by the buffer's end is no lone LF.
+TEST(StandardError, LoneLineFeedsAtTheReadingBuffersEnd) {
+  constexpr size_t bufferEnd = 16384;
+  for (size_t at = bufferEnd - 2; at <= bufferEnd + 1; ++at) {
+    for (const bool afterCarriageReturn : {false, true}) {
+      SCOPED_TRACE(std::to_string(at) + (afterCarriageReturn ? " after a CR" : " lone"));
+      const std::string lineEnd = afterCarriageReturn ? "\r\n" : "\n";
+      const std::string text = "* " + std::string(at + 1 - lineEnd.size() - 2, 'x') + lineEnd + "NIC\r\n" +
+                               source({"* " + std::string(100, 'y'), "NIC"});
+      ASSERT_EQ(text[at], '\n');
+      const KcRun run = runKc({{"t.kci", text}}, {"T"}, true);
+      EXPECT_EQ(run.exitCode, 0) << run.out;
+      EXPECT_EQ(run.err, afterCarriageReturn ? ""
+                                             : lines({"t.kci:1:" + std::to_string(at + 1) +
+                                                      ": uwaga: wiersz konczy sie samym LF zamiast CR LF"}));
+    }
+  }
+}
+
 std::string twelveDeepChain(Files& files) {
   files["t.kci"] = source({"#WSTAW L1.KCI"});
   for (int level = 1; level < 12; ++level)
