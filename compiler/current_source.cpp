@@ -1,7 +1,6 @@
 #include "compiler/current_source.h"
 
 #include "common/mazowia.h"
-#include "compiler/byte_scan.h"
 #include "compiler/errors.h"
 #include "compiler/text_limits.h"
 
@@ -16,10 +15,7 @@ std::string restOfLine(const std::array<uint8_t, 256>& table) {
   SourceFile& file = *s.source;
   std::string text;
   while (!file.atLineEnd()) {
-    const std::string_view buffered = file.buffered();
-    const std::string_view run(buffered.data(),
-                               static_cast<size_t>(findStopOrLead<'\r'>(buffered.data()) - buffered.data()));
-    file.skip(run.size());
+    const std::string_view run = file.takeLineRun();
     if (!run.empty()) {
       appendCapped(text, run, table);
       s.currentChar = static_cast<uint8_t>(run.back());

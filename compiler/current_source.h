@@ -17,6 +17,10 @@ inline bool sourceEnded() { return state().source->peek() < 0; }
 // The next character is CR, or the source has ended.
 inline bool atEndOfLine() { return state().source->atLineEnd(); }
 
+// "#", "*" and "=" end a statement word where they stand: from one of them
+// in currentChar the word reader reads no further word.
+constexpr bool endsWordHere(uint8_t c) { return c == '#' || c == '*' || c == '='; }
+
 // Reads the next character into currentChar (1Ah at the end). currentChar
 // is more than the last character: the word and operand readers test it
 // before reading on, so it also tells them where the last one stopped.

@@ -46,7 +46,7 @@ void readStatementWord() {
   word.clear();
   uint8_t last = s.currentChar;
   s.statementStart = file.offset();
-  while (last != '#' && last != '*' && last != '=') {
+  while (!endsWordHere(last)) {
     const std::string_view run = file.takeRun(wordStops);
     if (!run.empty()) {
       appendCapped(word, run, upCase);
@@ -129,7 +129,7 @@ enum class Compiled { notPlain, once, alike };  // alike: the same in both passe
 // "=", an observer, which is given every word).
 Compiled compilePlainStatement() {
   CompileState& s = state();
-  if (s.onStatement || s.currentChar == '#' || s.currentChar == '*' || s.currentChar == '=') return Compiled::notPlain;
+  if (s.onStatement || endsWordHere(s.currentChar)) return Compiled::notPlain;
   SourceFile& file = *s.source;
   const std::string_view text = file.buffered();
   const char* const begin = text.data();

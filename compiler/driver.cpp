@@ -83,7 +83,7 @@ void runPass(Pass pass, std::unique_ptr<CodeSink> sink) {
   s.outputHolder = std::move(sink);
   s.output = s.outputHolder.get();
   openMainSource();
-  s.replay.startPass(pass == Pass::Sizing, s.currentChar);
+  s.replay.startPass(pass == Pass::Sizing, endsWordHere(s.currentChar));
   compileStatements();
   endOfPass();
   if (s.sizing()) s.diagnostics.closeWarnings();

@@ -12,7 +12,8 @@ namespace kc {
 
 // The one way code is written: the bytes go to the output (memory in the
 // sizing pass, the .COM in the emitting pass) and codeCounter advances by
-// their count, so both passes count alike by construction. Inline, as every statement comes here.
+// their count, so both passes count alike by construction. Inline, as every
+// statement comes here.
 inline void emit(std::span<const uint8_t> bytes) {
   CompileState& s = state();
   s.output->write(bytes);

@@ -6,6 +6,7 @@
 
 #include "compiler/byte_scan.h"
 #include "compiler/compile_state.h"
+#include "compiler/current_source.h"
 #include "compiler/emit.h"
 #include "compiler/keywords.h"
 #include "compiler/params.h"
@@ -89,7 +90,7 @@ SimpleLine readSimpleLine(const char* line, const char* textEnd, uint8_t* code) 
 // Their code is written a batch of lines at a time.
 bool compileSimpleLines() {
   CompileState& s = state();
-  if (s.currentChar == '#' || s.currentChar == '*' || s.currentChar == '=') return false;
+  if (endsWordHere(s.currentChar)) return false;
   SourceFile& file = *s.source;
   const std::string_view text = file.buffered();
   const char* const textEnd = text.data() + text.size();

@@ -123,6 +123,13 @@ uint8_t SourceFile::skipPastLineText() {
   }
 }
 
+std::string_view SourceFile::takeLineRun() {
+  const char* const start = reinterpret_cast<const char*>(cursor_);
+  const char* const stop = findStopOrLead<'\r'>(start);
+  cursor_ = reinterpret_cast<const uint8_t*>(stop);
+  return {start, static_cast<size_t>(stop - start)};
+}
+
 void SourceFile::skipRead(uint64_t n) {
   const auto buffered = static_cast<uint64_t>(end_ - cursor_);
   // What lies past the buffer is not read at all: the file is moved on.

@@ -72,6 +72,9 @@ public:
     cursor_ = at;
     return {reinterpret_cast<const char*>(start), static_cast<size_t>(at - start)};
   }
+  // takeRun up to a CR or a UTF-8 lead byte, the run of a reader of the
+  // rest of a line, 16 bytes a step.
+  std::string_view takeLineRun();
   // What is buffered from here on, unread (a CR stands after it, and 64
   // more bytes that may be read but mean nothing); skip(n) reads n of those
   // characters. For readers that look ahead before they read; a UTF-8 lead

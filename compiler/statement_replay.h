@@ -49,13 +49,12 @@ public:
     uint8_t lastChar;                     // currentChar after the run
   };
 
-  // At the start of each pass, the character read last: it carries over
-  // from the end of one pass into the next. Starting from "#", "*" or "="
-  // the word reader reads no word, so the emitting pass's first statement
-  // may read otherwise than the sizing pass's (a source that ends in a lone
-  // CR and "="): then nothing is replayed.
-  void startPass(bool sizing, uint8_t currentChar) {
-    const bool wordUnread = currentChar == '#' || currentChar == '*' || currentChar == '=';
+  // At the start of each pass: whether the character read last, which
+  // carries over from the end of one pass into the next, leaves the word
+  // reader reading no word ("#", "*", "="). When that differs, the emitting
+  // pass's first statement may read otherwise than the sizing pass's (a
+  // source that ends in a lone CR and "="): then nothing is replayed.
+  void startPass(bool sizing, bool wordUnread) {
     if (sizing)
       startedWordUnread_ = wordUnread;
     else if (wordUnread != startedWordUnread_)

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -74,17 +73,6 @@ TEST(PassAgreement, GeneratedPrograms) {
   }
 }
 
-// The emitting pass replays what the sizing pass noted of remarks, NIC, flags,
-// byte lists, labels and empty lines; compiled without that (an observer
-// sees every statement), each program must print and write the same.
-void expectReplayChangesNothing(const std::map<std::string, std::string>& files) {
-  const auto observed = kctest::compileInDir(files, {"T"}, "", "T.COM");
-  const auto replayed = kctest::compileInDir(files, {"T"}, "", "T.COM", {}, false);
-  EXPECT_EQ(replayed.exitCode, observed.exitCode);
-  EXPECT_EQ(replayed.printed, observed.printed);
-  EXPECT_TRUE(replayed.filesAfter == observed.filesAfter) << "files differ";
-}
-
 // Runs of every kind the replay takes, in forms the usual reader and the
 // general one read, broken by statements it does not take.
 std::string replayProgram(std::mt19937& random, int lines) {
@@ -112,34 +100,37 @@ std::string replayProgram(std::mt19937& random, int lines) {
   return kctest::source(text);
 }
 
+// The emitting pass replays what the sizing pass noted of remarks, NIC, flags,
+// byte lists, labels and empty lines; compiled without that (an observer
+// sees every statement), each program must print and write the same.
 TEST(PassAgreement, ReplayedRunsWriteWhatCompilingWrites) {
   std::mt19937 random(20261224);
   for (int program = 0; program < 20; ++program) {
     SCOPED_TRACE("program " + std::to_string(program));
-    expectReplayChangesNothing({{"T.KCI", generateProgram(random, 30 + program * 10)}});
-    expectReplayChangesNothing({{"T.KCI", replayProgram(random, 50 + program * 20)}});
+    kctest::compileBothWays({{"T.KCI", generateProgram(random, 30 + program * 10)}});
+    kctest::compileBothWays({{"T.KCI", replayProgram(random, 50 + program * 20)}});
   }
-  // Runs across the 64 KB reading buffer, over an include and into it,
+  // Runs across the 16 KB reading buffer's ends, over an include and into it,
   // ending at the text's end without a line end, and an error of the
   // emitting pass after them.
   const std::string longRun = replayProgram(random, 12000);
-  expectReplayChangesNothing({{"T.KCI", longRun + "#WSTAW B.KCI\r\nNIC\r\n"}, {"B.KCI", "NIC\r\n* b\r\nI+"}});
-  expectReplayChangesNothing({{"T.KCI", longRun + "SKOK :BRAK\r\n"}});
+  kctest::compileBothWays({{"T.KCI", longRun + "#WSTAW B.KCI\r\nNIC\r\n"}, {"B.KCI", "NIC\r\n* b\r\nI+"}});
+  kctest::compileBothWays({{"T.KCI", longRun + "SKOK :BRAK\r\n"}});
   // Addresses and lengths the sizing pass fills in: calls before and after
   // their procedure, and a call to no procedure.
   const std::string procedures = kctest::source({"P()", "PROCEDURA P()", "NIC", "KONIEC P()", "P()"});
-  expectReplayChangesNothing({{"T.KCI", procedures + "KONIEC\r\n"}});
-  expectReplayChangesNothing({{"T.KCI", procedures + "BRAK()\r\nKONIEC\r\n"}});
+  kctest::compileBothWays({{"T.KCI", procedures + "KONIEC\r\n"}});
+  kctest::compileBothWays({{"T.KCI", procedures + "BRAK()\r\nKONIEC\r\n"}});
   // Constants the emitting pass records as it replays, before a statement
   // that finds one, and a name given twice (its error in the emitting pass).
   const std::string constants = kctest::source({"STALA $A=raz", "NIC", "STALA %B=7", "PISZ $A", "AX=%B"});
-  expectReplayChangesNothing({{"T.KCI", constants + "KONIEC\r\n"}});
-  expectReplayChangesNothing({{"T.KCI", constants + "STALA $A=dwa\r\nKONIEC\r\n"}});
+  kctest::compileBothWays({{"T.KCI", constants + "KONIEC\r\n"}});
+  kctest::compileBothWays({{"T.KCI", constants + "STALA $A=dwa\r\nKONIEC\r\n"}});
   // A STALA across the end of a reading buffer (16 KB) is read by the
   // general reader and compiled in both passes, among replayed ones.
   for (size_t before = 1; before <= 8; ++before) {
     const std::string padding = "*" + std::string((1 << 14) - before - 3, 'x') + "\r\n";
-    expectReplayChangesNothing({{"T.KCI", padding + constants + "STALA $C=trzy\r\nPISZ $C\r\nKONIEC\r\n"}});
+    kctest::compileBothWays({{"T.KCI", padding + constants + "STALA $C=trzy\r\nPISZ $C\r\nKONIEC\r\n"}});
   }
 }
 

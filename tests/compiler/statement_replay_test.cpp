@@ -1,6 +1,8 @@
 // When the emitting pass may replay what the sizing pass noted.
 #include "compiler/statement_replay.h"
 
+#include "compiler/current_source.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,12 +14,11 @@ TEST(StatementReplay, ReplaysUnlessThePassStartsWhereNoWordIsRead) {
   for (const uint8_t start : {'\n', 'C', ' ', '#', '*', '='}) {
     SCOPED_TRACE(start);
     kc::StatementReplay replay;
-    replay.startPass(true, 0);
+    replay.startPass(true, kc::endsWordHere(0));
     replay.note(true, 5, 0, 1, '\n');  // "NIC" CR LF
     replay.keepCode({std::make_unique<uint8_t[]>(1), 1});
-    replay.startPass(false, start);
-    const bool wordUnread = start == '#' || start == '*' || start == '=';
-    EXPECT_EQ(replay.next() == nullptr, wordUnread);
+    replay.startPass(false, kc::endsWordHere(start));
+    EXPECT_EQ(replay.next() == nullptr, start == '#' || start == '*' || start == '=');
   }
 }
 

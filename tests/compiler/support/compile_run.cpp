@@ -126,16 +126,18 @@ CompileResult compileInDir(const std::map<std::string, std::string>& files, cons
   return result;
 }
 
-CompileResult compileSource(const std::string& text) {
-  CompileResult observed = compileInDir({{"T.KCI", text}}, {"T"}, "", "T.COM");
+CompileResult compileBothWays(const std::map<std::string, std::string>& files) {
+  CompileResult observed = compileInDir(files, {"T"}, "", "T.COM");
   // Observed, every statement goes through the general reader; left to
   // itself, kc takes its quick readers and replays: both must end alike.
-  const CompileResult alone = compileInDir({{"T.KCI", text}}, {"T"}, "", "T.COM", {}, false);
+  const CompileResult alone = compileInDir(files, {"T"}, "", "T.COM", {}, false);
   EXPECT_EQ(alone.exitCode, observed.exitCode);
   EXPECT_EQ(alone.printed, observed.printed);
   EXPECT_EQ(alone.filesAfter, observed.filesAfter);
   return observed;
 }
+
+CompileResult compileSource(const std::string& text) { return compileBothWays({{"T.KCI", text}}); }
 
 Bytes compileToBytes(const std::string& text) {
   CompileResult result = compileSource(text);

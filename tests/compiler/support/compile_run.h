@@ -49,8 +49,12 @@ CompileResult compileInDir(const std::map<std::string, std::string>& files, cons
                            const std::string& stdinText = "", const std::string& comName = "",
                            const std::function<void()>& prepare = {}, bool observe = true);
 
-// The usual case: text as T.KCI, compiled with the argument T, .COM
-// collected; compiled also without an observer, which must give the same.
+// The files compiled with the argument T, T.COM collected, and compiled
+// again without an observer, which must print and write the same; the
+// observed result.
+CompileResult compileBothWays(const std::map<std::string, std::string>& files);
+
+// The usual case: text as T.KCI, compiled both ways.
 CompileResult compileSource(const std::string& text);
 
 // The whole .COM a source compiles to (code, then data); a failed
