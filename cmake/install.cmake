@@ -21,7 +21,13 @@ foreach(page ${kolcan_man_pages})
   install(FILES ${CMAKE_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
 
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/guide.md ${CMAKE_SOURCE_DIR}/cmake/copyright
+# The README links the guide where it stands in the source tree, docs/;
+# installed, the guide lies beside it, so the links lose the folder there.
+file(READ ${CMAKE_SOURCE_DIR}/README.md kolcan_readme)
+string(REPLACE "](docs/guide.md" "](guide.md" kolcan_readme "${kolcan_readme}")
+file(WRITE ${CMAKE_BINARY_DIR}/doc/README.md "${kolcan_readme}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
+install(FILES ${CMAKE_BINARY_DIR}/doc/README.md ${CMAKE_SOURCE_DIR}/docs/guide.md ${CMAKE_SOURCE_DIR}/cmake/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         FILES_MATCHING PATTERN "*.kci" PATTERN "Makefile")

@@ -7,10 +7,10 @@ packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev
-  libunicorn-dev
+  libunicorn-dev  # only the processor's tests: the oracle its instructions are checked against
   clang clang-format libclang-rt-14-dev
   dosbox tmux procps hyperfine nasm
-  man-db groff dpkg-dev
+  man-db groff dpkg-dev vim
 )
 
 missing=()
