@@ -4,12 +4,15 @@
 #include <linux/fs.h>
 #include <linux/magic.h>
 #include <sys/ioctl.h>
+#include <sys/random.h>
 #include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "common/posix_files.h"
@@ -22,14 +25,94 @@ constexpr int maxLinkHops = 40;
 // A temporary file is named after its file: a dot, the name, six random
 // characters. A long name is cut so the result still fits a directory entry.
 constexpr size_t maxNameInTemporary = 240;
+constexpr int freshNameTries = 100;
+
+// A name beside `path` that no file had a moment ago: ".NAME.XXXXXX".
+std::string freshNameBeside(const std::string& path) {
+  static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[6] = {};
+  if (::getrandom(random, sizeof random, 0) != sizeof random)
+    for (unsigned char& r : random) r = static_cast<unsigned char>(::rand());
+  std::string name = directoryOf(path) + "/." + baseNameOf(path).substr(0, maxNameInTemporary) + ".";
+  for (unsigned char r : random) name += letters[r % (sizeof letters - 1)];
+  return name;
+}
+
+// Gives something a fresh name beside `path` through make(name), which
+// fails with EEXIST when the name is taken; the name made, or "".
+template <typename Make>
+std::string makeUnderFreshName(const std::string& path, Make make) {
+  for (int tries = 0; tries < freshNameTries; ++tries) {
+    std::string name = freshNameBeside(path);
+    if (make(name)) return name;
+    if (errno != EEXIST) break;
+  }
+  return "";
+}
 
 // Creates a fresh file beside `path`, named after it, and returns its
 // descriptor; -1 (and `created` empty) when the directory takes no new file.
 int createBeside(const std::string& path, std::string& created) {
-  created = directoryOf(path) + "/." + baseNameOf(path).substr(0, maxNameInTemporary) + ".XXXXXX";
-  int fd = ::mkostemp(created.data(), O_CLOEXEC);
-  if (fd < 0) created.clear();
+  int fd = -1;
+  created = makeUnderFreshName(path, [&](const std::string& name) {
+    fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    return fd >= 0;
+  });
   return fd;
+}
+
+std::string procPathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Whether an unnamed file can be given a name later: through /proc, which
+// needs no privilege (a descriptor alone takes CAP_DAC_READ_SEARCH).
+bool nameableLater(int fd) {
+  struct stat open, viaProc;
+  return ::fstat(fd, &open) == 0 && ::stat(procPathOf(fd).c_str(), &viaProc) == 0 && open.st_dev == viaProc.st_dev &&
+         open.st_ino == viaProc.st_ino;
+}
+
+// A new file in the directory of `path`, without a name where the file
+// system allows, so a killed process leaves nothing; else named beside it
+// (`created`, which the caller removes on failure).
+int createUnnamedBeside(const std::string& path, std::string& created) {
+  created.clear();
+  int fd = ::open(directoryOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 && nameableLater(fd)) return fd;
+  if (fd >= 0) ::close(fd);
+  return createBeside(path, created);
+}
+
+// Gives the unnamed file open as fd the name `name`, never over another file.
+bool nameUnnamed(int fd, const std::string& name) {
+  return ::linkat(AT_FDCWD, procPathOf(fd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Moves the named file `from` to `to` where no file is; false (EEXIST when
+// one is) otherwise. A second name where the file system allows, else a
+// rename that takes no existing name.
+bool moveToFreeName(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+// Renames `from` over `to`, holding the file `to` names open meanwhile: its
+// blocks are then freed when it is closed, not in the rename (a large
+// file's take long), so the name `from` goes as soon as it came.
+bool renameOverHeldFile(const std::string& from, const std::string& to) {
+  int held = ::open(to.c_str(), O_PATH | O_CLOEXEC);
+  bool renamed = ::rename(from.c_str(), to.c_str()) == 0;
+  if (held >= 0) ::close(held);
+  return renamed;
+}
+
+// Whether anything, a dangling link included, has this name.
+bool nameExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
 bool copyBytes(int from, int to) {
@@ -144,6 +227,7 @@ ReplaceStatus FileReplacement::open(const std::string& path, const ReplaceOption
   if (!target) return ReplaceStatus::cannotCreate;
   target_ = *target;
   sync_ = options.sync;
+  oldCopySuffix_ = options.oldCopySuffix;
   struct stat st;
   if (::stat(target_.c_str(), &st) != 0)
     return errno == ENOENT && startTemporary(newFileMode()) == Start::ready ? ReplaceStatus::done
@@ -163,9 +247,9 @@ ReplaceStatus FileReplacement::open(const std::string& path, const ReplaceOption
 
 FileReplacement::Start FileReplacement::startTemporary(mode_t mode) {
   SignalBlock block;
-  fd_ = createBeside(target_, temporary_);
+  fd_ = createUnnamedBeside(target_, temporary_);
   if (fd_ < 0) return Start::failed;
-  pending_.temporary = temporary_.c_str();
+  if (!temporary_.empty()) pending_.temporary = temporary_.c_str();
   registerPendingReplacement(&pending_);
   if (old_ && !(giveOwner(fd_, *old_) && copyAttributes(target_, fd_))) {
     cancel();
@@ -178,28 +262,34 @@ FileReplacement::Start FileReplacement::startTemporary(mode_t mode) {
 }
 
 // The file keeps its inode, so its owner, group and other names; the copy
-// is complete before the first byte of the file changes.
+// is complete, and named, before the first byte of the file changes. The
+// copy of a killed rewrite is the only whole old text: it is never replaced.
 ReplaceStatus FileReplacement::startInPlace() {
   inPlace_ = true;
+  if (nameExists(target_ + oldCopySuffix_)) {
+    leftCopy_ = target_ + oldCopySuffix_;
+    return ReplaceStatus::cannotCreate;
+  }
   fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd_ < 0) return ReplaceStatus::cannotCreate;
   {
     SignalBlock block;
-    pending_.copyFd = createBeside(backupPath_.empty() ? target_ : backupPath_, temporary_);
+    pending_.copyFd = createUnnamedBeside(target_, temporary_);
     if (pending_.copyFd < 0) {
       cancel();
       return ReplaceStatus::cannotCreate;
     }
-    pending_.temporary = temporary_.c_str();  // until the copy is whole, undoing removes it
+    if (!temporary_.empty()) pending_.temporary = temporary_.c_str();  // until the copy is whole, undoing removes it
     registerPendingReplacement(&pending_);
   }
-  if (ReplaceStatus copied = copyOldContent(); copied != ReplaceStatus::done) {
+  ReplaceStatus status = copyOldContent();
+  if (status == ReplaceStatus::done) status = nameCopy();
+  if (status != ReplaceStatus::done) {
     cancel();
-    return copied;
+    return status;
   }
   SignalBlock block;
   pending_.fileFd = fd_;
-  if (!backupPath_.empty()) pending_.keepCopyAs = backupPath_.c_str();
   return ReplaceStatus::done;
 }
 
@@ -214,10 +304,26 @@ ReplaceStatus FileReplacement::copyOldContent() {
   bool ok = copyBytes(in, pending_.copyFd) && ::fchmod(pending_.copyFd, old_->st_mode & 0777) == 0 &&
             ::fsync(pending_.copyFd) == 0 && ::fstat(pending_.copyFd, &st) == 0;
   ::close(in);
-  if (ok) copyReader_ = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (!ok || copyReader_ < 0) return ReplaceStatus::writeFailed;
+  if (!ok) return ReplaceStatus::writeFailed;
   pending_.oldSize = st.st_size;
   return ReplaceStatus::done;
+}
+
+// The whole copy takes its name beside the file, where a user finds it
+// should the process be killed while the file is rewritten, and is opened
+// for a caller that reads the file.
+ReplaceStatus FileReplacement::nameCopy() {
+  std::string name = target_ + oldCopySuffix_;
+  SignalBlock block;
+  bool named = temporary_.empty() ? nameUnnamed(pending_.copyFd, name) : moveToFreeName(temporary_, name);
+  if (!named) {
+    if (errno == EEXIST) leftCopy_ = name;  // another run was quicker
+    return ReplaceStatus::cannotCreate;
+  }
+  temporary_ = name;
+  pending_.temporary = temporary_.c_str();
+  copyReader_ = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
+  return copyReader_ >= 0 ? ReplaceStatus::done : ReplaceStatus::writeFailed;
 }
 
 int FileReplacement::readerFor(int fd) const {
@@ -256,40 +362,51 @@ ReplaceStatus FileReplacement::commit() {
 }
 
 ReplaceStatus FileReplacement::commitTemporary() {
-  bool ok = (!sync_ || ::fsync(fd_) == 0) && ::fstat(fd_, &written_) == 0;
+  bool ok = !sync_ || ::fsync(fd_) == 0;
+  SignalBlock block;
+  ok = ok && (!temporary_.empty() || nameNewContent()) && ::fstat(fd_, &written_) == 0;
   ok = ::close(fd_) == 0 && ok;
   fd_ = -1;
   if (!ok) return ReplaceStatus::writeFailed;
-  SignalBlock block;
   std::string backupTemporary;
   if (!keepOldAsBackup(backupTemporary)) return ReplaceStatus::writeFailed;
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (!renameOverHeldFile(temporary_, target_)) {
     if (!backupTemporary.empty()) ::unlink(backupTemporary.c_str());
     return ReplaceStatus::writeFailed;
   }
-  temporary_.clear();
-  cancel();  // nothing left to undo; clears the registration
+  forgetPending();
   // The old backup goes only now that the new file is in place.
   if (!backupTemporary.empty() && ::rename(backupTemporary.c_str(), backupPath_.c_str()) != 0)
     ::unlink(backupTemporary.c_str());
   return ReplaceStatus::done;
 }
 
+// The unnamed new content gets a fresh name beside the file, for the rename
+// (which, unlike a link, takes the place of an existing name).
+bool FileReplacement::nameNewContent() {
+  // Some file systems write the new file out in a rename over an old one
+  // (ext4's delayed allocation); started now, that is over before it has a name.
+  if (old_) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  temporary_ = makeUnderFreshName(target_, [&](const std::string& name) { return nameUnnamed(fd_, name); });
+  if (temporary_.empty()) return false;
+  pending_.temporary = temporary_.c_str();
+  return true;
+}
+
 // The old file, about to lose its name, under a fresh name beside the
 // backup: a second name for it where the file system allows, else a copy.
 bool FileReplacement::keepOldAsBackup(std::string& backupTemporary) const {
   if (!old_ || backupPath_.empty()) return true;
-  int reserved = createBeside(backupPath_, backupTemporary);
-  if (reserved < 0) return false;
-  ::unlink(backupTemporary.c_str());  // the random name was all we wanted
-  ::close(reserved);
-  if (::link(target_.c_str(), backupTemporary.c_str()) == 0) return true;
-  int copy = ::open(backupTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old_->st_mode & 0777);
-  if (copy >= 0) giveOwnerIfAllowed(copy, *old_);
-  bool ok = copy >= 0 && copyFileInto(target_, copy);
-  if (copy >= 0) ok = ::close(copy) == 0 && ok;
+  backupTemporary = makeUnderFreshName(
+      backupPath_, [&](const std::string& name) { return ::link(target_.c_str(), name.c_str()) == 0; });
+  if (!backupTemporary.empty()) return true;
+  int copy = createBeside(backupPath_, backupTemporary);
+  if (copy < 0) return false;
+  giveOwnerIfAllowed(copy, *old_);
+  bool ok = ::fchmod(copy, old_->st_mode & 0777) == 0 && copyFileInto(target_, copy);
+  ok = ::close(copy) == 0 && ok;
   if (!ok) {
-    if (copy >= 0) ::unlink(backupTemporary.c_str());
+    ::unlink(backupTemporary.c_str());
     backupTemporary.clear();
   }
   return ok;
@@ -303,22 +420,24 @@ ReplaceStatus FileReplacement::commitInPlace() {
   SignalBlock block;
   // The copy becomes the backup, or goes.
   if (backupPath_.empty() || ::rename(temporary_.c_str(), backupPath_.c_str()) != 0) ::unlink(temporary_.c_str());
-  temporary_.clear();
-  cancel();
+  forgetPending();
   return ReplaceStatus::done;
 }
 
 // Also closes every descriptor.
 void FileReplacement::cancel() {
   SignalBlock block;
-  if (!temporary_.empty() && !undoPendingReplacement(pending_))
-    keptCopy_ = pending_.keepCopyAs ? backupPath_ : temporary_;
+  if ((pending_.temporary || pending_.fileFd >= 0) && !undoPendingReplacement(pending_)) keptCopy_ = temporary_;
+  forgetPending();
+}
+
+// Nothing is left to undo: the registration and the descriptors go.
+void FileReplacement::forgetPending() {
   registerPendingReplacement(nullptr);
   closeAll();
   temporary_.clear();
   pending_.temporary = nullptr;
   pending_.fileFd = -1;
-  pending_.keepCopyAs = nullptr;
   pending_.dirtyEnd.store(0);
 }
 

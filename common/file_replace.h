@@ -2,13 +2,17 @@
 // a signal included, leaves the old text whole, and the file stays what it
 // was: its mode, owner, group, extended attributes and every one of its names.
 //
-// The usual way is a temporary file in the same directory that gets the old
+// The usual way is a new file in the same directory that gets the old
 // file's mode, owner, group and extended attributes and is then renamed over
-// the name. Where one of those cannot be given to it, or the file has more
-// than one name, the new content is written into the file itself, but only
-// after a full copy of the old content exists beside it; a failure restores
-// the file from that copy, which is removed after success (or becomes the
-// backup).
+// the name; where the file system allows (O_TMPFILE) it has no name until
+// then, so a process killed on the way leaves nothing behind. Where one of
+// those cannot be given to it, or the file has more than one name, the new
+// content is written into the file itself, but only after a full copy of the
+// old content stands beside it under a name a user finds (NAME plus the
+// copy's suffix); a failure restores the file from that copy, which is
+// removed after success (or becomes the backup). A process killed meanwhile
+// leaves the copy, perhaps the only whole old text: a copy already there is
+// never written over, and the replacement is refused.
 // A file the user may not write is refused, and so is one in a directory
 // where neither a temporary file nor a copy can be made.
 #pragma once
@@ -31,6 +35,9 @@ struct ReplaceOptions {
   // file itself, it is a real copy, never a second name of the file.
   std::string backupPath;
   bool sync = false;  // the new content reaches the disk before it takes the name
+  // Ends the name of the copy of the old text made beside a file rewritten in
+  // place; each program names it after itself, so the copy tells who left it.
+  std::string oldCopySuffix = ".old";
 };
 
 // The file a chain of symbolic links ends at (the path itself when it is no
@@ -67,30 +74,38 @@ public:
   const struct stat& written() const { return written_; }
   // Set when a failure could not be undone: the copy holding the old text.
   const std::string& keptCopy() const { return keptCopy_; }
+  // Set when open was refused because the copy of an earlier, killed
+  // rewrite is still beside the file.
+  const std::string& leftCopy() const { return leftCopy_; }
 
 private:
   enum class Start { ready, failed, notKept };  // notKept: owner, group or attributes
   Start startTemporary(mode_t mode);
   ReplaceStatus startInPlace();
   ReplaceStatus copyOldContent();
+  ReplaceStatus nameCopy();
+  bool nameNewContent();
   bool writeInPlace(const char* data, size_t n);
   ReplaceStatus commitTemporary();
   ReplaceStatus commitInPlace();
   bool keepOldAsBackup(std::string& backupTemporary) const;
+  void forgetPending();
   void closeAll();
 
   std::string target_;
   std::string backupPath_;
+  std::string oldCopySuffix_;
   bool sync_ = false;
   std::optional<struct stat> old_;
   bool inPlace_ = false;
   int fd_ = -1;            // where the new content goes
   int copyReader_ = -1;    // in place: the copy, for a caller that reads the file
   off_t offset_ = 0;       // in place: bytes written so far
-  std::string temporary_;  // the new content, or in place the copy
+  std::string temporary_;  // the named new content, or in place the named copy
   PendingReplacement pending_;
   struct stat written_ {};
   std::string keptCopy_;
+  std::string leftCopy_;
 };
 
 // Replaces (or creates) the file with the whole content at once; `written`,

@@ -48,7 +48,7 @@ void writeToStderr(const char* text) { writeAll(STDERR_FILENO, text, std::strlen
 
 void undoAndDie(int sig) {
   if (const PendingReplacement* pending = registered.exchange(nullptr); pending && !undoPendingReplacement(*pending))
-    tellKeptCopy(pending->keepCopyAs ? pending->keepCopyAs : pending->temporary);
+    tellKeptCopy(pending->temporary);
   // SA_RESETHAND restored the default action; it takes effect when we return.
   ::raise(sig);
 }
@@ -57,10 +57,7 @@ void undoAndDie(int sig) {
 
 bool undoPendingReplacement(const PendingReplacement& p) {
   bool inPlace = p.fileFd >= 0;
-  if (inPlace && !restoreFromCopy(p)) {
-    if (p.keepCopyAs && p.temporary) ::rename(p.temporary, p.keepCopyAs);
-    return false;
-  }
+  if (inPlace && !restoreFromCopy(p)) return false;
   if (p.temporary) ::unlink(p.temporary);
   return true;
 }

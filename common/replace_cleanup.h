@@ -17,13 +17,12 @@ struct PendingReplacement {
   int fileFd = -1;
   int copyFd = -1;
   off_t oldSize = 0;
-  std::atomic<off_t> dirtyEnd{0};    // the file's bytes before this may differ from the copy
-  const char* keepCopyAs = nullptr;  // where the copy goes when the file cannot be restored
+  std::atomic<off_t> dirtyEnd{0};  // the file's bytes before this may differ from the copy
 };
 
 // Restores the file from the copy, or removes the temporary file. False
-// when the file could not be restored: the copy is then kept (renamed to
-// keepCopyAs when set), the only whole old text left.
+// when the file could not be restored: the copy is then kept where it is,
+// the only whole old text left.
 bool undoPendingReplacement(const PendingReplacement& pending);
 
 // The replacement that the signal handlers undo; nullptr for none. Call

@@ -40,8 +40,8 @@ constexpr int16_t unansweredPage = -1;
 
 // Every way a run ends; the table below, in the same order, gives its exit code and message.
 enum class Stop { done, inputMissing, pageNotNumber, outputNotCreatable, inputPageOutOfRange,
-                  outputPageOutOfRange, readFailed, writeFailed };
-enum class NamedFile { none, input, output };
+                  outputPageOutOfRange, readFailed, writeFailed, oldCopyLeft };
+enum class NamedFile { none, input, output, oldCopy };
 // clang-format on
 
 struct StopRow {
@@ -61,6 +61,8 @@ constexpr StopRow stopTable[] = {
     {Stop::outputPageOutOfRange, 4, "",                                          NamedFile::none},
     {Stop::readFailed,           5, "Blad odczytu pliku ",                       NamedFile::input},
     {Stop::writeFailed,          5, "Blad zapisu pliku ",                        NamedFile::output},
+    // A killed run's copy of the output's old text is still beside it.
+    {Stop::oldCopyLeft,          6, "Najpierw przywroc lub usun kopie ",         NamedFile::oldCopy},
 };
 // clang-format on
 
@@ -103,6 +105,7 @@ private:
                std::span<const std::string_view> menu, int16_t& page) const;
   bool openInput();
   Stop openOutput();
+  std::string_view namedFile(NamedFile named) const;
 
   std::vector<std::string> args_;
   std::string inputFileName_;
@@ -153,7 +156,8 @@ bool Run::openInput() {
 // Also makes the copy of an output that is rewritten in place, which can fail as a write.
 Stop Run::openOutput() {
   switch (output_.open(outputFileName_)) {
-  case common::ReplaceStatus::cannotCreate: return Stop::outputNotCreatable;
+  case common::ReplaceStatus::cannotCreate:
+    return output_.leftCopy().empty() ? Stop::outputNotCreatable : Stop::oldCopyLeft;
   case common::ReplaceStatus::writeFailed: return Stop::writeFailed;
   case common::ReplaceStatus::done: break;
   }
@@ -188,13 +192,22 @@ Stop Run::execute() {
   return output_.commit() ? Stop::done : Stop::writeFailed;
 }
 
+// The file name a stop's message ends with.
+std::string_view Run::namedFile(NamedFile named) const {
+  switch (named) {
+  case NamedFile::none: break;
+  case NamedFile::input: return inputFileName_;
+  case NamedFile::output: return outputFileName_;
+  case NamedFile::oldCopy: return output_.leftCopy();
+  }
+  return {};
+}
+
 int Run::finish(Stop stop) {
   const StopRow& row = stopTable[static_cast<size_t>(stop)];
   if (!row.message.empty()) {
     print(row.message);
-    printLine(row.named == NamedFile::input    ? std::string_view(inputFileName_)
-              : row.named == NamedFile::output ? std::string_view(outputFileName_)
-                                               : std::string_view());
+    printLine(namedFile(row.named));
   }
   std::fflush(stdout);
   if (stop != Stop::done) output_.cancel();

@@ -15,6 +15,9 @@ namespace kodmik {
 
 namespace {
 
+// What a copy of the old text left by a killed run is called: NAME.kodmik-old.
+constexpr const char* oldCopySuffix = ".kodmik-old";
+
 // The descriptor that a name such as /dev/stdout or /dev/fd/3 ends at, when
 // it is one of this process's own (a link in /proc/self/fd).
 std::optional<int> ownDescriptorNamed(const std::string& path) {
@@ -58,7 +61,9 @@ common::ReplaceStatus OutputFile::open(const std::string& name) {
   if (stat(target->c_str(), &st) == 0 && !S_ISREG(st.st_mode))
     return S_ISDIR(st.st_mode) ? ReplaceStatus::cannotCreate : openDirect(*target);
   replacing_ = true;
-  return replacement_.open(*target);
+  common::ReplaceOptions options;
+  options.oldCopySuffix = oldCopySuffix;
+  return replacement_.open(*target, options);
 }
 
 common::ReplaceStatus OutputFile::openDirect(const std::string& path) {

@@ -43,6 +43,9 @@ public:
 
   // Set when a failed write could not be undone: the copy with the old text.
   const std::string& keptCopy() const { return replacement_.keptCopy(); }
+  // Set when open was refused because a killed run's copy of the old text
+  // is still beside the file.
+  const std::string& leftCopy() const { return replacement_.leftCopy(); }
 
 private:
   common::ReplaceStatus openDirect(const std::string& path);

@@ -6,10 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <random>
-#include <thread>
 
 #include "converter/code_pages.h"
 #include "converter/translation.h"
@@ -187,56 +185,31 @@ TEST(KodmikFiles, WriteErrorLeavesTheOutputAsItWas) {
   EXPECT_EQ(dir.entries(), (std::set<std::string>{"a.txt", "b.txt"}));
 }
 
-// Interrupted while it waits for the last answer, with its temporary file
-// open: by the signals a shell or a terminal sends (Ctrl-C, Ctrl-\\, kill, hang-up).
-TEST(KodmikFiles, SignalRemovesTheTemporaryFile) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    KodmikDir dir;
-    dir.write("a.txt", "x");
-    dir.write("b.txt", "OLD");
-    int inputPipe = -1;
-    pid_t pid = dir.start({"a.txt", "1", "b.txt"}, inputPipe);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (dir.entries().size() < 3 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(dir.entries().size(), 3u) << "no temporary file appeared";
-    kill(pid, sig);
-    RunResult r = KodmikDir::wait(pid);
-    close(inputPipe);
-    EXPECT_EQ(r.signal, sig);
-    EXPECT_EQ(dir.read("b.txt"), "OLD");
-    EXPECT_EQ(dir.entries(), (std::set<std::string>{"a.txt", "b.txt"})) << "signal " << sig;
-  }
-}
-
-// A file with a second name is written in place, here with a FIFO as the
-// input, so the test knows kodmik has written part of the output and waits
-// for more.
-class InPlaceWrite {
+// kodmik with a FIFO as its input, so the test decides where it stops: at
+// the last question (its output open, nothing written yet) or in the copy,
+// blocked reading the FIFO after writing part of the output. A hard-linked
+// output is written in place.
+class FifoRun {
 public:
-  explicit InPlaceWrite(const KodmikDir& dir) : dir_(dir) {
+  enum class StopAt { lastQuestion, copy };
+
+  FifoRun(const KodmikDir& dir, bool hardLinked, StopAt at) {
     dir.write("b.txt", old);
-    fs::create_hard_link(dir.path("b.txt"), dir.path("b-link.txt"));
+    if (hardLinked) fs::create_hard_link(dir.path("b.txt"), dir.path("b-link.txt"));
     EXPECT_EQ(mkfifo(dir.path("in.fifo").c_str(), 0600), 0);
-    pid_ = dir.start({"in.fifo", "1", "b.txt", "2"}, inputPipe_);
+    std::vector<std::string> args{"in.fifo", "1", "b.txt"};
+    if (at == StopAt::copy) args.push_back("2");
+    pid_ = dir.start(args, inputPipe_);
     fifo_ = open(dir.path("in.fifo").c_str(), O_WRONLY | O_CLOEXEC);
+    if (at == StopAt::lastQuestion)
+      EXPECT_TRUE(waitUntil([&] { return dir.printed().find("w pliku b.txt?") != std::string::npos; }))
+          << "kodmik did not ask for the output page";
+    else
+      writePart();
   }
-  ~InPlaceWrite() {
+  ~FifoRun() {
     endInput();
     close(inputPipe_);
-  }
-  // Sends part of the input and waits until kodmik has written it.
-  void writePart() {
-    const std::string part(100000, 'x');
-    ASSERT_EQ(write(fifo_, part.data(), part.size()), static_cast<ssize_t>(part.size()));
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (dir_.read("b.txt")[0] != 'x' && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(dir_.read("b.txt").substr(0, 3), "xxx") << "kodmik wrote nothing in place";
-  }
-  void endInput() {
-    if (fifo_ >= 0) close(fifo_);
-    fifo_ = -1;
   }
   RunResult end(int sig) {
     if (sig) kill(pid_, sig);
@@ -247,16 +220,39 @@ public:
   const std::string old = std::string(300000, 'o');
 
 private:
-  const KodmikDir& dir_;
+  // Sends part of the input and waits until kodmik has written it, named or not.
+  void writePart() {
+    const std::string part(100000, 'x');
+    ASSERT_EQ(write(fifo_, part.data(), part.size()), static_cast<ssize_t>(part.size()));
+    EXPECT_TRUE(waitUntil([&] { return holdsFileStartingWith(pid_, "xxx"); })) << "kodmik wrote nothing";
+  }
+  void endInput() {
+    if (fifo_ >= 0) close(fifo_);
+    fifo_ = -1;
+  }
+
   pid_t pid_ = -1;
   int inputPipe_ = -1;
   int fifo_ = -1;
 };
 
+using StopAt = FifoRun::StopAt;
+
+// Interrupted with its output open, by the signals a shell or a terminal
+// sends (Ctrl-C, Ctrl-\\, kill, hang-up) and by the one nothing can catch.
+TEST(KodmikFiles, SignalAtTheLastQuestionLeavesNoTemporary) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGKILL}) {
+    KodmikDir dir;
+    FifoRun run(dir, false, StopAt::lastQuestion);
+    EXPECT_EQ(run.end(sig).signal, sig);
+    EXPECT_TRUE(dir.read("b.txt") == run.old) << "signal " << sig;
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"b.txt", "in.fifo"})) << "signal " << sig;
+  }
+}
+
 TEST(KodmikFiles, SignalWhileWritingInPlaceRestoresTheFile) {
   KodmikDir dir;
-  InPlaceWrite run(dir);
-  run.writePart();
+  FifoRun run(dir, true, StopAt::copy);
   RunResult r = run.end(SIGTERM);
   EXPECT_EQ(r.signal, SIGTERM);
   EXPECT_TRUE(dir.read("b.txt") == run.old);
@@ -264,12 +260,53 @@ TEST(KodmikFiles, SignalWhileWritingInPlaceRestoresTheFile) {
   EXPECT_EQ(dir.entries(), (std::set<std::string>{"b.txt", "b-link.txt", "in.fifo"}));
 }
 
+// kill -9 at each point, replacing by rename and writing in place: no
+// temporary is left, and the file is its whole old text, or else (in place)
+// the old text is whole in NAME.kodmik-old, which the next run will not
+// write over until the user has put it back.
+TEST(KodmikFiles, KillLeavesTheOldTextWholeWhereTheUserFindsIt) {
+  const std::string copy = "b.txt.kodmik-old";
+  for (bool hardLinked : {false, true}) {
+    for (StopAt at : {StopAt::lastQuestion, StopAt::copy}) {
+      SCOPED_TRACE(std::string(hardLinked ? "in place" : "by rename") +
+                   (at == StopAt::copy ? ", in the copy" : ", at the last question"));
+      KodmikDir dir;
+      FifoRun run(dir, hardLinked, at);
+      EXPECT_EQ(run.end(SIGKILL).signal, SIGKILL);
+      std::set<std::string> expected{"b.txt", "in.fifo"};
+      if (hardLinked) expected.insert({"b-link.txt", copy});
+      EXPECT_EQ(dir.entries(), expected);
+      if (!hardLinked) {
+        EXPECT_TRUE(dir.read("b.txt") == run.old);
+        continue;
+      }
+      EXPECT_TRUE(dir.read(copy) == run.old);
+      EXPECT_EQ(fs::hard_link_count(dir.path(copy)), 1u) << "the copy is another name of the file";
+      std::string left = dir.read("b.txt");
+      EXPECT_TRUE(at == StopAt::copy ? left.substr(0, 3) == "xxx" : left == run.old) << "not stopped where meant";
+
+      dir.write("a.txt", "\xA5");
+      RunResult refused = dir.run({"a.txt", "2", "b.txt", "3"});
+      EXPECT_EQ(refused.exitCode, 6);
+      EXPECT_EQ(refused.output, "Kodmik 1.0\r\nNajpierw przywroc lub usun kopie " + copy + "\r\n");
+      EXPECT_TRUE(dir.read("b.txt") == left);
+      EXPECT_TRUE(dir.read(copy) == run.old);
+
+      // As the manual says: cp b.txt.kodmik-old b.txt, then remove the copy.
+      dir.write("b.txt", dir.read(copy));
+      fs::remove(dir.path(copy));
+      EXPECT_EQ(dir.run({"a.txt", "2", "b.txt", "3"}).exitCode, 0);
+      EXPECT_EQ(dir.read("b-link.txt"), "\xB9");
+      EXPECT_FALSE(fs::exists(dir.path(copy)));
+    }
+  }
+}
+
 // The file turns immutable halfway: neither the rest nor the old bytes can
 // be written, so the copy of the old text stays and standard error names it.
 TEST(KodmikFiles, AFileThatCannotBeRestoredLeavesItsCopyNamed) {
   KodmikDir dir;
-  InPlaceWrite run(dir);
-  run.writePart();
+  FifoRun run(dir, true, StopAt::copy);
   if (!kolcantest::setImmutable(dir.path("b.txt"), true)) {
     run.end(SIGTERM);
     GTEST_SKIP() << "needs root and a file system with the immutable flag";
@@ -277,11 +314,9 @@ TEST(KodmikFiles, AFileThatCannotBeRestoredLeavesItsCopyNamed) {
   RunResult r = run.end(0);
   kolcantest::setImmutable(dir.path("b.txt"), false);
   EXPECT_EQ(r.exitCode, 5);
-  std::set<std::string> entries = dir.entries();
-  for (const char* name : {"b.txt", "b-link.txt", "in.fifo"}) entries.erase(name);
-  ASSERT_EQ(entries.size(), 1u) << "no copy kept";
-  EXPECT_TRUE(dir.read(*entries.begin()) == run.old);
-  EXPECT_EQ(dir.errorText(), "Stara tresc pliku zostala w ./" + *entries.begin() + "\n");  // beside the file as named
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"b.txt", "b-link.txt", "b.txt.kodmik-old", "in.fifo"}));
+  EXPECT_TRUE(dir.read("b.txt.kodmik-old") == run.old);
+  EXPECT_EQ(dir.errorText(), "Stara tresc pliku zostala w b.txt.kodmik-old\n");
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "tests/support/child_status.h"
 
@@ -70,7 +72,7 @@ RunResult KodmikDir::run(const std::vector<std::string>& args, const RunOptions&
 pid_t KodmikDir::start(const std::vector<std::string>& args, int& inputPipe) const {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  int outputFd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  int outputFd = open((root_ + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   int errorFd = open((root_ + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   pid_t pid = spawn(args, fds[0], outputFd, {}, errorFd);
   close(fds[0]);
@@ -86,4 +88,29 @@ RunResult KodmikDir::wait(pid_t pid) {
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
+}
+
+bool waitUntil(const std::function<bool()>& done) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+bool holdsFileStartingWith(pid_t pid, const std::string& prefix) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    struct stat st;
+    // Only regular files: opening its input FIFO here would take its bytes.
+    if (stat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    int fd = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+    std::string start(prefix.size(), '\0');
+    bool starts =
+        fd >= 0 && pread(fd, start.data(), start.size(), 0) == static_cast<ssize_t>(start.size()) && start == prefix;
+    if (fd >= 0) close(fd);
+    if (starts) return true;
+  }
+  return false;
 }

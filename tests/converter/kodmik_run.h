@@ -2,6 +2,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,8 +37,10 @@ public:
   RunResult run(const std::vector<std::string>& args, const RunOptions& options = {}) const;
 
   // Starts kodmik with its standard input on a pipe; returns the pid and the
-  // pipe's writing end. Its standard error goes to a file (errorText).
+  // pipe's writing end. Its standard output and error go to files (printed,
+  // errorText).
   pid_t start(const std::vector<std::string>& args, int& inputPipe) const;
+  std::string printed() const { return kolcantest::readWholeFile(root_ + "/stdout"); }
   std::string errorText() const { return kolcantest::readWholeFile(root_ + "/stderr"); }
   static RunResult wait(pid_t pid);
 
@@ -54,3 +57,11 @@ private:
   std::string root_;
   std::string work_;  // the program's current directory
 };
+
+// Polls until done() holds or 20 seconds have passed; whether it held.
+bool waitUntil(const std::function<bool()>& done);
+
+// Whether the process holds a regular file open whose bytes start with
+// `prefix`: a way to see its output being written, even into a file that
+// has no name.
+bool holdsFileStartingWith(pid_t pid, const std::string& prefix);

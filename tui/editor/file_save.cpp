@@ -19,15 +19,20 @@ std::string backupName(const std::string& path) {
     return path.substr(0, path.size() - base.size()) + stem + ".BAK";
 }
 
+common::ReplaceOptions saveOptions(const std::string& target, bool keepBackup) {
+    common::ReplaceOptions options;
+    options.oldCopySuffix = ".kcedit-old";
+    if (keepBackup) options.backupPath = backupName(target);
+    options.sync = true;
+    return options;
+}
+
 SaveResult saveFileSafely(const std::string& path, std::string_view data, bool keepBackup, DiskStamp* stamp) {
     // The backup stands beside the file the links end at.
     auto target = common::linkTarget(path);
     if (!target) return SaveResult::cannotCreate;
-    common::ReplaceOptions options;
-    if (keepBackup) options.backupPath = backupName(*target);
-    options.sync = true;
     struct stat written {};
-    switch (common::replaceFile(*target, data, options, &written)) {
+    switch (common::replaceFile(*target, data, saveOptions(*target, keepBackup), &written)) {
     case common::ReplaceStatus::cannotCreate: return SaveResult::cannotCreate;
     case common::ReplaceStatus::writeFailed: return SaveResult::writeFailed;
     case common::ReplaceStatus::done: break;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_replace.h"
 #include "tui/editor/file_text.h"
 
 namespace tui {
@@ -12,6 +13,12 @@ enum class SaveResult { saved, cannotCreate, writeFailed };
 // The backup name: the extension of the last component replaced by ".BAK"
 // (added when there is none).
 std::string backupName(const std::string& path);
+
+// How a save replaces the file at target (the end of its links): flushed to
+// the disk, the old version kept as its backup when asked, and a copy of the
+// old text made for a rewrite in place named NAME.kcedit-old, so that a save
+// killed halfway leaves the old text where the user finds it.
+common::ReplaceOptions saveOptions(const std::string& target, bool keepBackup);
 
 // Replaces the file at `path` (the target of its links) by `data` through
 // the one replacement helper (common/file_replace.h), flushed to the disk,
