@@ -13,6 +13,7 @@
 
 #include "compiler/diagnostics.h"
 #include "compiler/name_index.h"
+#include "compiler/program_end.h"
 #include "compiler/statement_replay.h"
 
 namespace kc {
@@ -77,8 +78,11 @@ struct CompileState {
   // operand readers test before they read on (see compiler/current_source.h).
   uint8_t currentChar = 0;
   std::string currentWord;
-  uint64_t statementStart = 0;    // offset of the statement word's first byte
-  uint8_t statementWarnings = 0;  // noted while the statement is compiled
+  uint64_t statementStart = 0;     // offset of the statement word's first byte
+  uint32_t statementWarnings = 0;  // noted while the statement is compiled
+  StatementFlow statementFlow = StatementFlow::byCode;
+
+  ProgramFlow programFlow;  // the sizing pass's, for the warning about the program's end
 
   // Symbol tables, entries numbered from 1 (entry i is element i-1)
   std::vector<SymbolEntry> labelTable;

@@ -65,8 +65,12 @@ std::string constantBytes(char sigil, const std::string& value) {
 
 }  // namespace
 
-// :NAME  (sizing pass only) -> no code; the label is codeCounter here
-void declareLabel() { addSymbol(SymbolKind::Label, state().codeCounter); }
+// :NAME  (sizing pass only) -> no code; the label is codeCounter here. The
+// program runs on from it, as from a statement: a jump may land there.
+void declareLabel() {
+  addSymbol(SymbolKind::Label, state().codeCounter);
+  state().statementFlow = StatementFlow::runsOn;
+}
 
 // ZMIENNA %name | &name | $name  ->  data 00 00 | 00 | FD 00, 254 x 00, "$"
 void declareVariable() {

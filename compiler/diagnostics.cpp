@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 
+#include "common/mazowia.h"
 #include "compiler/compile_state.h"
 #include "compiler/source_file.h"
 
@@ -28,6 +30,16 @@ constexpr WarningText warningTexts[] = {
     {Warning::NotARegister,   "",         " czytane jako rejestr po dwoch pierwszych literach, a nie jest rejestrem"},
     {Warning::NameCut,        "nazwa ",   " skrocona do 25 znakow"},
     {Warning::TextCut,        "tekst skrocony do 255 znakow", ""},
+    {Warning::ProgramRunsOn,  "program nie konczy sie poleceniem KONIEC: dalej sa juz dane", ""},
+    {Warning::NoCode,         "program nie ma zadnego kodu", ""},
+    {Warning::NameWithBlank,  "",         " drukowane jako tekst, a nie zmienna (odstep na koncu)"},
+    {Warning::RemarkInValue,  "komentarz czytany jako czesc wartosci ", ""},
+    {Warning::SourceNotRead,  "",         " nie jest czytane: zmienna dostaje akumulator (AX, AL)"},
+    {Warning::NotANumber,     "",         " nie jest liczba: liczy sie jako 0"},
+    {Warning::NoCodeForOperands, "polecenie nie bierze takich parametrow: nie daje kodu", ""},
+    {Warning::DollarEndsText, "tekst konczy sie na pierwszym $", ""},
+    {Warning::DollarEndsLine, "tekst konczy sie na pierwszym $, bez konca wiersza", ""},
+    {Warning::CommentTakesNextLine, "komentarz z samej * obejmuje tez nastepny wiersz", ""},
     // clang-format on
 };
 
@@ -44,9 +56,78 @@ std::string warningText(Warning warning, const std::string& subject) {
   return text.before + subject + text.after;
 }
 
-constexpr uint8_t bitOf(Warning warning) { return static_cast<uint8_t>(1u << static_cast<unsigned>(warning)); }
+constexpr uint32_t bitOf(Warning warning) { return uint32_t{1} << static_cast<unsigned>(warning); }
+static_assert(std::size(warningTexts) <= 32, "a bit of statementWarnings for each warning");
+
+// The Mazowia letters in UTF-8, in the order of common's letter tables.
+constexpr std::array<const char*, 9> lowerUtf8 = {"\xC4\x85", "\xC4\x87", "\xC4\x99", "\xC5\x82", "\xC5\x84",
+                                                  "\xC3\xB3", "\xC5\x9B", "\xC5\xBA", "\xC5\xBC"};
+constexpr std::array<const char*, 9> upperUtf8 = {"\xC4\x84", "\xC4\x86", "\xC4\x98", "\xC5\x81", "\xC5\x83",
+                                                  "\xC3\x93", "\xC5\x9A", "\xC5\xB9", "\xC5\xBB"};
+
+// A Mazowia letter's UTF-8 form, or nullptr for any other byte.
+const char* mazowiaLetterInUtf8(uint8_t c) {
+  for (size_t i = 0; i < lowerUtf8.size(); ++i) {
+    if (c == common::mazowia::lowerLetters[i]) return lowerUtf8[i];
+    if (c == common::mazowia::upperLetters[i]) return upperUtf8[i];
+  }
+  return nullptr;
+}
+
+// The length of the UTF-8 sequence text starts with, or 0 when it starts
+// with none of two to four bytes.
+size_t utf8SequenceLength(std::string_view text) {
+  const auto lead = static_cast<uint8_t>(text[0]);
+  size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4;
+  if (length == 0 || text.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i)
+    if ((static_cast<uint8_t>(text[i]) & 0xC0) != 0x80) return 0;
+  return length;
+}
+
+// \xNN, in capitals as the byte tables write them.
+std::string escapedByte(uint8_t c) {
+  constexpr char digits[] = "0123456789ABCDEF";
+  return {'\\', 'x', digits[c >> 4], digits[c & 0xF]};
+}
+
+// Words are upper-cased byte by byte, which turns the UTF-8 form of C-acute
+// (C4 86) into C4 8F: shown as the letter written, not as another letter.
+void appendUtf8Sequence(std::string& shown, std::string_view sequence) {
+  if (sequence == "\xC4\x8F")
+    shown += upperUtf8[1];
+  else
+    shown += sequence;
+}
 
 }  // namespace
+
+std::string readableText(std::string_view text) {
+  std::string shown;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<uint8_t>(text[i]);
+    const size_t sequence = c >= 0x80 ? utf8SequenceLength(text.substr(i)) : 0;
+    if (sequence != 0) {
+      appendUtf8Sequence(shown, text.substr(i, sequence));
+      i += sequence;
+      continue;
+    }
+    if (c >= 0x20 && c < 0x7F)
+      shown += static_cast<char>(c);
+    else if (const char* letter = mazowiaLetterInUtf8(c))
+      shown += letter;
+    else
+      shown += escapedByte(c);
+    ++i;
+  }
+  return shown;
+}
 
 void Diagnostics::setStreams(std::FILE* stream, std::FILE* console) {
   stream_ = stream;
@@ -65,7 +146,7 @@ void Diagnostics::noteInclude(SourcePoint site) {
 
 void Diagnostics::warn(Warning warning, const SourcePoint& where, const std::string& subject) {
   if (!enabled() || warningsClosed_ || ++warnings_ > mostWarnings) return;
-  writeLine(placeOf(where, true) + ": uwaga: " + warningText(warning, subject));
+  writeLine(placeOf(where, true) + ": uwaga: " + warningText(warning, readableText(subject)));
 }
 
 void Diagnostics::closeWarnings() {
@@ -83,7 +164,7 @@ void Diagnostics::reportError(int code, const std::string& message, const Source
   for (size_t i = 0; i < shown; ++i) writeLine(placeOf(includeSites_[i], false) + ": w pliku wstawionym stad");
   if (where.includeDepth > shown)
     writeLine("pominieto dalsze pliki wstawiajace: " + std::to_string(where.includeDepth - shown));
-  writeLine(placeOf(where, true) + ": blad " + std::to_string(code) + ": " + message);
+  writeLine(placeOf(where, true) + ": blad " + std::to_string(code) + ": " + readableText(message));
 }
 
 // FILE, or FILE:LINE[:COLUMN] when the place can be found in the file again.
@@ -142,7 +223,7 @@ void noteStatementWarning(Warning warning) { state().statementWarnings |= bitOf(
 
 void reportStatementWarnings() {
   CompileState& s = state();
-  const uint8_t noted = s.statementWarnings;
+  const uint32_t noted = s.statementWarnings;
   s.statementWarnings = 0;
   for (const WarningText& text : warningTexts)
     if (noted & bitOf(text.warning)) warn(text.warning, statementPoint());

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kc {
@@ -19,7 +20,24 @@ struct SourcePoint {
   size_t includeDepth = 0;  // #WSTAW directives that led to the file
 };
 
-enum class Warning : uint8_t { LoneLineFeed, Utf8Letter, ByteOperandCut, NotARegister, NameCut, TextCut };
+enum class Warning : uint8_t {
+  LoneLineFeed,
+  Utf8Letter,
+  ByteOperandCut,
+  NotARegister,
+  NameCut,
+  TextCut,
+  ProgramRunsOn,
+  NoCode,
+  NameWithBlank,
+  RemarkInValue,
+  SourceNotRead,
+  NotANumber,
+  NoCodeForOperands,
+  DollarEndsText,
+  DollarEndsLine,
+  CommentTakesNextLine,
+};
 
 class Diagnostics {
 public:
@@ -63,6 +81,10 @@ private:
 
 // The statement being compiled: the current source at its first byte.
 SourcePoint statementPoint();
+
+// A name or text as one readable line: bytes below 20h escaped (\x0A), the
+// Mazowia letters and the UTF-8 sequences of a UTF-8 source in UTF-8.
+std::string readableText(std::string_view text);
 
 // A warning of the sizing pass (in the emitting pass nothing is reported).
 void warn(Warning warning, const SourcePoint& where, const std::string& subject = {});

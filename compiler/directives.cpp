@@ -80,6 +80,8 @@ void compileDirective() {
       count = 1;
     }
     emit(std::span<const uint8_t>(bytes.data(), count));
+    // Its bytes may be the program's own end (CD 20, say).
+    state().statementFlow = StatementFlow::stops;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
 #include "compiler/keywords.h"
+#include "compiler/program_end.h"
 #include "compiler/simple_lines.h"
 #include "compiler/statement_replay.h"
 #include "compiler/symbols.h"
@@ -64,8 +65,23 @@ void readStatementWord() {
   s.currentChar = last;
 }
 
+// After a "*" that ends its line: whether the line after it, which the
+// remark takes too, holds a statement (as far as it is buffered).
+bool nextLineHoldsStatement() {
+  const std::string_view text = state().source->buffered();
+  const char* const end = findCarriageReturn(text.data() + 1);
+  const char* at = text.data() + 1;
+  while (at < end && (isBlank(static_cast<uint8_t>(*at)) || *at == '\n')) ++at;
+  return at < end && *at != '*';
+}
+
 // * remark: at least one character is read, even at the end of a line.
-void skipComment() { state().currentChar = state().source->skipPastLineText(); }
+void skipComment() {
+  CompileState& s = state();
+  if (s.sizing() && !sourceEnded() && atEndOfLine() && nextLineHoldsStatement())
+    warn(Warning::CommentTakesNextLine, statementPoint());
+  s.currentChar = s.source->skipPastLineText();
+}
 
 bool isProcedureCall(const std::string& word) { return word.size() > 2 && word.find("()") == word.size() - 2; }
 
@@ -92,6 +108,16 @@ bool dispatchWord(const Keyword* keyword) {
   return true;
 }
 
+// What is reported and followed once a statement has been compiled.
+void finishStatement(uint16_t codeBefore) {
+  CompileState& s = state();
+  if (s.statementWarnings) reportStatementWarnings();
+  if (s.sizing())
+    noteStatementFlow(codeBefore);
+  else
+    s.statementFlow = StatementFlow::byCode;
+}
+
 bool dispatchObserved(const Keyword* keyword) {
   CompileState& s = state();
   StatementRecord record{s.pass, s.currentWord, s.codeCounter, 0, s.output->bytesWritten(), 0, {}};
@@ -114,8 +140,9 @@ bool dispatchStatement(const Keyword* keyword) {
     if (!atEndOfLine()) raiseError(errUnknownCommand);
     return true;
   }
+  const uint16_t codeBefore = s.codeCounter;
   const bool repeats = s.onStatement ? dispatchObserved(keyword) : dispatchWord(keyword);
-  if (s.statementWarnings) reportStatementWarnings();
+  finishStatement(codeBefore);
   return repeats;
 }
 
@@ -157,11 +184,12 @@ Compiled compilePlainStatement() {
     assignThrough(s.currentWord, word, upCase);
     return dispatchStatement(keyword) ? Compiled::alike : Compiled::once;
   }
+  const uint16_t codeBefore = s.codeCounter;
   if (remark)
     skipComment();
   else
     compileKeyword(*keyword);
-  if (s.statementWarnings) reportStatementWarnings();
+  finishStatement(codeBefore);
   return remark || keyword->wordUse == repeats ? Compiled::alike : Compiled::once;
 }
 
@@ -240,6 +268,7 @@ void endOfPass() {
   CompileState& s = state();
   if (s.sizing()) {
     checkSizingResults();
+    warnIfProgramRunsOn();
     s.replay.keepCode(s.output->takeKept());
     resolveFixups();
     s.dataImage.assign(s.dataSize, 0);

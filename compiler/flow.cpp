@@ -61,6 +61,7 @@ void declareProcedure() {
   if (s.sizing()) {
     addSymbol(SymbolKind::Procedure, s.codeCounter);
     noteFixup(StatementReplay::Fixup::Use::length, SymbolKind::Procedure, 1, procedureJumpSize);
+    enterProcedure(s.procedureTable.size() - 1);
   }
   const SymbolEntry* procedure = findSymbol(SymbolKind::Procedure, s.currentWord);
   uint16_t length = s.emitting() && procedure ? procedure->length : 0;
@@ -75,6 +76,7 @@ void compileKoniec() {
   CompileState& s = state();
   if (atEndOfLine()) {
     emit({0xB4, 0x4C, 0xCD, 0x21});
+    s.statementFlow = StatementFlow::stops;
     return;
   }
   s.currentWord = readRestOfLineUpperCase();
@@ -82,6 +84,7 @@ void compileKoniec() {
   SymbolEntry* procedure = findSymbol(SymbolKind::Procedure, s.currentWord);
   if (!procedure) raiseError(errNoProcedure);
   procedure->length = static_cast<uint16_t>(s.codeCounter - procedure->address);
+  leaveProcedure(static_cast<size_t>(procedure - s.procedureTable.data()));
 }
 
 // NAME()  ->  E8 ll hh into the body, past the procedure's own jump; error 13
@@ -98,7 +101,10 @@ void callProcedure() {
   emitWord(displacement);
 }
 
-void compileSkok() { compileJumpTo({nearJump}); }
+void compileSkok() {
+  compileJumpTo({nearJump});
+  state().statementFlow = StatementFlow::stops;
+}
 void compileSkokEqual() { compileJumpTo({twoByteOpcode, jumpIfEqual}); }
 void compileSkokNotEqual() { compileJumpTo({twoByteOpcode, jumpIfNotEqual}); }
 void compileSkokBelow() { compileJumpTo({twoByteOpcode, jumpIfBelow}); }

@@ -48,15 +48,21 @@ void readOperand(std::string& target, bool upperCase) {
   s.currentChar = last;
 }
 
-// readWordParam's work, giving the conversion of the whole operand.
+// readWordParam's work, giving the conversion of the whole operand. A remark
+// after a number makes the operand no number, which the sizing pass warns of
+// (before the error of a long one).
 std::optional<int32_t> readWordOperand() {
   CompileState& s = state();
   s.byteValue = 0;
   s.wordValue = 0;
   readOperand(s.numberText, true);
-  if (s.numberText.size() > longestNumberOperand) raiseError(errNotWord);
+  if (s.numberText.size() > longestNumberOperand) {
+    if (holdsRemark(s.numberText)) warnRemarkInValue(s.numberText);
+    raiseError(errNotWord);
+  }
   if (s.numberText.empty()) s.numberText.push_back('0');
   const std::optional<int32_t> value = common::convertNumber(s.numberText);
+  if (!value && holdsRemark(s.numberText)) warnRemarkInValue(s.numberText);
   s.wordValue = value ? static_cast<uint16_t>(*value) : 0;
   return value;
 }
@@ -190,6 +196,20 @@ uint16_t requireWordNumber(const std::string& text) {
     raiseError(errNotWord);
   }
   return static_cast<uint16_t>(*number);
+}
+
+bool holdsRemark(std::string_view text) {
+  for (size_t at = text.find('*'); at != std::string_view::npos; at = text.find('*', at + 1))
+    if (at != 0 && isBlank(static_cast<uint8_t>(text[at - 1]))) return true;
+  return false;
+}
+
+void warnRemarkInValue(const std::string& text) { warn(Warning::RemarkInValue, statementPoint(), "\"" + text + "\""); }
+
+void warnNotANumber() {
+  const std::string& text = state().numberText;
+  if (!common::convertNumber(text) && !holdsRemark(text))
+    warn(Warning::NotANumber, statementPoint(), "\"" + text + "\"");
 }
 
 bool takenAsRegister(const std::string& text) {

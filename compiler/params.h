@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace kc {
 
@@ -27,6 +28,14 @@ struct ShortByteList {
   size_t lastDigits;
 };
 ShortByteList scanShortByteList(const char* at, const char* end, std::span<uint8_t> bytes);
+// A "*" after a blank: a remark the operand reader took as part of the
+// operand, since an operand runs to the end of its line.
+bool holdsRemark(std::string_view text);
+void warnRemarkInValue(const std::string& text);  // the sizing pass's warning about such an operand
+// The sizing pass's warning that the operand numberText holds, read where
+// only a number counts, is none and counts as 0 (none for a remark, warned of
+// as it was read).
+void warnNotANumber();
 bool isRegisterName(const std::string& text);  // the loose two-letter test
 // isRegisterName for an operand the caller then takes as a register; the
 // sizing pass warns when it is no register's name ("AXE", "SL").

@@ -5,11 +5,13 @@
 #include <string_view>
 
 #include "compiler/byte_scan.h"
+#include "compiler/code_sink.h"
 #include "compiler/compile_state.h"
 #include "compiler/current_source.h"
 #include "compiler/emit.h"
 #include "compiler/keywords.h"
 #include "compiler/params.h"
+#include "compiler/program_end.h"
 #include "compiler/source_file.h"
 
 namespace kc {
@@ -87,7 +89,8 @@ SimpleLine readSimpleLine(const char* line, const char* textEnd, uint8_t* code) 
 
 }  // namespace
 
-// Their code is written a batch of lines at a time.
+// Their code is written a batch of lines at a time; a batch with code is
+// noted as a whole.
 bool compileSimpleLines() {
   CompileState& s = state();
   if (endsWordHere(s.currentChar)) return false;
@@ -96,6 +99,7 @@ bool compileSimpleLines() {
   const char* const textEnd = text.data() + text.size();
   std::array<uint8_t, 16 * mostSimpleLineCode> code;
   size_t codeSize = 0;
+  const uint64_t codeBefore = s.output->bytesWritten();
   const char* at = text.data();
   for (SimpleLine line; (line = readSimpleLine(at, textEnd, code.data() + codeSize)).next != nullptr;) {
     at = line.next;
@@ -107,6 +111,8 @@ bool compileSimpleLines() {
   }
   emit(std::span<const uint8_t>(code.data(), codeSize));
   if (at == text.data()) return false;
+  if (s.output->bytesWritten() != codeBefore)
+    noteSimpleLines(file.offset(), file.offset() + static_cast<uint64_t>(at - text.data()));
   file.skip(static_cast<size_t>(at - text.data()));
   s.currentChar = '\n';
   return true;

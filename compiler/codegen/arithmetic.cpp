@@ -6,6 +6,7 @@
 #include "compiler/codegen/registers.h"
 #include "compiler/compile_state.h"
 #include "compiler/current_source.h"
+#include "compiler/diagnostics.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
@@ -50,14 +51,26 @@ void emitThroughAccumulator(bool word, uint16_t value, const VariableOperation& 
   emitWord(address);
 }
 
+// The sizing pass's warning about a statement its operands leave without code.
+void warnNoCode() {
+  if (state().sizing()) warn(Warning::NoCodeForOperands, statementPoint());
+}
+
 // ZWIEKSZ REG  ->  FE C0+r | 40+r;   ZWIEKSZ REG, n  ->  04 ib | 05 iw | 80 C0+r ib | 81 C0+r iw
+// SI and DI by one, and an amount that is no number, write nothing.
 void stepRegister(std::string_view name, const Step& step) {
   const Register* r = findRegister(name);
   if (atEndOfLine()) {
-    if (r != nullptr) emit(r->*step.byOne);
+    if (r == nullptr) return;
+    if (r->*step.byOne == CodeBytes{}) warnNoCode();
+    emit(r->*step.byOne);
     return;
   }
-  if (!readWordParam() || r == nullptr) return;
+  if (!readWordParam()) {
+    if (r != nullptr && !holdsRemark(state().numberText)) warnNoCode();
+    return;
+  }
+  if (r == nullptr) return;
   emit(r->*step.byAmount);
   emitImmediate(*r, state().wordValue);
 }
@@ -66,7 +79,7 @@ void stepRegister(std::string_view name, const Step& step) {
 void stepVariable(const std::string& name, const Step& step) {
   uint16_t amount = 1;
   if (!atEndOfLine()) {
-    readWordParam();
+    if (!readWordParam()) warnNotANumber();
     amount = state().wordValue;
   }
   if (!isWordOrByteName(name)) raiseError(errBadParameter);
@@ -88,10 +101,10 @@ void compileStep(const Step& step) {
 // characters), but the range test looks at the whole operand.
 uint16_t readCompareValue(std::string_view name) {
   if (!namesByteRegister(name)) {
-    readWordParam();
+    if (!readWordParam()) warnNotANumber();
     return state().wordValue;
   }
-  readByteParam();
+  if (!readByteParam()) warnNotANumber();
   if (state().wordValue > 0xFF) raiseError(errNotByte);
   return state().byteValue;
 }
@@ -109,7 +122,7 @@ void compareWithRegister(std::string_view name) {
 void compareWithVariable(const std::string& name) {
   uint16_t address = requireVariableAddress(name);
   if (atEndOfLine()) raiseError(errMissingParameter);
-  readWordParam();
+  if (!readWordParam()) warnNotANumber();
   emitThroughAccumulator(sigilOf(name) == '%', state().wordValue, compareVariable, address);
 }
 

@@ -9,6 +9,7 @@
 #include "compiler/codegen/registers.h"
 #include "compiler/compile_state.h"
 #include "compiler/current_source.h"
+#include "compiler/diagnostics.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
@@ -47,13 +48,20 @@ void loadAccumulator(const std::string& source) {
   emitWord(address);
 }
 
+// A register of the other width moves nothing: AX=BL writes no code.
+void warnIfOtherWidth(std::string_view destination, std::string_view source) {
+  const Register* to = findRegister(destination);
+  const Register* from = findRegister(source.substr(0, 3));
+  if (state().sizing() && to && from && to->bits != from->bits) warn(Warning::NoCodeForOperands, statementPoint());
+}
+
 // REG=source  ->  an immediate load, an accumulator load or a register move
 void assignRegister(std::string_view destination) {
   if (readWordParam()) return loadImmediate(destination);
   const std::string source = state().numberText;
   if (isWordOrByteName(source)) return loadAccumulator(source);
-  // Tried as a register whatever it is; only the warning needs the test.
-  takenAsRegister(source);
+  // Tried as a register whatever it is; only the warnings need the tests.
+  if (takenAsRegister(source)) warnIfOtherWidth(destination, source);
   emitRegisterMove(destination, source);
 }
 
@@ -63,6 +71,16 @@ void assignRegister(std::string_view destination) {
 bool movesThroughAccumulator(const std::string& upperSource) {
   return upperSource.size() >= 2 && upperSource != wordAccumulator.name &&
          registerSecondLetters.contains(upperSource[1]);
+}
+
+// The sizing pass's warning about a source that is not stored: a remark
+// after the value, or a variable, which the store never reads.
+void warnAboutStoredSource(const std::string& upperSource) {
+  if (!state().sizing() || common::convertNumber(upperSource)) return;
+  if (holdsRemark(upperSource))
+    warnRemarkInValue(upperSource);
+  else if (sigilOf(upperSource) == '%' || sigilOf(upperSource) == '&' || sigilOf(upperSource) == '$')
+    warn(Warning::SourceNotRead, statementPoint(), "\"" + upperSource + "\"");
 }
 
 // %VAR=source | &VAR=source  ->  [B8 iw | B0 ib] A3 lo hi | A2 lo hi
@@ -105,7 +123,10 @@ void assignVariable(const std::string& destination) {
   if (isWordOrByteName(destination) && movesThroughAccumulator(upperSource))
     emitRegisterMove(accumulatorFor(destination).name, upperSource);
   uint16_t target = requireVariableAddress(destination);
-  if (isWordOrByteName(destination)) return storeAccumulator(destination, upperSource);
+  if (isWordOrByteName(destination)) {
+    warnAboutStoredSource(upperSource);
+    return storeAccumulator(destination, upperSource);
+  }
   if (sigilOf(destination) != '$') return;
   if (uint16_t source = lookupDataAddress(upperSource)) return copyString(source, target);
   copyLiteral(text, target);

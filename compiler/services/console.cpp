@@ -6,6 +6,7 @@
 #include "compiler/codegen/registers.h"
 #include "compiler/compile_state.h"
 #include "compiler/current_source.h"
+#include "compiler/diagnostics.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
@@ -67,10 +68,40 @@ constexpr std::array<uint8_t, 55> printAlDigits = {
 // PISZ  ->  B4 02 B2 0D CD 21 B4 02 B2 0A CD 21
 void emitLineEnd() { emit({0xB4, 0x02, 0xB2, 0x0D, 0xCD, 0x21, 0xB4, 0x02, 0xB2, 0x0A, 0xCD, 0x21}); }
 
+// The sizing pass finds no name yet; the names declared so far are those
+// the emitting pass will find here.
+bool namedSoFar(const std::string& upperText) {
+  const CompileState& s = state();
+  return s.variablesCounted.names.contains(upperText) || s.constantsCounted.names.contains(upperText);
+}
+
+// The sizing pass's warning about a text that names a variable but for the
+// blanks after it; true when it warned.
+bool warnedNameWithBlank(const std::string& upperText) {
+  const size_t end = upperText.find_last_not_of(" \t");
+  if (end == std::string::npos || end + 1 == upperText.size() || !namedSoFar(upperText.substr(0, end + 1)))
+    return false;
+  warn(Warning::NameWithBlank, statementPoint(), "\"" + upperText + "\"");
+  return true;
+}
+
+// The sizing pass's warnings about a literal the screen form prints: a name
+// with a blank after it, or a "$" in it, where DOS stops printing.
+void warnAboutScreenLiteral(const std::string& upperText, const std::string& literal, const std::string& terminator) {
+  if (namedSoFar(upperText) || warnedNameWithBlank(upperText)) return;
+  if (literal.find('$') < literal.size() - terminator.size())
+    warn(terminator.size() > 1 ? Warning::DollarEndsLine : Warning::DollarEndsText, statementPoint());
+}
+
 // PISZ text | name  ->  8C C8 8E D8 BA lo hi B4 09 CD 21
 void writeToScreen(const std::string& text, const std::string& terminator) {
-  uint16_t address = lookupDataAddress(common::polishUpCase(text));
-  if (address == 0) address = placeData(cutLiteral(text, terminator));
+  const std::string upperText = common::polishUpCase(text);
+  uint16_t address = lookupDataAddress(upperText);
+  if (address == 0) {
+    const std::string literal = cutLiteral(text, terminator);
+    if (state().sizing()) warnAboutScreenLiteral(upperText, literal, terminator);
+    address = placeData(literal);
+  }
   callDosOnData(dosPrintString, address);
 }
 
@@ -81,9 +112,11 @@ void writeToFile(const std::string& text, const std::string& terminator) {
   // The handle between "#" and the first comma, quoted as written in an error.
   uint16_t handle = requireWordNumber(text.substr(1, comma - 1));
   const std::string body = text.substr(comma + 1);
+  const std::string upperBody = common::polishUpCase(body);
   uint16_t length = nameWriteLength;
-  uint16_t address = lookupDataAddress(common::polishUpCase(body));
+  uint16_t address = lookupDataAddress(upperBody);
   if (address == 0) {
+    if (state().sizing() && !namedSoFar(upperBody)) warnedNameWithBlank(upperBody);
     const std::string literal = cutLiteral(body, terminator);
     length = static_cast<uint16_t>(literal.size());
     address = placeData(literal);

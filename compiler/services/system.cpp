@@ -8,6 +8,14 @@
 
 namespace kc {
 
+namespace {
+
+// The interrupts through which a program may end: 20h, DOS 21h (function
+// 4Ch among others) and 27h, which ends but stays resident.
+constexpr bool mayEndProgram(uint8_t number) { return number == 0x20 || number == 0x21 || number == 0x27; }
+
+}  // namespace
+
 // PRZERWANIE n  ->  CD nn, or CC for int 3 (the one-byte breakpoint)
 void compilePrzerwanie() {
   if (!readByteParam()) raiseError(errNotByte);
@@ -16,6 +24,7 @@ void compilePrzerwanie() {
     emit({0xCC});
   else
     emit({0xCD, number});
+  if (mayEndProgram(number)) state().statementFlow = StatementFlow::stops;
 }
 
 // DOPORTU  ->  EE (out dx,al)

@@ -4,59 +4,21 @@
 // standard output, exit code and files must be the same either way.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "compiler/driver.h"
 #include "tests/compiler/support/compile_run.h"
-#include "tests/support/test_files.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using kctest::source;
 using Files = std::map<std::string, std::string>;
 
-struct KcRun {
-  int exitCode = -1;
-  std::string out, err;
-  Files filesAfter;
-};
-
-std::string textOf(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
-
-// kc with args in a fresh directory holding files; err is empty without a
-// diagnostics stream.
-KcRun runKc(const Files& files, const std::vector<std::string>& args, bool withDiagnostics) {
-  kolcantest::TempDirectory directory("kc-stderr");
-  const fs::path previous = fs::current_path();
-  fs::current_path(directory.path());
-  for (const auto& [name, bytes] : files) kolcantest::writeWholeFile(name, bytes);
-  kc::DriverIo io;
-  io.in = std::tmpfile();
-  io.out = std::tmpfile();
-  io.diagnostics = withDiagnostics ? std::tmpfile() : nullptr;
-  KcRun run;
-  run.exitCode = kc::runCompiler(args, io);
-  std::fclose(io.in);
-  run.out = textOf(io.out);
-  if (io.diagnostics) run.err = textOf(io.diagnostics);
-  for (const auto& entry : fs::recursive_directory_iterator("."))
-    if (entry.is_regular_file())
-      run.filesAfter[entry.path().lexically_relative(".").string()] = kolcantest::readWholeFile(entry.path());
-  fs::current_path(previous);
-  return run;
+// kc with args in a fresh directory holding files, left to its quick
+// readers; diagnostics is empty without a diagnostics stream.
+kctest::CompileResult runKc(const Files& files, const std::vector<std::string>& args, bool withDiagnostics) {
+  return kctest::compileInDir(files, args, "", "", {}, false, withDiagnostics);
 }
 
 std::string lines(const std::vector<std::string>& text) {
@@ -77,12 +39,12 @@ class StandardError : public testing::TestWithParam<ErrCase> {};
 
 TEST_P(StandardError, Reports) {
   const ErrCase& c = GetParam();
-  const KcRun with = runKc(c.files, c.args, true);
-  EXPECT_EQ(with.exitCode, c.exitCode) << with.out;
-  EXPECT_EQ(with.err, c.err);
-  const KcRun without = runKc(c.files, c.args, false);
+  const kctest::CompileResult with = runKc(c.files, c.args, true);
+  EXPECT_EQ(with.exitCode, c.exitCode) << with.printed;
+  EXPECT_EQ(with.diagnostics, c.err);
+  const kctest::CompileResult without = runKc(c.files, c.args, false);
   EXPECT_EQ(with.exitCode, without.exitCode);
-  EXPECT_EQ(with.out, without.out);
+  EXPECT_EQ(with.printed, without.printed);
   EXPECT_EQ(with.filesAfter, without.filesAfter);
 }
 
@@ -96,13 +58,13 @@ TEST(StandardError, LoneLineFeedsAtTheReadingBuffersEnd) {
       SCOPED_TRACE(std::to_string(at) + (afterCarriageReturn ? " after a CR" : " lone"));
       const std::string lineEnd = afterCarriageReturn ? "\r\n" : "\n";
       const std::string text = "* " + std::string(at + 1 - lineEnd.size() - 2, 'x') + lineEnd + "NIC\r\n" +
-                               source({"* " + std::string(100, 'y'), "NIC"});
+                               source({"* " + std::string(100, 'y'), "KONIEC"});
       ASSERT_EQ(text[at], '\n');
-      const KcRun run = runKc({{"t.kci", text}}, {"T"}, true);
-      EXPECT_EQ(run.exitCode, 0) << run.out;
-      EXPECT_EQ(run.err, afterCarriageReturn ? ""
-                                             : lines({"t.kci:1:" + std::to_string(at + 1) +
-                                                      ": uwaga: wiersz konczy sie samym LF zamiast CR LF"}));
+      const kctest::CompileResult run = runKc({{"t.kci", text}}, {"T"}, true);
+      EXPECT_EQ(run.exitCode, 0) << run.printed;
+      EXPECT_EQ(run.diagnostics, afterCarriageReturn ? ""
+                                                     : lines({"t.kci:1:" + std::to_string(at + 1) +
+                                                              ": uwaga: wiersz konczy sie samym LF zamiast CR LF"}));
     }
   }
 }
@@ -139,7 +101,7 @@ const std::string cutWarning =
 std::string capRows() {
   std::vector<std::string> expected;
   for (int line = 1; line <= 20; ++line) expected.push_back("t.kci:" + std::to_string(line) + ":1" + cutWarning);
-  expected.push_back("uwaga: pominieto dalsze ostrzezenia: 5");
+  expected.push_back("uwaga: pominieto dalsze ostrzezenia: 6");
   return lines(expected);
 }
 
@@ -165,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                              "NIC", "  XYZ"})}},
                 1, lines({"t.kci:2:1: uwaga: tekst skrocony do 255 znakow", "t.kci:4:3: blad 1: Nieznana komenda \"XYZ\""})},
         ErrCase{"source not found", {}, 1, lines({"BRAK.KCI: blad 1: Nie znalazlem pliku BRAK.KCI"}), {"BRAK"}},
-        ErrCase{"disk error", {{"t.kci", source({"NIC"})}, {"T.COM/x", ""}}, 2, lines({"T.COM: blad 2: Blad dyskowy!"})},
+        ErrCase{"disk error", {{"t.kci", source({"KONIEC"})}, {"T.COM/x", ""}}, 2, lines({"T.COM: blad 2: Blad dyskowy!"})},
         ErrCase{"unreadable source", {{"T.KCI/x", ""}}, 22, lines({"T.KCI: blad 22: Nie moge odczytac pliku T.KCI"})},
         ErrCase{"procedure without KONIEC names its PROCEDURA", {{"t.kci", source({"NIC", "  PROCEDURA P()", "NIC"})}},
                 20, lines({"t.kci:2:3: blad 20: Brak KONIEC procedury P()"})},
@@ -173,11 +135,13 @@ INSTANTIATE_TEST_SUITE_P(
                 lines({"t.kci: blad 21: Program za duzy: kod i dane nie mieszcza sie w 64 KB"})},
         ErrCase{"configuration file", {{"t.kci", source({"NIC"})}, {"KC.CFG", "X"}}, 15,
                 lines({"KC.CFG:1:1: blad 15: Blad w pliku konfiguracyjnym KC.CFG"})},
-        ErrCase{"LF line ends, even after a comment", {{"t.kci", "* program\nPISZL a\nKONIEC\n"}}, 0,
-                lines({"t.kci:1:10: uwaga: wiersz konczy sie samym LF zamiast CR LF"})},
+        ErrCase{"LF line ends, even after a comment, which then takes the whole file",
+                {{"t.kci", "* program\nPISZL a\nKONIEC\n"}}, 0,
+                lines({"t.kci:1:10: uwaga: wiersz konczy sie samym LF zamiast CR LF",
+                       "t.kci:1:1: uwaga: program nie ma zadnego kodu"})},
         ErrCase{"UTF-8 letters, not in a comment",
                 {{"t.kci", source({"* za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", "PISZL za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85",
-                                   "NIC * \xC4\x85"})}},
+                                   "NIC * \xC4\x85", "KONIEC"})}},
                 0, lines({"t.kci:2:1: uwaga: polska litera w UTF-8: plik nie jest w kodzie Mazowia"})},
         ErrCase{"byte operands that lose a digit",
                 {{"t.kci", source({"# 1000", "POROWNAJ AL, 100", "POROWNAJ AL, 10", "# 0255,$0FF,255", "* # 1000"})}}, 0,
@@ -185,13 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "t.kci:2:1: uwaga: liczba \" 100\" czytana jako 10 (licza sie trzy pierwsze znaki)",
                        "t.kci:4:1: uwaga: liczba \"0255\" czytana jako 25 (licza sie trzy pierwsze znaki)",
                        "t.kci:4:1: uwaga: liczba \"$0FF\" czytana jako 15 (licza sie trzy pierwsze znaki)"})},
-        ErrCase{"two letters taken as a register", {{"t.kci", source({"ZWIEKSZ AXE", "ZWIEKSZ AX", "PISZ8 SL"})}}, 0,
+        ErrCase{"two letters taken as a register", {{"t.kci", source({"ZWIEKSZ AXE", "ZWIEKSZ AX", "PISZ8 SL", "KONIEC"})}}, 0,
                 lines({"t.kci:1:1" + cutWarning,
                        "t.kci:3:1: uwaga: \"SL\" czytane jako rejestr po dwoch pierwszych literach, a nie jest rejestrem"})},
-        ErrCase{"assignment sources taken as registers", {{"t.kci", source({"AX=SX", "AX=BXE", "AX=BX", "AX=XYZ"})}}, 0,
+        ErrCase{"assignment sources taken as registers", {{"t.kci", source({"AX=SX", "AX=BXE", "AX=BX", "AX=XYZ", "KONIEC"})}}, 0,
                 lines({"t.kci:1:1: uwaga: \"SX\" czytane jako rejestr po dwoch pierwszych literach, a nie jest rejestrem",
                        "t.kci:2:1: uwaga: \"BXE\" czytane jako rejestr po dwoch pierwszych literach, a nie jest rejestrem"})},
-        ErrCase{"names and texts cut", {{"t.kci", source({":" + std::string(30, 'L'), "PISZ " + std::string(300, 'a')})}}, 0,
+        ErrCase{"names and texts cut", {{"t.kci", source({":" + std::string(30, 'L'), "PISZ " + std::string(300, 'a'), "KONIEC"})}}, 0,
                 lines({"t.kci:1:1: uwaga: nazwa :" + std::string(24, 'L') + " skrocona do 25 znakow",
                        "t.kci:2:1: uwaga: tekst skrocony do 255 znakow"})},
         ErrCase{"warnings stop at twenty", {{"t.kci", source(std::vector<std::string>(25, "ZWIEKSZ AXE"))}}, 0, capRows()},

@@ -96,12 +96,12 @@ std::string source(const std::vector<std::string>& lines) {
 
 CompileResult compileInDir(const std::map<std::string, std::string>& files, const std::vector<std::string>& args,
                            const std::string& stdinText, const std::string& comName,
-                           const std::function<void()>& prepare, bool observe) {
+                           const std::function<void()>& prepare, bool observe, bool diagnose) {
   EnteredTempDirectory directory;
   for (const auto& [name, bytes] : files) writeWholeFile(name, bytes);
   if (prepare) prepare();
 
-  CapturedStream in, out;
+  CapturedStream in, out, err;
   std::fwrite(stdinText.data(), 1, stdinText.size(), in.get());
   std::rewind(in.get());
 
@@ -109,9 +109,11 @@ CompileResult compileInDir(const std::map<std::string, std::string>& files, cons
   kc::DriverIo io;
   io.in = in.get();
   io.out = out.get();
+  if (diagnose) io.diagnostics = err.get();
   if (observe) io.onStatement = [&result](const kc::StatementRecord& record) { result.statements.push_back(record); };
   result.exitCode = kc::runCompiler(args, io);
   result.printed = out.text();
+  if (diagnose) result.diagnostics = err.text();
   result.lines = splitLines(result.printed);
 
   for (const auto& entry : fs::recursive_directory_iterator(".")) {

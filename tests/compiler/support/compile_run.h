@@ -23,6 +23,7 @@ struct CompileResult {
   Bytes com;                                      // its bytes
   std::map<std::string, std::string> filesAfter;  // every regular file left in the directory
   std::vector<kc::StatementRecord> statements;    // both passes, in order
+  std::string diagnostics;                        // standard error, when it was asked for
 
   // The line printed last (the error line after a failed compilation).
   std::string lastLine() const { return lines.empty() ? std::string() : lines.back(); }
@@ -44,10 +45,11 @@ std::string source(const std::vector<std::string>& lines);
 // (empty: none). prepare, when given, runs in the directory before kc does
 // (to make links, take permissions away and the like). Every statement of
 // both passes is recorded unless observe is false, which leaves the compiler
-// free to replay in the emitting pass what the sizing pass noted.
+// free to replay in the emitting pass what the sizing pass noted. With
+// diagnose, kc writes its errors and warnings to a standard error of its own.
 CompileResult compileInDir(const std::map<std::string, std::string>& files, const std::vector<std::string>& args,
                            const std::string& stdinText = "", const std::string& comName = "",
-                           const std::function<void()>& prepare = {}, bool observe = true);
+                           const std::function<void()>& prepare = {}, bool observe = true, bool diagnose = false);
 
 // The files compiled with the argument T, T.COM collected, and compiled
 // again without an observer, which must print and write the same; the
