@@ -1,30 +1,40 @@
 #!/bin/sh
 # Lists every include that runs against the layer order and exits non-zero
-# when there is one. Inside tui/ a layer may include itself and the layers
-# before it; runner/ may use tui/terminal/ only; common/, compiler/ and
-# converter/ use nothing of tui/; no source stands loose at the top of tui/.
+# when there is one. Inside tui/ and inside runner/ a layer may include
+# itself and the layers before it; runner/ may use tui/terminal/ only;
+# common/, compiler/ and converter/ use nothing of tui/; no source stands
+# loose at the top of tui/ or runner/; the processor and the machine use
+# no threads, signals or POSIX headers, so they run anywhere.
 cd "$(dirname "$0")/.." || exit 2
 
 layers="terminal views controls app editor stddlg"
+runner_layers="cpu machine bios mouse dos host kcrun"
+
+# The layers of an order up to and including own, as a pattern.
+layers_up_to() {
+    own=$1
+    shift
+    allowed=""
+    for layer in "$@"; do
+        allowed="$allowed${allowed:+|}$layer"
+        [ "$layer" = "$own" ] && break
+    done
+    echo "$allowed"
+}
 
 # The tui/ folders a folder of the project may include, as a pattern.
 allowed_for() {
     case "$1" in
     tui/*)
-        own=${1#tui/}
-        allowed=""
-        for layer in $layers; do
-            allowed="$allowed${allowed:+|}$layer"
-            [ "$layer" = "$own" ] && break
-        done
-        echo "$allowed" ;;
-    runner) echo "terminal" ;;
+        # shellcheck disable=SC2086
+        layers_up_to "${1#tui/}" $layers ;;
+    runner/*) echo "terminal" ;;
     *) echo "" ;;
     esac
 }
 
 status=0
-for dir in $(printf 'tui/%s ' $layers) runner common compiler converter; do
+for dir in $(printf 'tui/%s ' $layers) $(printf 'runner/%s ' $runner_layers) common compiler converter; do
     [ -d "$dir" ] || continue
     allowed=$(allowed_for "$dir")
     # Every '#include "tui/...' whose folder is not among the allowed ones.
@@ -37,10 +47,33 @@ for dir in $(printf 'tui/%s ' $layers) runner common compiler converter; do
         status=1
     fi
 done
-# Every source of the framework belongs to a layer.
-for loose in tui/*.h tui/*.cpp; do
+# Inside runner/: every '#include "runner/...' whose folder comes later.
+for dir in $runner_layers; do
+    [ -d "runner/$dir" ] || continue
+    # shellcheck disable=SC2086
+    allowed=$(layers_up_to "$dir" $runner_layers)
+    hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"runner/' "runner/$dir" --include='*.h' --include='*.cpp' |
+        grep -vE "\"runner/(${allowed})/")
+    if [ -n "$hits" ]; then
+        echo "$hits" | while IFS= read -r hit; do
+            echo "$hit    (runner/$dir may include from runner/: $allowed)"
+        done
+        status=1
+    fi
+done
+# The processor and the machine: no threads, signals, clocks of the host or POSIX.
+hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(thread|mutex|condition_variable|future|csignal|signal\.h|unistd\.h|poll\.h|fcntl\.h|pthread\.h|sys/[a-z_]+\.h)>' \
+    runner/cpu runner/machine --include='*.h' --include='*.cpp' 2>/dev/null)
+if [ -n "$hits" ]; then
+    echo "$hits" | while IFS= read -r hit; do
+        echo "$hit    (runner/cpu and runner/machine use no threads, signals or POSIX)"
+    done
+    status=1
+fi
+# Every source of the framework and of the runner belongs to a layer.
+for loose in tui/*.h tui/*.cpp runner/*.h runner/*.cpp; do
     [ -e "$loose" ] || continue
-    echo "$loose    (outside every layer of tui/)"
+    echo "$loose    (outside every layer of ${loose%%/*}/)"
     status=1
 done
 exit $status

@@ -1,7 +1,8 @@
 #!/bin/sh
 # kcrun beside DOSBox (cycles=max, dynamic core), whole processes timed by
 # hyperfine: (a) HELLO.COM start to exit, (b) a counting loop in registers,
-# (c) the same count in a word variable, (d) 1 MB printed through 09h into a file.
+# (c) the same count in a word variable, (d) 1 MB printed through 09h into a
+# file, (e) REP MOVSB of 60 KB done 2000 times. Then the size of kcrun.
 # The programs end with AL as their exit code, so hyperfine ignores it.
 # Usage: bench/runner/run.sh [build directory]   (default: build)
 set -eu
@@ -12,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 
 cp "$here"/*.kci "$here/../../examples/hello.kci" "$work/"
 cd "$work"
-for program in hello registers variable megabyte; do "$build/kc" "$program" > /dev/null; done
+for program in hello registers variable megabyte repmovsb; do "$build/kc" "$program" > /dev/null; done
 mkdir home
 cat > dosbox.conf <<'CONF'
 [cpu]
@@ -36,12 +37,9 @@ bench() {
   cat "$work/$name.md"
 }
 
-# What a guest store costs in the engine, whatever the mapping.
-if c++ -O2 -o "$work/store_cost" "$here/store_cost.cpp" $(pkg-config --cflags --libs unicorn 2>/dev/null); then
-  "$work/store_cost"
-fi
-
 bench hello HELLO.COM
 bench registers REGISTER.COM
 bench variable VARIABLE.COM
 bench megabyte MEGABYTE.COM
+bench repmovsb REPMOVSB.COM
+echo "kcrun: $(stat -c %s "$build/kcrun") bytes"

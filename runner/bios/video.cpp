@@ -1,9 +1,9 @@
-#include "runner/video.h"
+#include "runner/bios/video.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "runner/memory_map.h"
+#include "runner/machine/memory_map.h"
 
 namespace runner {
 
@@ -36,7 +36,7 @@ using Page = std::vector<uint8_t>;  // the text page's bytes, worked on in host 
 
 size_t cellOffset(int row, int column) { return (row * textColumns + column) * 2u; }
 
-void scrollPage(Page& page, int lines, uint8_t attribute, Window w) {
+void scrollPage(Page& page, int lines, uint8_t attribute, TextWindow w) {
   w.bottom = std::min<uint8_t>(w.bottom, textRows - 1);
   w.right = std::min<uint8_t>(w.right, textColumns - 1);
   if (w.top > w.bottom || w.left > w.right) return;
@@ -147,7 +147,7 @@ void Video::teletype(std::string_view text) {
   written_ = std::move(page);
 }
 
-void Video::scroll(int lines, uint8_t attribute, Window window) {
+void Video::scroll(int lines, uint8_t attribute, TextWindow window) {
   Page page(pageBytes);
   cpu_.read(textBase, page.data(), page.size());
   scrollPage(page, lines, attribute, window);

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "runner/cpu.h"
-#include "runner/machine_host.h"
+#include "runner/machine/cpu.h"
+#include "runner/machine/host.h"
 
 namespace runner {
 
@@ -20,7 +20,7 @@ struct CgaPixel {
   uint8_t mask;
 };
 
-struct Window {
+struct TextWindow {
   uint8_t top = 0, left = 0, bottom = 24, right = 79;
 };
 
@@ -41,8 +41,8 @@ public:
   void setCursor(uint8_t row, uint8_t column);
   uint8_t cursorRow() const;
   uint8_t cursorColumn() const;
-  bool cursorShown() const;                                  // the shape's start line without bit 5, not past its end
-  void scroll(int lines, uint8_t attribute, Window window);  // lines < 0: down; 0: clear
+  bool cursorShown() const;  // the shape's start line without bit 5, not past its end
+  void scroll(int lines, uint8_t attribute, TextWindow window);  // lines < 0: down; 0: clear
   void writeCells(uint8_t character, uint8_t attribute, uint16_t count, bool withAttribute);
   uint16_t readCell() const;  // attribute high, character low
   void putPixel(uint16_t x, uint16_t y, uint8_t colour);

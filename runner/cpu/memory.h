@@ -27,6 +27,34 @@ public:
 
   // (The processor's own fast paths and the decode cache's bookkeeping are
   // private to the cpu/ layer.)
+
+private:
+  friend class Processor;
+  friend class CodeCache;
+  friend struct CpuState;
+
+  // What a store into a byte marked as decoded code must tell the cache.
+  struct CodeObserver {
+    virtual void codeWritten(uint32_t begin, uint32_t end) = 0;
+
+  protected:
+    ~CodeObserver() = default;
+  };
+
+  void noteStores(uint32_t address, size_t count);
+
+  // A few bytes past the end, so an access that starts inside never needs
+  // a second bound check.
+  static constexpr uint32_t slack = 16;
+  std::vector<uint8_t> bytes_;
+  // Per byte: bit 0 decoded code, bit 1 write-watched, bit 2 read-watched,
+  // bit 3 breakpoint. Stores test it with one load.
+  std::vector<uint8_t> marks_;
+  CodeObserver* observer_ = nullptr;
 };
+
+namespace mark {
+constexpr uint8_t code = 1, writeWatch = 2, readWatch = 4, breakpoint = 8;
+}  // namespace mark
 
 }  // namespace runner::cpu

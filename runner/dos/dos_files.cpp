@@ -1,4 +1,4 @@
-#include "runner/dos_files.h"
+#include "runner/dos/dos_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/file_search.h"
+#include "runner/dos/file_search.h"
 
 namespace runner {
 

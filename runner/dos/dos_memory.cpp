@@ -1,4 +1,4 @@
-#include "runner/dos_memory.h"
+#include "runner/dos/dos_memory.h"
 
 #include <algorithm>
 

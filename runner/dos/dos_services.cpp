@@ -2,9 +2,8 @@
 #include <algorithm>
 #include <ctime>
 
-#include "runner/machine.h"
-#include "runner/memory_map.h"
-#include "runner/services.h"
+#include "runner/dos/dos.h"
+#include "runner/machine/memory_map.h"
 
 namespace runner {
 
@@ -13,17 +12,15 @@ namespace {
 constexpr size_t longestName = 255;
 constexpr uint16_t invalidFunction = 0x01;
 
-void setAl(Machine& m, uint8_t value) {
-  m.cpu().set(Reg::ax, static_cast<uint16_t>((reg(m, Reg::ax) & 0xFF00) | value));
-}
-uint32_t at(Machine& m, Reg segment, Reg offset) { return linearOf(reg(m, segment), reg(m, offset)); }
+void setAl(Dos& m, uint8_t value) { m.cpu().set(Reg::ax, static_cast<uint16_t>((reg(m, Reg::ax) & 0xFF00) | value)); }
+uint32_t at(Dos& m, Reg segment, Reg offset) { return linearOf(reg(m, segment), reg(m, offset)); }
 
-void answer(Machine& m, DosResult result) {
+void answer(Dos& m, DosResult result) {
   m.cpu().setCarry(result.carry);
   m.cpu().set(Reg::ax, result.value);
 }
 
-std::string nameAt(Machine& m, Reg segment, Reg offset) {
+std::string nameAt(Dos& m, Reg segment, Reg offset) {
   std::string name;
   for (size_t i = 0; i < longestName; ++i) {
     uint8_t c = m.cpu().peek(linearOf(reg(m, segment), static_cast<uint16_t>(reg(m, offset) + i)));
@@ -33,19 +30,19 @@ std::string nameAt(Machine& m, Reg segment, Reg offset) {
   return name;
 }
 
-std::string dsDxName(Machine& m) { return nameAt(m, Reg::ds, Reg::dx); }
+std::string dsDxName(Dos& m) { return nameAt(m, Reg::ds, Reg::dx); }
 
 // Console.
-void readKeyEchoed(Machine& m) { setAl(m, m.console().readChar(true, true)); }  // 01h
+void readKeyEchoed(Dos& m) { setAl(m, m.console().readChar(true, true)); }  // 01h
 
-void writeCharacter(Machine& m) {  // 02h
+void writeCharacter(Dos& m) {  // 02h
   m.console().checkBreak();
   uint8_t c = reg(m, Reg::dx) & 0xFF;
   m.console().write(1, std::string(1, static_cast<char>(c)));
   setAl(m, c);
 }
 
-void directConsole(Machine& m) {  // 06h
+void directConsole(Dos& m) {  // 06h
   uint8_t dl = reg(m, Reg::dx) & 0xFF;
   if (dl != 0xFF) {
     m.console().write(1, std::string(1, static_cast<char>(dl)));
@@ -57,10 +54,10 @@ void directConsole(Machine& m) {  // 06h
   setAl(m, c.value_or(0));
 }
 
-void readKeyRaw(Machine& m) { setAl(m, m.console().readChar(false, false)); }   // 07h
-void readKeyQuiet(Machine& m) { setAl(m, m.console().readChar(false, true)); }  // 08h
+void readKeyRaw(Dos& m) { setAl(m, m.console().readChar(false, false)); }   // 07h
+void readKeyQuiet(Dos& m) { setAl(m, m.console().readChar(false, true)); }  // 08h
 
-void writeString(Machine& m) {  // 09h
+void writeString(Dos& m) {  // 09h
   m.console().checkBreak();
   const uint32_t start = at(m, Reg::ds, Reg::dx);
   std::string text;
@@ -78,15 +75,17 @@ void writeString(Machine& m) {  // 09h
   m.fault("INT 21h function 09h found no \"$\"");
 }
 
-void readLine(Machine& m) { m.console().readLine(at(m, Reg::ds, Reg::dx)); }  // 0Ah
+void readLine(Dos& m) { m.console().readLine(at(m, Reg::ds, Reg::dx)); }  // 0Ah
 
-void inputStatus(Machine& m) {  // 0Bh
+void inputStatus(Dos& m) {  // 0Bh
   m.console().checkBreak();
   setAl(m, m.console().charReady() ? 0xFF : 0x00);
 }
 
-void flushAndRead(Machine& m) {  // 0Ch: flush, then 01h, 06h, 07h, 08h or 0Ah
-  m.console().flush();
+// 0Ch: flush, then 01h, 06h, 07h, 08h or 0Ah. Made again after a wait, it
+// keeps the keys that came meanwhile.
+void flushAndRead(Dos& m) {
+  if (!m.machine().repeatingCall()) m.console().flush();
   uint8_t then = reg(m, Reg::ax) & 0xFF;
   switch (then) {
   case 0x01: readKeyEchoed(m); break;
@@ -99,48 +98,48 @@ void flushAndRead(Machine& m) {  // 0Ch: flush, then 01h, 06h, 07h, 08h or 0Ah
 }
 
 // Drives and the DTA: C: is the only drive.
-void selectDrive(Machine& m) { setAl(m, 3); }                            // 0Eh: drives A: to C:
-void currentDrive(Machine& m) { setAl(m, 2); }                           // 19h
-void setDta(Machine& m) { m.setDta(reg(m, Reg::ds), reg(m, Reg::dx)); }  // 1Ah
+void selectDrive(Dos& m) { setAl(m, 3); }                            // 0Eh: drives A: to C:
+void currentDrive(Dos& m) { setAl(m, 2); }                           // 19h
+void setDta(Dos& m) { m.setDta(reg(m, Reg::ds), reg(m, Reg::dx)); }  // 1Ah
 
-void getDta(Machine& m) {  // 2Fh
+void getDta(Dos& m) {  // 2Fh
   m.cpu().set(Reg::es, m.dtaSegment());
   m.cpu().set(Reg::bx, m.dtaOffset());
 }
 
-void setVector(Machine& m) {  // 25h
+void setVector(Dos& m) {  // 25h
   uint8_t n = reg(m, Reg::ax) & 0xFF;
   m.cpu().pokeWord(n * 4u, reg(m, Reg::dx));
   m.cpu().pokeWord(n * 4u + 2, reg(m, Reg::ds));
 }
 
-void getVector(Machine& m) {  // 35h
+void getVector(Dos& m) {  // 35h
   uint8_t n = reg(m, Reg::ax) & 0xFF;
   m.cpu().set(Reg::bx, m.cpu().peekWord(n * 4u));
   m.cpu().set(Reg::es, m.cpu().peekWord(n * 4u + 2));
 }
 
-void getDate(Machine& m) {  // 2Ah
+void getDate(Dos& m) {  // 2Ah
   std::tm t = m.host().clock.localTime();
   m.cpu().set(Reg::cx, static_cast<uint16_t>(t.tm_year + 1900));
   m.cpu().set(Reg::dx, static_cast<uint16_t>((t.tm_mon + 1) << 8 | t.tm_mday));
   setAl(m, static_cast<uint8_t>(t.tm_wday));
 }
 
-void getTime(Machine& m) {  // 2Ch
+void getTime(Dos& m) {  // 2Ch
   std::tm t = m.host().clock.localTime();
   m.cpu().set(Reg::cx, static_cast<uint16_t>(t.tm_hour << 8 | t.tm_min));
   uint32_t hundredths = m.host().clock.ticks() * 100u / 18u % 100u;  // steps of the tick, as DOS
   m.cpu().set(Reg::dx, static_cast<uint16_t>(t.tm_sec << 8 | hundredths));
 }
 
-void version(Machine& m) {  // 30h: DOS 5.0
+void version(Dos& m) {  // 30h: DOS 5.0
   m.cpu().set(Reg::ax, 0x0005);
   m.cpu().set(Reg::bx, 0);
   m.cpu().set(Reg::cx, 0);
 }
 
-void breakFlag(Machine& m) {  // 33h
+void breakFlag(Dos& m) {  // 33h
   uint8_t al = reg(m, Reg::ax) & 0xFF;
   if (al == 0)
     m.cpu().set(Reg::dx, static_cast<uint16_t>((reg(m, Reg::dx) & 0xFF00) | m.breakChecking()));
@@ -153,15 +152,15 @@ void breakFlag(Machine& m) {  // 33h
 }
 
 // Directories and files.
-void makeDirectory(Machine& m) { answer(m, m.files().makeDirectory(dsDxName(m))); }            // 39h
-void removeDirectory(Machine& m) { answer(m, m.files().removeDirectory(dsDxName(m))); }        // 3Ah
-void changeDirectory(Machine& m) { answer(m, m.files().changeDirectory(dsDxName(m))); }        // 3Bh
-void createFile(Machine& m) { answer(m, m.files().create(dsDxName(m))); }                      // 3Ch
-void openFile(Machine& m) { answer(m, m.files().open(dsDxName(m), reg(m, Reg::ax) & 0xFF)); }  // 3Dh
-void closeFile(Machine& m) { answer(m, m.files().close(reg(m, Reg::bx))); }                    // 3Eh
-void deleteFile(Machine& m) { answer(m, m.files().remove(dsDxName(m))); }                      // 41h
+void makeDirectory(Dos& m) { answer(m, m.files().makeDirectory(dsDxName(m))); }            // 39h
+void removeDirectory(Dos& m) { answer(m, m.files().removeDirectory(dsDxName(m))); }        // 3Ah
+void changeDirectory(Dos& m) { answer(m, m.files().changeDirectory(dsDxName(m))); }        // 3Bh
+void createFile(Dos& m) { answer(m, m.files().create(dsDxName(m))); }                      // 3Ch
+void openFile(Dos& m) { answer(m, m.files().open(dsDxName(m), reg(m, Reg::ax) & 0xFF)); }  // 3Dh
+void closeFile(Dos& m) { answer(m, m.files().close(reg(m, Reg::bx))); }                    // 3Eh
+void deleteFile(Dos& m) { answer(m, m.files().remove(dsDxName(m))); }                      // 41h
 
-void readFile(Machine& m) {  // 3Fh
+void readFile(Dos& m) {  // 3Fh
   uint16_t handle = reg(m, Reg::bx), count = reg(m, Reg::cx);
   std::vector<uint8_t> bytes(count);
   DosResult result = m.files().kind(handle) == HandleKind::ConsoleIn
@@ -171,7 +170,7 @@ void readFile(Machine& m) {  // 3Fh
   answer(m, result);
 }
 
-void writeFile(Machine& m) {  // 40h
+void writeFile(Dos& m) {  // 40h
   uint16_t handle = reg(m, Reg::bx), count = reg(m, Reg::cx);
   std::string bytes(count, '\0');
   m.cpu().read(at(m, Reg::ds, Reg::dx), bytes.data(), count);
@@ -186,7 +185,7 @@ void writeFile(Machine& m) {  // 40h
   }
 }
 
-void seekFile(Machine& m) {  // 42h
+void seekFile(Dos& m) {  // 42h
   int32_t offset = static_cast<int32_t>(uint32_t{reg(m, Reg::cx)} << 16 | reg(m, Reg::dx));
   uint32_t position = 0;
   DosResult result = m.files().seek(reg(m, Reg::bx), reg(m, Reg::ax) & 0xFF, offset, position);
@@ -194,7 +193,7 @@ void seekFile(Machine& m) {  // 42h
   if (!result.carry) m.cpu().set(Reg::dx, static_cast<uint16_t>(position >> 16));
 }
 
-void fileAttributes(Machine& m) {  // 43h
+void fileAttributes(Dos& m) {  // 43h
   uint8_t al = reg(m, Reg::ax) & 0xFF;
   if (al > 1) return answer(m, DosResult::error(invalidFunction));
   DosResult result =
@@ -204,7 +203,7 @@ void fileAttributes(Machine& m) {  // 43h
   if (!result.carry && al == 0) m.cpu().set(Reg::cx, result.value);
 }
 
-void deviceControl(Machine& m) {  // 44h: device information of a handle
+void deviceControl(Dos& m) {  // 44h: device information of a handle
   uint8_t al = reg(m, Reg::ax) & 0xFF;
   if (al == 1) return answer(m, DosResult::ok(reg(m, Reg::ax)));
   if (al != 0) return answer(m, DosResult::error(invalidFunction));
@@ -214,10 +213,10 @@ void deviceControl(Machine& m) {  // 44h: device information of a handle
   m.cpu().set(Reg::dx, result.value);
 }
 
-void duplicateHandle(Machine& m) { answer(m, m.files().duplicate(reg(m, Reg::bx))); }                       // 45h
-void forceDuplicate(Machine& m) { answer(m, m.files().forceDuplicate(reg(m, Reg::bx), reg(m, Reg::cx))); }  // 46h
+void duplicateHandle(Dos& m) { answer(m, m.files().duplicate(reg(m, Reg::bx))); }                       // 45h
+void forceDuplicate(Dos& m) { answer(m, m.files().forceDuplicate(reg(m, Reg::bx), reg(m, Reg::cx))); }  // 46h
 
-void currentDirectory(Machine& m) {  // 47h
+void currentDirectory(Dos& m) {  // 47h
   uint8_t drive = reg(m, Reg::dx) & 0xFF;
   if (drive != 0 && drive != 3) return answer(m, DosResult::error(0x0F));  // invalid drive
   std::string name = m.files().currentDirectoryName();
@@ -225,37 +224,37 @@ void currentDirectory(Machine& m) {  // 47h
   answer(m, DosResult::ok(0x0100));
 }
 
-void memoryAnswer(Machine& m, MemoryAnswer a) {
+void memoryAnswer(Dos& m, MemoryAnswer a) {
   m.cpu().setCarry(!a.ok);
   m.cpu().set(Reg::ax, a.value);
   if (!a.ok && a.value == 0x08) m.cpu().set(Reg::bx, a.largest);
 }
 
-void allocate(Machine& m) { memoryAnswer(m, m.memory().allocate(reg(m, Reg::bx))); }               // 48h
-void release(Machine& m) { memoryAnswer(m, m.memory().release(reg(m, Reg::es))); }                 // 49h
-void resize(Machine& m) { memoryAnswer(m, m.memory().resize(reg(m, Reg::es), reg(m, Reg::bx))); }  // 4Ah
+void allocate(Dos& m) { memoryAnswer(m, m.memory().allocate(reg(m, Reg::bx))); }               // 48h
+void release(Dos& m) { memoryAnswer(m, m.memory().release(reg(m, Reg::es))); }                 // 49h
+void resize(Dos& m) { memoryAnswer(m, m.memory().resize(reg(m, Reg::es), reg(m, Reg::bx))); }  // 4Ah
 
-void exitWithCode(Machine& m) {  // 4Ch
+void exitWithCode(Dos& m) {  // 4Ch
   m.setLastExitCode(reg(m, Reg::ax) & 0xFF);
-  m.end(Stop::exited, reg(m, Reg::ax) & 0xFF);
+  m.machine().end(Stop::exited, reg(m, Reg::ax) & 0xFF);
 }
 
-void exitCodeOfChild(Machine& m) { m.cpu().set(Reg::ax, m.lastExitCode()); }  // 4Dh
+void exitCodeOfChild(Dos& m) { m.cpu().set(Reg::ax, m.lastExitCode()); }  // 4Dh
 
-void findFirst(Machine& m) {  // 4Eh
+void findFirst(Dos& m) {  // 4Eh
   std::vector<FoundEntry> found;
   DosResult result = m.files().find(dsDxName(m), reg(m, Reg::cx) & 0xFF, found);
   if (!result.carry) m.search().first(m.cpu(), m.dta(), std::move(found));
   answer(m, result);
 }
 
-void findNext(Machine& m) {  // 4Fh
+void findNext(Dos& m) {  // 4Fh
   answer(m, m.search().next(m.cpu(), m.dta()) ? DosResult::ok(0) : DosResult::error(dosNoMoreFiles));
 }
 
-void renameFile(Machine& m) { answer(m, m.files().rename(dsDxName(m), nameAt(m, Reg::es, Reg::di))); }  // 56h
+void renameFile(Dos& m) { answer(m, m.files().rename(dsDxName(m), nameAt(m, Reg::es, Reg::di))); }  // 56h
 
-void fileDateTime(Machine& m) {  // 57h
+void fileDateTime(Dos& m) {  // 57h
   uint8_t al = reg(m, Reg::ax) & 0xFF;
   if (al > 1) return answer(m, DosResult::error(invalidFunction));
   uint16_t time = reg(m, Reg::cx), date = reg(m, Reg::dx);
@@ -266,7 +265,7 @@ void fileDateTime(Machine& m) {  // 57h
   m.cpu().set(Reg::dx, date);
 }
 
-constexpr ServiceFunction dosFunctions[] = {
+constexpr ServiceFunction<Dos> dosFunctions[] = {
     // clang-format off
     {0x01, readKeyEchoed},    {0x02, writeCharacter},   {0x06, directConsole},   {0x07, readKeyRaw},
     {0x08, readKeyQuiet},     {0x09, writeString},      {0x0A, readLine},        {0x0B, inputStatus},
@@ -282,36 +281,11 @@ constexpr ServiceFunction dosFunctions[] = {
     // clang-format on
 };
 
-// UTF-8 to bytes: a character of the screen's set that is a Polish letter
-// becomes its Mazowia byte; everything else stays as it is.
-std::string toMazowia(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    auto letter = i + 1 < text.size()
-                      ? polishLetterOfUtf8(static_cast<uint8_t>(text[i]), static_cast<uint8_t>(text[i + 1]))
-                      : std::nullopt;
-    if (letter) {
-      out += static_cast<char>(*letter);
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
-void serveDos(Machine& m) {
+void serveDos(Dos& m) {
   uint8_t function = reg(m, Reg::ax) >> 8;
   if (!serveFrom(m, dosFunctions, function)) m.fault("INT 21h function " + hex2(function) + " is not served");
-}
-
-std::string commandTail(const std::vector<std::string>& arguments) {
-  std::string tail;
-  for (const auto& a : arguments) tail += " " + toMazowia(a);
-  if (tail.size() > 126) tail.resize(126);
-  return tail + "\r";
 }
 
 }  // namespace runner

@@ -1,4 +1,4 @@
-#include "runner/file_search.h"
+#include "runner/dos/file_search.h"
 
 #include <cstring>
 

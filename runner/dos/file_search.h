@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/cpu.h"
+#include "runner/machine/cpu.h"
 
 namespace runner {
 

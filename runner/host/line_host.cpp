@@ -1,4 +1,4 @@
-#include "runner/line_host.h"
+#include "runner/host/line_host.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -13,10 +13,11 @@
 #include <utility>
 
 #include "common/posix_files.h"
-#include "runner/console.h"
-#include "runner/machine.h"
-#include "runner/memory_map.h"
-#include "runner/screen_dump.h"
+#include "runner/bios/keyboard.h"
+#include "runner/host/screen_dump.h"
+#include "runner/machine/command_tail.h"
+#include "runner/machine/machine.h"
+#include "runner/machine/memory_map.h"
 
 namespace runner {
 
@@ -77,6 +78,11 @@ uint32_t RealClock::ticks() {
   auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_);
   uint64_t passed = static_cast<uint64_t>(elapsed.count()) * 1193182 / 65536 / 1000000;
   return static_cast<uint32_t>((startTicks_ + passed) % ticksPerDay);
+}
+
+uint64_t RealClock::microseconds() {
+  auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_);
+  return static_cast<uint64_t>(elapsed.count());
 }
 
 std::tm RealClock::localTime() {
@@ -188,6 +194,10 @@ bool StreamInput::stopRequested() const { return stopWasRequested(); }
 void TraceObserver::call(uint8_t interrupt, const Registers& r) {
   std::fprintf(stderr, "kcrun: INT %02Xh at %04X:%04X %s\n", interrupt, r.cs, static_cast<uint16_t>(r.ip - 2),
                describeRegisters(r).c_str());
+}
+
+void InstructionTrace::instruction(std::string_view line) {
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 void TraceObserver::note(std::string_view message) {

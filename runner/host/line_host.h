@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "runner/machine_host.h"
+#include "runner/machine/host.h"
 
 namespace runner {
 
@@ -16,6 +16,7 @@ public:
   // ticks: the tick count at the start; none: the time since midnight.
   explicit RealClock(std::optional<uint32_t> ticks);
   uint32_t ticks() override;
+  uint64_t microseconds() override;
   std::tm localTime() override;
   void wait(uint32_t microseconds) override;
 
@@ -69,6 +70,12 @@ class TraceObserver : public CallObserver {
 public:
   void call(uint8_t interrupt, const Registers& registers) override;
   void note(std::string_view message) override;
+};
+
+// --trace=cpu: each instruction a line on standard error.
+class InstructionTrace : public InstructionObserver {
+public:
+  void instruction(std::string_view line) override;
 };
 
 // Ctrl-C from the terminal's line discipline: one press is a Ctrl-C key

@@ -1,4 +1,4 @@
-#include "runner/palette.h"
+#include "runner/host/palette.h"
 
 #include <array>
 

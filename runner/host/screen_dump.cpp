@@ -1,8 +1,8 @@
-#include "runner/screen_dump.h"
+#include "runner/host/screen_dump.h"
 
 #include <fstream>
 
-#include "runner/memory_map.h"
+#include "runner/machine/memory_map.h"
 #include "tui/terminal/ansi_painter.h"
 #include "tui/terminal/charset.h"
 

@@ -1,14 +1,14 @@
-#include "runner/terminal_screen.h"
+#include "runner/host/terminal_screen.h"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "runner/console.h"
-#include "runner/memory_map.h"
-#include "runner/palette.h"
-#include "runner/video.h"
+#include "runner/bios/keyboard.h"
+#include "runner/bios/video.h"
+#include "runner/host/palette.h"
+#include "runner/machine/memory_map.h"
 #include "tui/terminal/charset.h"
 
 namespace runner {

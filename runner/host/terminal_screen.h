@@ -10,8 +10,8 @@
 #include <deque>
 #include <string>
 
-#include "runner/line_host.h"
-#include "runner/machine_host.h"
+#include "runner/host/line_host.h"
+#include "runner/machine/host.h"
 #include "tui/terminal/ansi_painter.h"
 #include "tui/terminal/key_decoder.h"
 #include "tui/terminal/raw_terminal.h"

@@ -20,7 +20,9 @@ inline constexpr OwnExit ownExits[] = {
     {exitDivideOverflow, "a divide overflow ended the program (\"Divide overflow\")"},
     {exitUsage, "the command line is wrong"},
     {exitCannotRun, "the file could not be run (missing, unreadable, a directory, empty, above 65,280 bytes)"},
-    {exitFault, "a fault stopped the program (an interrupt or function not offered, an illegal instruction, memory)"},
+    {exitFault,
+     "a fault stopped the program (an interrupt or function not offered, an illegal or unsupported instruction, HLT "
+     "with interrupts off)"},
     {exitInputEnded, "piped input ended while the program waited for a key"},
     {exitUserStop, "Ctrl-C pressed three times within a second"},
     {exitInstructionLimit, "--max-instructions ran out"},

@@ -10,12 +10,12 @@
 #include <iterator>
 
 #include "common/process_start.h"
-#include "runner/exit_codes.h"
-#include "runner/line_host.h"
-#include "runner/machine.h"
-#include "runner/run_options.h"
-#include "runner/screen_dump.h"
-#include "runner/terminal_screen.h"
+#include "runner/dos/computer.h"
+#include "runner/host/line_host.h"
+#include "runner/host/screen_dump.h"
+#include "runner/host/terminal_screen.h"
+#include "runner/kcrun/exit_codes.h"
+#include "runner/kcrun/run_options.h"
 
 namespace {
 
@@ -52,6 +52,7 @@ int exitCodeOf(const Outcome& outcome) {
   case Stop::inputEnded: return exitInputEnded;
   case Stop::userStop: return exitUserStop;
   case Stop::instructionLimit: return exitInstructionLimit;
+  case Stop::waitingForKey: break;  // kcrun's host blocks: a run never returns waiting
   }
   return exitFault;
 }
@@ -68,10 +69,17 @@ int runProgram(const KcrunOptions& options) {
   StreamInput input(output);
   TerminalScreen screen(input, output);
   TraceObserver trace;
-  Host host{clock, screen, output, screen, &screen, nullptr, options.trace ? &trace : nullptr};
+  InstructionTrace instructions;
+  Host host{clock,
+            screen,
+            output,
+            screen,
+            &screen,
+            nullptr,
+            options.trace ? &trace : nullptr,
+            options.traceInstructions ? &instructions : nullptr};
   if (isatty(STDIN_FILENO)) watchInterruptKey();
-  RunOptions run{options.root, options.arguments, options.maxInstructions, true};
-  Machine machine(host, run);
+  Computer machine(host, options.root, {options.arguments, options.maxInstructions, true});
   Outcome outcome = machine.run(program);
   screen.finish(machine.video());
   output.flush();

@@ -1,8 +1,8 @@
-#include "runner/run_options.h"
+#include "runner/kcrun/run_options.h"
 
 #include <filesystem>
 
-#include "runner/exit_codes.h"
+#include "runner/kcrun/exit_codes.h"
 
 namespace runner {
 
@@ -46,6 +46,8 @@ bool takeOption(const std::vector<std::string>& args, size_t& i, KcrunOptions& o
     o.version = true;
   } else if (arg == "--trace") {
     o.trace = true;
+  } else if (arg == "--trace=cpu") {
+    o.traceInstructions = true;
   } else if (takeValue(args, i, "--root", value)) {
     o.root = value;
   } else if (takeValue(args, i, "--dump-screen", value)) {
@@ -101,9 +103,11 @@ std::string helpText() {
       "Options:\n"
       "  --root DIR              drive C: is DIR\n"
       "  --ticks N               the BIOS tick count starts at N (default: the time since midnight)\n"
-      "  --max-instructions N    stop after N instructions\n"
+      "  --max-instructions N    stop after exactly N instructions (exit code 255)\n"
       "  --dump-screen FILE      write the last text screen to FILE as UTF-8 lines\n"
       "  --trace                 print every DOS and BIOS call on standard error\n"
+      "  --trace=cpu             print every instruction on standard error: CS:IP, its bytes,\n"
+      "                          its disassembly and the registers before it runs\n"
       "  --help, --version\n\n"
       "kcrun's own exit codes:\n";
   for (const auto& e : ownExits) text += "  " + std::to_string(e.code) + "  " + e.meaning + "\n";

@@ -14,7 +14,9 @@ struct KcrunOptions {
   std::string dumpScreen;
   std::optional<uint32_t> ticks;
   uint64_t maxInstructions = 0;
-  bool trace = false, help = false, version = false;
+  bool trace = false;              // --trace: the DOS and BIOS calls
+  bool traceInstructions = false;  // --trace=cpu: every instruction
+  bool help = false, version = false;
 };
 
 // Options come before the program; everything after it is its command tail.

@@ -1,15 +1,13 @@
-// The x86 engine in 16-bit real mode over 1 MB of memory (and what FFFF:FFFF
-// reaches). A thin owner of the unicorn handle: registers, memory, hooks,
-// and runs that end at a stop request, an instruction count or a fault.
+// The registers and memory as the services see them: 16-bit registers by
+// name, bytes and words at linear addresses, the stack. A thin view of the
+// machine's processor and memory; nothing here runs instructions.
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
 
-#include "runner/cpu_registers.h"
-
-struct uc_struct;
+#include "runner/cpu/memory.h"
+#include "runner/cpu/processor.h"
+#include "runner/machine/registers.h"
 
 namespace runner {
 
@@ -17,25 +15,11 @@ enum class Reg { ax, bx, cx, dx, si, di, bp, sp, cs, ip, ds, es, ss, flags };
 
 class Cpu {
 public:
-  static constexpr uint32_t memorySize = 0x110000;
+  static constexpr uint32_t memorySize = cpu::Memory::size;
 
-  // Called with the interrupt number for INT n and CPU exceptions; for an
-  // INT the IP stands past the instruction, for a fault at it.
-  using InterruptHandler = std::function<void(uint8_t)>;
-  using PortInHandler = std::function<uint8_t(uint16_t)>;
-  using PortOutHandler = std::function<void(uint16_t, uint8_t)>;
-
-  Cpu();
-  ~Cpu();
+  Cpu(cpu::Processor& processor, cpu::Memory& memory) : processor_(processor), memory_(memory) {}
   Cpu(const Cpu&) = delete;
   Cpu& operator=(const Cpu&) = delete;
-
-  bool ready() const { return uc_ != nullptr; }
-  void onInterrupt(InterruptHandler handler) { interrupt_ = std::move(handler); }
-  void onPorts(PortInHandler in, PortOutHandler out) {
-    portIn_ = std::move(in);
-    portOut_ = std::move(out);
-  }
 
   uint16_t get(Reg r) const;
   void set(Reg r, uint16_t value);
@@ -44,9 +28,9 @@ public:
   void setCarry(bool on);
   void setZero(bool on);
 
-  uint8_t peek(uint32_t address) const;
+  uint8_t peek(uint32_t address) const { return memory_.read8(address); }
   uint16_t peekWord(uint32_t address) const { return peek(address) | peek(address + 1) << 8; }
-  void poke(uint32_t address, uint8_t value);
+  void poke(uint32_t address, uint8_t value) { memory_.write8(address, value); }
   void pokeWord(uint32_t address, uint16_t value);
   void read(uint32_t address, void* bytes, size_t count) const;
   void write(uint32_t address, const void* bytes, size_t count);
@@ -55,20 +39,9 @@ public:
   void push(uint16_t value);
   uint16_t pop();
 
-  // Runs from CS:IP until stop() (from any thread), a hook's stop or a
-  // fault; count 0: no instruction limit. Returns "" or the engine's error.
-  std::string run(uint64_t count);
-  void stop();
-
 private:
-  static void interruptHook(uc_struct*, uint32_t number, void* self);
-  static uint32_t portInHook(uc_struct*, uint32_t port, int size, void* self);
-  static void portOutHook(uc_struct*, uint32_t port, int size, uint32_t value, void* self);
-
-  uc_struct* uc_ = nullptr;
-  InterruptHandler interrupt_;
-  PortInHandler portIn_;
-  PortOutHandler portOut_;
+  cpu::Processor& processor_;
+  cpu::Memory& memory_;
 };
 
 }  // namespace runner

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "runner/cpu_registers.h"
+#include "runner/machine/registers.h"
 
 namespace runner {
 
@@ -16,6 +16,8 @@ public:
   virtual ~Clock() = default;
   // The BIOS tick count now (18.2 a second since midnight).
   virtual uint32_t ticks() = 0;
+  // The host's time in microseconds from any start: when slices are due.
+  virtual uint64_t microseconds() = 0;
   virtual std::tm localTime() = 0;
   // Waits (INT 15h/86h and the like); a test clock only moves on.
   virtual void wait(uint32_t microseconds) = 0;
@@ -33,6 +35,9 @@ public:
   // now, or (ended()) none ever. Waits at most waitMilliseconds.
   virtual std::optional<uint16_t> next(int waitMilliseconds) = 0;
   virtual bool ended() const = 0;
+  // False for a host that cannot block (a browser): a wait for a key that
+  // has not come ends the run as "waiting for a key", to be resumed.
+  virtual bool canWait() const { return true; }
   // The program reads the keyboard: a terminal gives its keys one by one
   // from now on, and the host no longer echoes them.
   virtual void takeKeys() {}
@@ -98,14 +103,23 @@ public:
   virtual void note(std::string_view message) = 0;
 };
 
+// Told of every instruction before it runs (kcrun's --trace=cpu).
+class InstructionObserver {
+public:
+  virtual ~InstructionObserver() = default;
+  // One line: CS:IP, the bytes, the disassembly and the registers.
+  virtual void instruction(std::string_view line) = 0;
+};
+
 struct Host {
   Clock& clock;
   Input& input;
   Output& output;
   Mouse& mouse;
-  Screen* screen = nullptr;          // none: nothing is drawn
-  Ports* ports = nullptr;            // none: writes are dropped
-  CallObserver* observer = nullptr;  // none: calls are not reported
+  Screen* screen = nullptr;                     // none: nothing is drawn
+  Ports* ports = nullptr;                       // none: writes are dropped
+  CallObserver* observer = nullptr;             // none: calls are not reported
+  InstructionObserver* instructions = nullptr;  // none: instructions are not reported
 };
 
 }  // namespace runner

@@ -1,20 +1,15 @@
-#include "runner/machine.h"
+#include "runner/machine/machine.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <thread>
 
-#include "runner/memory_map.h"
-#include "runner/services.h"
+#include "runner/machine/command_tail.h"
+#include "runner/machine/memory_map.h"
 
 namespace runner {
 
 namespace {
 
-constexpr uint16_t interruptFlag = 0x0200, trapFlag = 0x0100;
-constexpr auto sliceLength = std::chrono::milliseconds(16);
+constexpr uint8_t breakpointOpcode = 0xCC;
 
 }  // namespace
 
@@ -38,15 +33,12 @@ std::string describeRegisters(const Registers& r) {
   return text;
 }
 
-Machine::Machine(Host& host, RunOptions options)
-    : host_(host),
-      options_(std::move(options)),
-      files_(options_.root),
-      memory_(programSegment, memoryTop),
-      video_(cpu_),
-      console_(*this) {
-  video_.attach(host_.screen);
-}
+Machine::Machine(Host& host, RunOptions options) : host_(host), options_(std::move(options)) {}
+
+ServiceLayer::ServiceLayer(Machine& machine) : machine_(machine) { machine.attach(*this); }
+Cpu& ServiceLayer::cpu() { return machine_.cpu(); }
+Host& ServiceLayer::host() { return machine_.host(); }
+void ServiceLayer::fault(const std::string& what) { machine_.fault(what); }
 
 std::string Machine::checkProgramSize(size_t size) {
   if (size == 0) return "the file is empty";
@@ -55,28 +47,17 @@ std::string Machine::checkProgramSize(size_t size) {
   return {};
 }
 
+// The default stubs in a segment of INT 3 bytes: a program that runs into
+// it anywhere else stops at once, where it landed.
 void Machine::writeVectors() {
+  const std::vector<uint8_t> fill(0x10000, breakpointOpcode);
+  cpu_.write(linearOf(stubSegment, 0), fill.data(), fill.size());
   for (unsigned n = 0; n < 256; ++n) {
     const uint8_t stub[] = {0xCD, static_cast<uint8_t>(n), 0xCF};  // INT n; IRET
     cpu_.write(linearOf(stubSegment, stubOffset(n)), stub, sizeof stub);
     cpu_.pokeWord(n * 4, stubOffset(n));
     cpu_.pokeWord(n * 4 + 2, stubSegment);
   }
-  const uint8_t mouseReturn[] = {0xCD, 0x33};
-  cpu_.write(linearOf(stubSegment, mouseReturnOffset), mouseReturn, sizeof mouseReturn);
-}
-
-void Machine::writeBiosData() {
-  cpu_.pokeWord(bdaAddress(bda::equipment), 0x0021);  // 80x25 colour, a keyboard
-  cpu_.pokeWord(bdaAddress(bda::memoryKilobytes), 640);
-  cpu_.pokeWord(bdaAddress(bda::keyHead), bda::keyBufferStart);
-  cpu_.pokeWord(bdaAddress(bda::keyTail), bda::keyBufferStart);
-  cpu_.pokeWord(bdaAddress(bda::bufferStartPointer), bda::keyBufferStart);
-  cpu_.pokeWord(bdaAddress(bda::bufferEndPointer), bda::keyBufferEnd);
-  cpu_.pokeWord(bdaAddress(bda::crtcPort), 0x3D4);
-  lastTicks_ = host_.clock.ticks();
-  cpu_.write(bdaAddress(bda::tickCount), &lastTicks_, 4);
-  video_.reset();
 }
 
 // INT 20h at 0, the top of memory at 2, the command tail at 80h.
@@ -91,7 +72,9 @@ void Machine::writeProgramSegmentPrefix() {
 
 void Machine::load(const std::vector<uint8_t>& program) {
   writeVectors();
-  writeBiosData();
+  lastTicks_ = host_.clock.ticks();
+  cpu_.write(bdaAddress(bda::tickCount), &lastTicks_, 4);
+  for (ServiceLayer* layer : layers_) layer->load();
   writeProgramSegmentPrefix();
   cpu_.write(linearOf(programSegment, 0x100), program.data(), program.size());
   for (Reg r : {Reg::cs, Reg::ds, Reg::es, Reg::ss}) cpu_.set(r, programSegment);
@@ -99,9 +82,7 @@ void Machine::load(const std::vector<uint8_t>& program) {
   cpu_.pokeWord(linearOf(programSegment, 0xFFFE), 0);
   cpu_.set(Reg::ip, 0x100);
   cpu_.set(Reg::flags, 0x0202);
-  setDta(programSegment, 0x80);
-  cpu_.onInterrupt([this](uint8_t n) { interrupt(n); });
-  cpu_.onPorts([this](uint16_t port) { return portIn(port); }, [this](uint16_t port, uint8_t v) { portOut(port, v); });
+  lastSlice_ = host_.clock.microseconds();
 }
 
 bool Machine::vectorIsDefault(uint8_t vector) const {
@@ -113,20 +94,20 @@ void Machine::enterHandler(uint8_t vector, uint16_t returnIp) {
   cpu_.push(flags);
   cpu_.push(cpu_.get(Reg::cs));
   cpu_.push(returnIp);
-  cpu_.set(Reg::flags, flags & ~(interruptFlag | trapFlag));
+  cpu_.set(Reg::flags, flags & ~(cpu::flag::interrupt | cpu::flag::trap));
   cpu_.set(Reg::cs, cpu_.peekWord(vector * 4 + 2));
   cpu_.set(Reg::ip, cpu_.peekWord(vector * 4));
 }
 
+// The first end counts.
+void Machine::finish(Stop stop, uint8_t exitCode, const std::string& message) {
+  if (ended_) return;
+  ended_ = true;
+  outcome_ = {stop, exitCode, message, cpu_.registers()};
+}
+
 void Machine::end(Stop stop, uint8_t exitCode, const std::string& message) {
-  if (!ended_) {
-    ended_ = true;
-    outcome_.stop = stop;
-    outcome_.exitCode = exitCode;
-    outcome_.message = message;
-    outcome_.registers = cpu_.registers();
-  }
-  cpu_.stop();
+  finish(stop, exitCode, message);
   throw ServiceExit{};
 }
 
@@ -136,35 +117,58 @@ std::string Machine::serviceAddress() const {
 
 void Machine::fault(const std::string& what) { end(Stop::fault, 0, what + " at " + serviceAddress()); }
 
-// INT n from the program: its own handler when it set one; the default
+// INT n from the program (instructionIp: where its INT stands, or the
+// faulting instruction): its own handler when it set one; the default
 // stubs (and INT n inside them, reached by a handler chaining on) are
-// served here. A CPU fault leaves IP at the instruction, INT n past it.
-void Machine::interrupt(uint8_t number) {
+// served here. Anything else in the stubs' segment is a jump into it.
+void Machine::interrupt(uint8_t number, uint16_t instructionIp) {
   const uint16_t ip = cpu_.get(Reg::ip);
-  const bool exception = number == 0 && cpu_.peek(linearOf(cpu_.get(Reg::cs), ip)) != 0xCD;
-  faultIp_ = exception ? ip : static_cast<uint16_t>(ip - 2);
+  faultIp_ = instructionIp;
   try {
-    if (cpu_.get(Reg::cs) == stubSegment && ip == mouseReturnOffset + 2) return returnFromMouseHandler(*this);
-    if (cpu_.get(Reg::cs) != stubSegment && !vectorIsDefault(number)) {
-      enterHandler(number, ip);
-      return;
+    if (cpu_.get(Reg::cs) == stubSegment) {
+      for (const Return& r : returns_)
+        if (instructionIp == r.offset) return r.service();
+      if (!isStubEntry(instructionIp, number)) fault("a jump into the BIOS's stubs");
+    } else if (!vectorIsDefault(number)) {
+      return enterHandler(number, ip);
     }
     serve(number);
   } catch (const ServiceExit&) {
   }
 }
 
-void Machine::callMouseHandlerAgainAfter() {
+// The INT n of vector n's stub, or of a return stub: the bytes CD n there.
+bool Machine::isStubEntry(uint16_t ip, uint8_t number) const {
+  const uint32_t at = linearOf(stubSegment, ip);
+  return cpu_.peek(at) == 0xCD && cpu_.peek(at + 1) == number;
+}
+
+void Machine::callHandlersAgainAfter() {
   const uint16_t ip = cpu_.get(Reg::ip);
   cpu_.set(Reg::ip, faultIp_);
-  if (!callMouseHandler(*this)) return cpu_.set(Reg::ip, ip);
+  for (ServiceLayer* layer : layers_) {
+    if (layer->interruptWait()) {
+      repeatAt_ = linearOf(cpu_.get(Reg::cs), faultIp_);
+      throw ServiceExit{};
+    }
+  }
+  cpu_.set(Reg::ip, ip);
+}
+
+void Machine::waitForKey() {
+  cpu_.set(Reg::ip, faultIp_);
+  repeatAt_ = linearOf(cpu_.get(Reg::cs), faultIp_);
+  waiting_ = true;
   throw ServiceExit{};
 }
 
 void Machine::serve(uint8_t number) {
-  console_.beginCall();
+  repeating_ = repeatAt_ == linearOf(cpu_.get(Reg::cs), faultIp_);
+  repeatAt_.reset();
+  for (ServiceLayer* layer : layers_) layer->beginCall();
   if (host_.observer) host_.observer->call(number, cpu_.registers());
-  serveInterrupt(*this, number);
+  if (!services_[number]) fault("INT " + hex2(number) + " is not served");
+  services_[number]();
 }
 
 void Machine::setTicks(uint32_t ticks) {
@@ -175,92 +179,29 @@ void Machine::setTicks(uint32_t ticks) {
   cpu_.poke(bdaAddress(bda::midnightFlag), 0);
 }
 
+// The ticks that passed are owed to the program's INT 1Ch handler, a
+// second's worth at most, when it had the vector at the last look already
+// (a tick seen together with a new handler may have come before it);
+// Ctrl-C three times ends the run.
 void Machine::keepTime() {
   uint32_t ticks = (host_.clock.ticks() + tickShift_) % ticksPerDay;
+  const bool handler = !vectorIsDefault(0x1C);
   if (ticks < lastTicks_) cpu_.poke(bdaAddress(bda::midnightFlag), 1);
-  if (ticks != lastTicks_) cpu_.write(bdaAddress(bda::tickCount), &ticks, 4);
+  if (ticks != lastTicks_) {
+    cpu_.write(bdaAddress(bda::tickCount), &ticks, 4);
+    if (handler && handlerAtLastLook_)
+      ticksOwed_ = std::min<uint32_t>(ticksOwed_ + (ticks + ticksPerDay - lastTicks_) % ticksPerDay, 18);
+  }
   lastTicks_ = ticks;
-  console_.pumpKeys();
-  if (host_.input.stopRequested()) {
-    try {
-      end(Stop::userStop, 0, "stopped by Ctrl-C pressed three times");
-    } catch (const ServiceExit&) {
-    }
-  }
+  handlerAtLastLook_ = handler;
+  for (ServiceLayer* layer : layers_) layer->keepTime();
+  if (host_.input.stopRequested()) end(Stop::userStop, 0, "stopped by Ctrl-C pressed three times");
 }
 
-// Between slices: time, keys, the screen, and the program's INT 1Ch when
-// the tick moved and interrupts are on.
-void Machine::slice() {
-  uint32_t before = lastTicks_;
-  keepTime();
-  if (ended_) return;
-  video_.noticeDirectWrites();
-  if (host_.screen) host_.screen->refresh(video_, false);
-  if (lastTicks_ != before && !vectorIsDefault(0x1C) && (cpu_.get(Reg::flags) & interruptFlag))
-    enterHandler(0x1C, cpu_.get(Reg::ip));
-  callMouseHandler(*this);
-}
-
-// An engine error not caused by a service ends the run as a fault at the instruction.
-void Machine::runCpu(uint64_t count) {
-  std::string error = cpu_.run(count);
-  if (error.empty() || ended_) return;
-  faultIp_ = cpu_.get(Reg::ip);
-  try {
-    fault(error);
-  } catch (const ServiceExit&) {
-  }
-}
-
-void Machine::runSlices() {
-  std::mutex mutex;
-  std::condition_variable wake;
-  bool done = false;
-  std::thread timer([&] {
-    std::unique_lock lock(mutex);
-    while (!wake.wait_for(lock, sliceLength, [&] { return done; })) {
-      cpu_.stop();
-    }
-  });
-  while (!ended_) {
-    runCpu(0);
-    if (!ended_) slice();
-  }
-  {
-    std::lock_guard lock(mutex);
-    done = true;
-  }
-  wake.notify_one();
-  timer.join();
-}
-
-Outcome Machine::run(const std::vector<uint8_t>& program) {
-  if (!cpu_.ready()) return {Stop::fault, 0, "the x86 engine cannot start", {}};
-  load(program);
-  if (options_.timeSlices && options_.maxInstructions == 0) {
-    runSlices();
-  } else {
-    runCpu(options_.maxInstructions);
-    if (!ended_)
-      outcome_ = {Stop::instructionLimit,
-                  0,
-                  "no exit within " + std::to_string(options_.maxInstructions) + " instructions",
-                  {}};
-  }
-  video_.noticeDirectWrites();
-  if (outcome_.stop == Stop::instructionLimit) outcome_.registers = cpu_.registers();
-  return outcome_;
-}
-
-// 3DAh: the retrace bit toggles at each read, so waiting loops end; 60h:
-// the last key's scan code.
+// The ports the layers answer; 61h the speaker's; nothing else is there.
 uint8_t Machine::portIn(uint16_t port) {
-  if (port == 0x3DA) {
-    retraceBit_ = !retraceBit_;
-    return retraceBit_ ? 0x09 : 0x00;
-  }
-  if (port == 0x60) return console_.lastScanCode();
+  for (ServiceLayer* layer : layers_)
+    if (auto value = layer->portIn(port)) return *value;
   if (port == 0x61) return 0x20;
   return 0xFF;
 }

@@ -1,31 +1,31 @@
-// The DOS machine: a .COM program loaded after its PSP in the engine's
-// megabyte, with the vector table, the BIOS data area and video memory kept
-// where DOS and the BIOS keep them. Interrupts go through the vector table:
-// a vector still at its default stub is served here, one the program set is
-// entered as the CPU would. Everything that differs between a test and a
-// real run comes from the host.
+// The machine: a .COM program loaded after its PSP in the megabyte, with the
+// vector table and the default stubs at F000h, the clock's ticks and the
+// run loop. Interrupts go through the vector table: a vector still at its
+// default stub is served from the table of services, one the program set
+// is entered as the processor would. Everything that differs between a
+// test and a real run comes from the host.
 #pragma once
+#include <array>
 #include <cstdint>
-#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "runner/console.h"
-#include "runner/cpu.h"
-#include "runner/dos_files.h"
-#include "runner/dos_memory.h"
-#include "runner/file_search.h"
-#include "runner/machine_host.h"
-#include "runner/memory_map.h"
-#include "runner/mouse_driver.h"
-#include "runner/video.h"
+#include "runner/cpu/memory.h"
+#include "runner/cpu/processor.h"
+#include "runner/machine/cpu.h"
+#include "runner/machine/host.h"
+#include "runner/machine/memory_map.h"
+#include "runner/machine/services.h"
 
 namespace runner {
 
 // How a run ended.
 // DOS itself ends a program at a divide overflow and at Ctrl-C (the
 // default INT 23h); kcrun tells those ends apart from an exit.
-enum class Stop { exited, divideOverflow, breakAbort, fault, inputEnded, userStop, instructionLimit };
+// waitingForKey is no end: a host that cannot block resumes the run.
+enum class Stop { exited, divideOverflow, breakAbort, fault, inputEnded, userStop, instructionLimit, waitingForKey };
 
 struct Outcome {
   Stop stop = Stop::fault;
@@ -35,7 +35,6 @@ struct Outcome {
 };
 
 struct RunOptions {
-  std::filesystem::path root;          // drive C:, the program's directory
   std::vector<std::string> arguments;  // the command tail's words
   uint64_t maxInstructions = 0;        // 0: no limit
   bool timeSlices = true;              // return to the host every 16 ms
@@ -45,6 +44,9 @@ struct RunOptions {
 // handed control to a program's handler. Never leaves Machine::interrupt.
 struct ServiceExit {};
 
+// What a vector's default stub does when the program calls it.
+using Service = std::function<void()>;
+
 class Machine {
 public:
   Machine(Host& host, RunOptions options);
@@ -53,30 +55,22 @@ public:
 
   // Why a program of size bytes cannot be run ("" when it can).
   static std::string checkProgramSize(size_t size);
+  // Loads the program and runs it until it ends or waits for a key.
   Outcome run(const std::vector<uint8_t>& program);
+  // Goes on after a run that returned waitingForKey: the call is made again.
+  Outcome resume();
 
-  // For the services.
+  // The table of services: what INT vector does while its vector is the default.
+  void offer(uint8_t vector, Service service) { services_[vector] = std::move(service); }
+  // A far return to F000:offset (an INT there) comes back to service.
+  void offerReturn(uint16_t offset, Service service) { returns_.push_back({offset, std::move(service)}); }
+  // A layer to tell of the run's moments (ServiceLayer attaches itself).
+  void attach(ServiceLayer& layer) { layers_.push_back(&layer); }
+
   Cpu& cpu() { return cpu_; }
   Host& host() { return host_; }
-  DosFiles& files() { return files_; }
-  DosMemory& memory() { return memory_; }
-  FileSearch& search() { return search_; }
-  Video& video() { return video_; }
-  Console& console() { return console_; }
-  MouseDriver& mouseDriver() { return mouseDriver_; }
-  uint32_t dta() const { return linearOf(dtaSegment_, dtaOffset_); }
-  uint16_t dtaSegment() const { return dtaSegment_; }
-  uint16_t dtaOffset() const { return dtaOffset_; }
-  void setDta(uint16_t segment, uint16_t offset) {
-    dtaSegment_ = segment;
-    dtaOffset_ = offset;
-  }
   uint16_t serviceIp() const { return faultIp_; }  // of the INT being served
   std::string serviceAddress() const;              // its CS:IP, "1000:0102"
-  void setLastExitCode(uint8_t code) { lastExitCode_ = code; }
-  uint8_t lastExitCode() const { return lastExitCode_; }
-  bool breakChecking() const { return breakChecking_; }
-  void setBreakChecking(bool on) { breakChecking_ = on; }
 
   // Ends the run (the program's exit, or kcrun's own reasons) and leaves the service.
   [[noreturn]] void end(Stop stop, uint8_t exitCode, const std::string& message = "");
@@ -85,45 +79,75 @@ public:
   // Enters the program's handler of vector as INT does, to return to CS:returnIp.
   void enterHandler(uint8_t vector, uint16_t returnIp);
   bool vectorIsDefault(uint8_t vector) const;
-  // In a wait: the mouse's event handler, when due, is entered with the call
-  // to be made again after it, and the service is left.
-  void callMouseHandlerAgainAfter();
+  // In a wait: a layer's handler, when due, is entered with the call to be
+  // made again after it, and the service is left.
+  void callHandlersAgainAfter();
+  // In a wait for a key on a host that cannot block: the run returns, and
+  // the call is made again when it resumes.
+  [[noreturn]] void waitForKey();
+  // The call being served is one made again after a wait left it.
+  bool repeatingCall() const { return repeating_; }
   // Keeps the tick count and the keys current; called in waits and slices.
   void keepTime();
   uint32_t ticks() const { return lastTicks_; }
   void setTicks(uint32_t ticks);  // INT 1Ah 01h: the count goes on from there
 
 private:
+  struct Return {
+    uint16_t offset;
+    Service service;
+  };
+
+  // The port bus the processor reaches: the layers' ports and the host's.
+  class Bus : public cpu::PortBus {
+  public:
+    explicit Bus(Machine& machine) : machine_(machine) {}
+    uint8_t in8(uint16_t port) override { return machine_.portIn(port); }
+    void out8(uint16_t port, uint8_t value) override { machine_.portOut(port, value); }
+
+  private:
+    Machine& machine_;
+  };
+
   void load(const std::vector<uint8_t>& program);
   void writeVectors();
-  void writeBiosData();
   void writeProgramSegmentPrefix();
-  void interrupt(uint8_t number);
+  void finish(Stop stop, uint8_t exitCode, const std::string& message);
+  void runUntilStop();
+  cpu::Stop runBudget();
+  cpu::Stop traceStep();
+  void act(const cpu::Stop& stop);
+  void interrupt(uint8_t number, uint16_t instructionIp);
+  bool isStubEntry(uint16_t ip, uint8_t number) const;
   void serve(uint8_t number);
+  void faultAtInstruction(const std::string& what, const std::string& kind);
+  void waitForTick();
+  void sliceWhenDue();
   void slice();
-  void runCpu(uint64_t count);
-  void runSlices();
+  void deliverTick();
   uint8_t portIn(uint16_t port);
   void portOut(uint16_t port, uint8_t value);
 
   Host& host_;
   RunOptions options_;
-  Cpu cpu_;
-  DosFiles files_;
-  DosMemory memory_;
-  FileSearch search_;
-  Video video_;
-  Console console_;
-  MouseDriver mouseDriver_;
-  uint16_t dtaSegment_ = 0, dtaOffset_ = 0;
-  uint8_t lastExitCode_ = 0;
-  bool breakChecking_ = false;
+  cpu::Memory memory_;
+  Bus ports_{*this};
+  cpu::Processor processor_{memory_, ports_};
+  Cpu cpu_{processor_, memory_};
+  std::array<Service, 256> services_;
+  std::vector<Return> returns_;
+  std::vector<ServiceLayer*> layers_;
   bool ended_ = false;
+  bool waiting_ = false;  // a wait for a key returned the run
   Outcome outcome_;
-  uint16_t faultIp_ = 0;  // the IP of the INT being served
-  bool retraceBit_ = false;
+  uint64_t lastSlice_ = 0;            // host microseconds
+  uint16_t faultIp_ = 0;              // the IP of the INT being served
+  std::optional<uint32_t> repeatAt_;  // the linear address of the INT a wait left
+  bool repeating_ = false;
   uint32_t lastTicks_ = 0;
-  uint32_t tickShift_ = 0;  // what 1Ah 01h added to the clock's count
+  uint32_t tickShift_ = 0;          // what 1Ah 01h added to the clock's count
+  uint32_t ticksOwed_ = 0;          // ticks whose INT 1Ch the program's handler has not had
+  bool handlerAtLastLook_ = false;  // the program's INT 1Ch was set when the ticks were read last
   std::vector<uint16_t> unknownPorts_;
 };
 

@@ -1,40 +1,76 @@
-// The interrupts served when their vector is still the default: the table
-// of interrupts and, per interrupt, the functions offered.
+// The services of the BIOS, the mouse driver and DOS as the machine sees
+// them: layers that offer their interrupts in the machine's table and hear
+// of the moments of a run. The machine knows none of them by name.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
-#include <vector>
+#include <type_traits>
 
-#include "runner/cpu.h"
+#include "runner/machine/cpu.h"
+#include "runner/machine/host.h"
 
 namespace runner {
 
 class Machine;
 
-// One row of a table of interrupts or of an interrupt's functions.
-struct ServiceFunction {
-  uint8_t number;
-  void (*serve)(Machine&);
+class ServiceLayer {
+public:
+  explicit ServiceLayer(Machine& machine);
+  virtual ~ServiceLayer() = default;
+  ServiceLayer(const ServiceLayer&) = delete;
+  ServiceLayer& operator=(const ServiceLayer&) = delete;
+
+  Machine& machine() { return machine_; }
+  Cpu& cpu();
+  Host& host();
+  // A fault naming what at the CS:IP of the call being served.
+  [[noreturn]] void fault(const std::string& what);
+
+  // The program is loaded: the layer sets up its part of memory.
+  virtual void load() {}
+  // A call of one of the table's services begins.
+  virtual void beginCall() {}
+  // In waits and between slices: typed keys are taken in.
+  virtual void keepTime() {}
+  // Between slices: the screen, the event handlers.
+  virtual void slice() {}
+  // In a wait for a key: true when the layer entered a handler of the
+  // program, after which the call is made again.
+  virtual bool interruptWait() { return false; }
+  // A port the layer answers.
+  virtual std::optional<uint8_t> portIn(uint16_t) { return std::nullopt; }
+  // The run has ended.
+  virtual void runEnded() {}
+
+protected:
+  Machine& machine_;
 };
 
 // A register of the call being served.
-uint16_t reg(Machine& machine, Reg r);
+template <typename Layer>
+uint16_t reg(Layer& layer, Reg r) {
+  return layer.cpu().get(r);
+}
+
+// One row of a layer's table of functions.
+template <typename Layer>
+struct ServiceFunction {
+  uint8_t number;
+  void (*serve)(Layer&);
+};
 
 // Serves the row for number; false when the table has none.
-bool serveFrom(Machine& machine, std::span<const ServiceFunction> table, uint8_t number);
-
-// Serves INT number; one not offered is a fault naming it.
-void serveInterrupt(Machine& machine, uint8_t number);
-void serveDos(Machine& machine);
-void serveVideo(Machine& machine);
-void serveKeyboard(Machine& machine);
-void serveMouse(Machine& machine);
-void serveClock(Machine& machine);
-void serveSystem(Machine& machine);
-
-// The command tail at 80h: a blank and the words joined by blanks, Polish
-// letters of UTF-8 as Mazowia bytes, cut to 126 characters, then a CR.
-std::string commandTail(const std::vector<std::string>& arguments);
+template <typename Layer>
+bool serveFrom(Layer& layer, std::span<const ServiceFunction<std::type_identity_t<Layer>>> table, uint8_t number) {
+  for (const auto& entry : table) {
+    if (entry.number == number) {
+      entry.serve(layer);
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace runner

@@ -1,12 +1,11 @@
 // INT 33h: the mouse driver, on the state the host reports, in pixels of
 // the 640x200 text grid.
-#include "runner/mouse_driver.h"
+#include "runner/mouse/mouse_driver.h"
 
 #include <algorithm>
 
-#include "runner/machine.h"
-#include "runner/memory_map.h"
-#include "runner/services.h"
+#include "runner/machine/machine.h"
+#include "runner/machine/memory_map.h"
 
 namespace runner {
 
@@ -91,13 +90,13 @@ uint16_t MouseDriver::newEvents(const Mouse::State& state) {
 // The handler is called far: AX the conditions, BX the buttons, CX and DX
 // the position, SI and DI the motion counters; it returns to the driver's
 // stub, which puts every register back.
-bool callMouseHandler(Machine& m) {
-  MouseDriver& driver = m.mouseDriver();
+bool MouseService::callHandler() {
+  MouseDriver& driver = driver_;
   if (driver.interrupted) return false;
-  const Mouse::State s = m.host().mouse.state();
+  const Mouse::State s = host().mouse.state();
   const uint16_t events = driver.newEvents(s);
   if (events == 0) return false;
-  Cpu& cpu = m.cpu();
+  Cpu& cpu = this->cpu();
   driver.interrupted = cpu.registers();
   cpu.set(Reg::ax, events);
   cpu.set(Reg::bx, s.buttons);
@@ -112,36 +111,35 @@ bool callMouseHandler(Machine& m) {
   return true;
 }
 
-void returnFromMouseHandler(Machine& m) {
-  MouseDriver& driver = m.mouseDriver();
-  if (!driver.interrupted) return m.fault("a return to the mouse driver without a call");
-  m.cpu().setRegisters(*driver.interrupted);
-  driver.interrupted.reset();
+void MouseService::returnFromHandler() {
+  if (!driver_.interrupted) return fault("a return to the mouse driver without a call");
+  cpu().setRegisters(*driver_.interrupted);
+  driver_.interrupted.reset();
 }
 
 namespace {
 
-void reset(Machine& m) {
+void reset(MouseService& m) {
   m.mouseDriver().reset();
   m.cpu().set(Reg::ax, 0xFFFF);  // a driver is there
   m.cpu().set(Reg::bx, 3);       // with three buttons
   m.video().engage();
 }
 
-void show(Machine& m) { m.video().engage(); }
-void leaveAsItIs(Machine&) {}  // hide, cursor shapes, the mickey ratio
+void show(MouseService& m) { m.video().engage(); }
+void leaveAsItIs(MouseService&) {}  // hide, cursor shapes, the mickey ratio
 
-void position(Machine& m) {
+void position(MouseService& m) {
   Mouse::State s = m.host().mouse.state();
   m.cpu().set(Reg::bx, m.mouseDriver().buttons(s));
   m.cpu().set(Reg::cx, m.mouseDriver().x(s));
   m.cpu().set(Reg::dx, m.mouseDriver().y(s));
 }
 
-void place(Machine& m) { m.mouseDriver().place(m.host().mouse.state(), reg(m, Reg::cx), reg(m, Reg::dx)); }  // 04h
+void place(MouseService& m) { m.mouseDriver().place(m.host().mouse.state(), reg(m, Reg::cx), reg(m, Reg::dx)); }  // 04h
 
 // 05h and 06h: the buttons now, the count since the last call, where the last one was.
-void buttonCount(Machine& m, bool presses) {
+void buttonCount(MouseService& m, bool presses) {
   Mouse::State s = m.host().mouse.state();
   const uint16_t button = std::min<uint16_t>(reg(m, Reg::bx), 2);
   const Mouse::Button& b = s.button[button];
@@ -151,23 +149,23 @@ void buttonCount(Machine& m, bool presses) {
   m.cpu().set(Reg::dx, m.mouseDriver().clampY(presses ? b.pressY : b.releaseY));
 }
 
-void presses(Machine& m) { buttonCount(m, true); }
-void releases(Machine& m) { buttonCount(m, false); }
-void horizontalRange(Machine& m) { m.mouseDriver().setRange(true, reg(m, Reg::cx), reg(m, Reg::dx)); }
-void verticalRange(Machine& m) { m.mouseDriver().setRange(false, reg(m, Reg::cx), reg(m, Reg::dx)); }
+void presses(MouseService& m) { buttonCount(m, true); }
+void releases(MouseService& m) { buttonCount(m, false); }
+void horizontalRange(MouseService& m) { m.mouseDriver().setRange(true, reg(m, Reg::cx), reg(m, Reg::dx)); }
+void verticalRange(MouseService& m) { m.mouseDriver().setRange(false, reg(m, Reg::cx), reg(m, Reg::dx)); }
 
-void motion(Machine& m) {
+void motion(MouseService& m) {
   int16_t dx = 0, dy = 0;
   m.mouseDriver().motion(m.host().mouse.state(), dx, dy);
   m.cpu().set(Reg::cx, static_cast<uint16_t>(dx));
   m.cpu().set(Reg::dx, static_cast<uint16_t>(dy));
 }
 
-void setHandler(Machine& m) {  // 0Ch: CX the mask, ES:DX the handler
+void setHandler(MouseService& m) {  // 0Ch: CX the mask, ES:DX the handler
   m.mouseDriver().setHandler(m.host().mouse.state(), reg(m, Reg::cx), reg(m, Reg::es), reg(m, Reg::dx));
 }
 
-constexpr ServiceFunction mouseFunctions[] = {
+constexpr ServiceFunction<MouseService> mouseFunctions[] = {
     // clang-format off
     {0x00, reset},         {0x01, show},          {0x02, leaveAsItIs}, {0x03, position},
     {0x04, place},         {0x05, presses},       {0x06, releases},    {0x07, horizontalRange},
@@ -176,11 +174,23 @@ constexpr ServiceFunction mouseFunctions[] = {
     // clang-format on
 };
 
-}  // namespace
-
-void serveMouse(Machine& m) {
+void serveMouse(MouseService& m) {
   uint8_t function = static_cast<uint8_t>(reg(m, Reg::ax));
   if (!serveFrom(m, mouseFunctions, function)) m.fault("INT 33h function " + hex2(function) + " is not served");
+}
+
+}  // namespace
+
+MouseService::MouseService(Machine& machine, Video& video) : ServiceLayer(machine), video_(video) {
+  machine.offer(0x33, [this] { serveMouse(*this); });
+  machine.offerReturn(mouseReturnOffset, [this] { returnFromHandler(); });
+}
+
+// The driver's stub the handler returns to far: INT 33h there comes back
+// to the driver, not to the program's vector.
+void MouseService::load() {
+  const uint8_t stub[] = {0xCD, 0x33};
+  cpu().write(linearOf(stubSegment, mouseReturnOffset), stub, sizeof stub);
 }
 
 }  // namespace runner

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "runner/cpu_registers.h"
-#include "runner/machine_host.h"
+#include "runner/bios/video.h"
+#include "runner/machine/host.h"
+#include "runner/machine/registers.h"
+#include "runner/machine/services.h"
 
 namespace runner {
-
-class Machine;
 
 // The conditions of the event handler's mask and of AX when it is called.
 namespace mouse_event {
@@ -57,11 +57,27 @@ private:
   Mouse::State handlerSeen_;
 };
 
-// Calls the program's event handler when its conditions were met, as the
+// INT 33h in the machine's table, and the event handler called as the
 // driver does from the mouse's interrupt: between slices, and in a wait
-// for a key, which is made again once the handler returns. True: called.
-bool callMouseHandler(Machine& machine);
-// The handler returned to the driver's stub: the program goes on as it was.
-void returnFromMouseHandler(Machine& machine);
+// for a key, which is made again once the handler returns.
+class MouseService : public ServiceLayer {
+public:
+  MouseService(Machine& machine, Video& video);
+  MouseDriver& mouseDriver() { return driver_; }
+  Video& video() { return video_; }
+
+  void load() override;
+  void slice() override { callHandler(); }
+  bool interruptWait() override { return callHandler(); }
+
+private:
+  // Calls the handler when its conditions were met; true: called.
+  bool callHandler();
+  // The handler returned to the driver's stub: the program goes on as it was.
+  void returnFromHandler();
+
+  Video& video_;
+  MouseDriver driver_;
+};
 
 }  // namespace runner

@@ -182,5 +182,84 @@ TEST(DosMachine, BiosAndMouseCallsAreRecordedAndTheMouseAnswers) {
   EXPECT_EQ(result.registers.bx, 1);
 }
 
+// What the processor will not run ends the run with the instruction's
+// bytes and its CS:IP.
+TEST(DosMachine, InstructionsItCannotRunAreFaultsNamingTheirBytes) {
+  struct Case {
+    Bytes program;
+    std::string fault;
+  } cases[] = {
+      {{0x90, 0xD9, 0xEE}, "unsupported instruction D9 EE (x87) at 1000:0101"},  // nop; fldz
+      {{0x0F, 0x0B}, "illegal instruction 0F 0B at 1000:0100"},                  // ud2
+      {{0xFA, 0xF4}, "HLT with interrupts off at 1000:0101"},                    // cli; hlt
+      {{0xEA, 0x00, 0x00, 0x00, 0xF0}, "a jump into the BIOS's stubs at F000:0000"},
+  };
+  for (const auto& c : cases) {
+    DosMachine machine;
+    auto result = machine.run(c.program);
+    EXPECT_EQ(result.stop, runner::Stop::fault);
+    EXPECT_EQ(result.fault, c.fault);
+  }
+}
+
+// HLT with interrupts on sleeps until the next tick and goes on.
+TEST(DosMachine, HltWaitsForTheNextTick) {
+  DosMachine machine;
+  // sti; hlt; mov ax,4C07h; int 21h
+  auto result = machine.run({0xFB, 0xF4, 0xB8, 0x07, 0x4C, 0xCD, 0x21});
+  ASSERT_EQ(result.fault, "");
+  EXPECT_EQ(result.exitCode, 7);
+}
+
+// The handler of INT 1Ch runs at each tick while the program waits through
+// INT 1Ah: five ticks, five calls (as under a real DOS).
+TEST(DosMachine, TheTickHandlerRunsWhileTheProgramReadsTheClock) {
+  const Bytes program = {0xb8, 0x1c, 0x25, 0xba, 0x21, 0x01, 0xcd, 0x21, 0xfb, 0x30, 0xe4, 0xcd, 0x1a, 0x89,
+                         0xd6, 0x30, 0xe4, 0xcd, 0x1a, 0x29, 0xf2, 0x83, 0xfa, 0x05, 0x72, 0xf5, 0xa1, 0x27,
+                         0x01, 0xb4, 0x4c, 0xcd, 0x21, 0x2e, 0xff, 0x06, 0x27, 0x01, 0xcf, 0x00, 0x00};
+  for (uint32_t readsPerTick : {3u, 50u}) {
+    DosMachine machine;
+    machine.setTicksMoving(readsPerTick);
+    auto result = machine.run(program);
+    ASSERT_EQ(result.fault, "") << readsPerTick;
+    EXPECT_EQ(result.exitCode, 5) << readsPerTick;
+  }
+}
+
+// A host that cannot block gets the run back at each wait for a key; the
+// call is made again when it resumes, a typed line keeping what it has.
+TEST(DosMachine, ARunWaitingForAKeyReturnsAndResumes) {
+  DosMachine machine;
+  machine.setKeysWhenResumed();
+  machine.setInput("ab\r");
+  auto result = machine.run(lineInput);
+  ASSERT_EQ(result.fault, "");
+  EXPECT_EQ(result.pauses, 3);
+  EXPECT_EQ(result.output, "ab\r");
+  EXPECT_EQ(result.bytesAt(0x10C, 4),
+            "\x02"
+            "ab\r");
+
+  struct Case {
+    const char* what;
+    Bytes call;  // then mov ah,4Ch; int 21h: exits with the key
+  } cases[] = {
+      {"INT 16h 00h", {0xB4, 0x00, 0xCD, 0x16}},
+      {"0Ch then 08h keeps the key that came during the wait", {0xB8, 0x08, 0x0C, 0xCD, 0x21}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DosMachine keys;
+    keys.setKeysWhenResumed();
+    keys.setInput("k");
+    Bytes program = c.call;
+    program.insert(program.end(), {0xB4, 0x4C, 0xCD, 0x21});
+    result = keys.run(program);
+    ASSERT_EQ(result.fault, "");
+    EXPECT_EQ(result.pauses, 1);
+    EXPECT_EQ(result.exitCode, 'k');
+  }
+}
+
 }  // namespace
 }  // namespace runnertest

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,8 +35,10 @@ KcrunRun runKcrun(const std::vector<std::string>& args, const std::string& input
   KcrunRun run;
   if (posix_spawn(&child, KCRUN_PATH, &actions, nullptr, argv.data(), environ) == 0) {
     int status = 0;
-    waitpid(child, &status, 0);
+    struct rusage usage = {};
+    wait4(child, &status, 0, &usage);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.maxResidentKilobytes = usage.ru_maxrss;
   }
   posix_spawn_file_actions_destroy(&actions);
   if (stdoutPath.empty()) run.out = kolcantest::readWholeFile(out);

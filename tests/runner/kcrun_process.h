@@ -10,6 +10,8 @@ namespace runnertest {
 struct KcrunRun {
   int exitCode = -1;
   std::string out, err;
+  // The process's peak memory (at least the caller's own at the spawn).
+  long maxResidentKilobytes = 0;
 };
 
 // stdoutPath: where standard output goes instead of a file read back (/dev/full).

@@ -49,7 +49,7 @@ const Row rows[] = {
     {"06h at the end of piped input reports no key", {"P.COM"}, "\xB2\xFF\xB4\x06\xCD\x21\xB4\x4C\xCD\x21", "", 0, ""},
     {"a lone LF is read as CR", {"P.COM"}, echoThree, "a\nb", 'b', "", "a\rb", true},
     {"the LF of CR LF is a byte of its own", {"P.COM"}, echoThree, "a\r\nb", '\n', "", "a\r\n", true},
-    {"an illegal instruction", {"P.COM"}, "\x0F\x0B", "", 252, "illegal instruction at 1000:0100"},
+    {"an illegal instruction", {"P.COM"}, "\x0F\x0B", "", 252, "illegal instruction 0F 0B at 1000:0100"},
     {"a function not offered", {"P.COM"}, "\xB4\x7F\xCD\x21", "", 252, "INT 21h function 7Fh is not served at 1000:0102"},
     {"a fault shows the registers", {"P.COM"}, "\xBB\x34\x12\x0F\x0B", "", 252, "BX=1234"},
     {"--max-instructions stops a runaway program", {"--max-instructions", "1000", "P.COM"}, "\xEB\xFE", "", 255,
@@ -61,6 +61,9 @@ const Row rows[] = {
     {"a handler of INT 1Ch runs at each tick of the real clock",
      {"P.COM"}, "\xBA\x16\x01\xB8\x1C\x25\xCD\x21\x80\x3E\x1C\x01\x03\x72\xF9\xA0\x1C\x01\xB4\x4C\xCD\x21\x2E\xFE\x06\x1C\x01\xCF\x00"s,
      "", 3, ""},
+    {"a handler of INT 1Ch counts five ticks while the program waits through INT 1Ah", {"P.COM"},
+     "\xB8\x1C\x25\xBA\x21\x01\xCD\x21\xFB\x30\xE4\xCD\x1A\x89\xD6\x30\xE4\xCD\x1A\x29\xF2\x83\xFA\x05\x72\xF5\xA1\x27\x01\xB4\x4C\xCD\x21\x2E\xFF\x06\x27\x01\xCF\x00\x00"s,
+     "", 5, ""},
     {"a full disk under standard output is said once; the exit code stays the program's", {"P.COM"},
      "\xBA\x0C\x01\xB4\x09\xCD\x21\xB8\x07\x4C\xCD\x21Hi$"s, "", 7, "standard output cannot be written (No space left on device)",
      "", false, "/dev/full"},
@@ -110,6 +113,28 @@ TEST(Kcrun, OptionsRootDumpScreenAndTrace) {
   run = runKcrun({"--dump-screen", dump, "H.COM"}, "", directory.path());
   EXPECT_EQ(run.out, "Hi \x9E");
   EXPECT_EQ(kolcantest::readWholeFile(dump), "Hi \xC5\x9B\n" + std::string(24, '\n'));
+}
+
+// --max-instructions is exact: --trace=cpu shows that many instructions,
+// served INT 21h calls among them, and the output of those that ran.
+TEST(Kcrun, TheInstructionLimitIsExactAndTheCpuTraceShowsEachInstruction) {
+  kolcantest::TempDirectory directory("kcrun-test");
+  // mov dl,'x'; mov ah,2; int 21h; jmp back to the start
+  kolcantest::writeWholeFile(directory.path() / "P.COM", "\xB2x\xB4\x02\xCD\x21\xEB\xF8"s);
+  for (int limit : {1, 7, 1000}) {
+    SCOPED_TRACE(limit);
+    KcrunRun run =
+        runKcrun({"--trace=cpu", "--max-instructions", std::to_string(limit), "P.COM"}, "", directory.path());
+    EXPECT_EQ(run.exitCode, 255);
+    size_t lines = 0;
+    for (size_t at = run.err.find("1000:"); at != std::string::npos; at = run.err.find("\n1000:", at + 1)) ++lines;
+    EXPECT_EQ(lines, static_cast<size_t>(limit));
+    EXPECT_EQ(run.out, std::string(static_cast<size_t>(limit + 1) / 4, 'x'));  // the INT is the third of four
+  }
+  KcrunRun run = runKcrun({"--trace=cpu", "--max-instructions", "3", "P.COM"}, "", directory.path());
+  EXPECT_EQ(run.err.rfind("1000:0100  B2 78", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("int 0x21"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("AX=0200"), std::string::npos) << run.err;
 }
 
 TEST(Kcrun, HelpListsTheOwnExitCodesAndVersionTheRelease) {

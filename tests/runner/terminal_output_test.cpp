@@ -2,7 +2,7 @@
 // terminal's colour depth, and terminal keys turned into BIOS codes.
 #include <gtest/gtest.h>
 
-#include "runner/terminal_screen.h"
+#include "runner/host/terminal_screen.h"
 #include "tui/terminal/ansi_painter.h"
 #include "tui/terminal/key_decoder.h"
 

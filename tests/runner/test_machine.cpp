@@ -1,16 +1,28 @@
 #include "tests/runner/test_machine.h"
 
-#include "runner/console.h"
-#include "runner/memory_map.h"
+#include <chrono>
+
+#include "runner/bios/keyboard.h"
+#include "runner/dos/computer.h"
+#include "runner/machine/memory_map.h"
 
 namespace runnertest {
 
 namespace {
 
+// The host's microseconds are real ones (slices come as in kcrun); the
+// ticks move by the waits, and with readsPerTick by one every so many reads.
 class StillClock : public runner::Clock {
 public:
-  explicit StillClock(uint32_t ticks) : ticks_(ticks) {}
-  uint32_t ticks() override { return ticks_; }
+  StillClock(uint32_t ticks, uint32_t readsPerTick) : start_(ticks), readsPerTick_(readsPerTick) {}
+  uint32_t ticks() override {
+    if (readsPerTick_ && ++reads_ % readsPerTick_ == 0) ++moved_;
+    return start_ + moved_ + static_cast<uint32_t>(waited_ * 182 / 10'000'000);
+  }
+  uint64_t microseconds() override {
+    auto real = std::chrono::steady_clock::now() - began_;
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(real).count()) + waited_;
+  }
   std::tm localTime() override {
     std::tm t{};
     t.tm_year = 126;  // 2026-12-24 12:34:56, a Thursday
@@ -22,12 +34,13 @@ public:
     t.tm_sec = 56;
     return t;
   }
-  void wait(uint32_t microseconds) override {
-    ticks_ += static_cast<uint32_t>(uint64_t{microseconds} * 182 / 10'000'000);
-  }
+  void wait(uint32_t microseconds) override { waited_ += microseconds; }
 
 private:
-  uint32_t ticks_;
+  uint32_t start_, readsPerTick_;
+  uint32_t reads_ = 0, moved_ = 0;
+  uint64_t waited_ = 0;
+  std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
 };
 
 class ScriptInput : public runner::Input {
@@ -39,17 +52,24 @@ public:
         redirected_(redirected),
         looksBeforeKeys_(late ? 1 : 0),
         keysTaken_(keysTaken) {}
+  // A host that cannot block: no key until a wait returns the run, then one.
+  void holdKeys() { held_ = true; }
+  void releaseKeys() { held_ = false; }
+  bool canWait() const override { return !cannotWait_; }
+  void setCannotWait() { cannotWait_ = true; }
   bool redirected() const override { return redirected_; }
   void takeKeys() override { keysTaken_ = true; }
   std::optional<uint16_t> next(int waitMilliseconds) override {
+    if (held_) return std::nullopt;
     if (looksBeforeKeys_ > 0) {
       if (waitMilliseconds != 0) --looksBeforeKeys_;
       return std::nullopt;
     }
     if (position_ >= codes_.size()) return std::nullopt;
+    if (cannotWait_) held_ = true;  // one key for each resumed run
     return codes_[position_++];
   }
-  bool ended() const override { return looksBeforeKeys_ == 0 && position_ >= codes_.size(); }
+  bool ended() const override { return !held_ && looksBeforeKeys_ == 0 && position_ >= codes_.size(); }
   uint8_t shiftOfLast() const override {
     return position_ > 0 && position_ <= shifts_.size() ? shifts_[position_ - 1] : 0;
   }
@@ -59,6 +79,7 @@ private:
   const std::vector<uint8_t>& shifts_;
   bool redirected_;
   int looksBeforeKeys_;
+  bool held_ = false, cannotWait_ = false;
   bool& keysTaken_;
   size_t position_ = 0;
 };
@@ -126,19 +147,27 @@ void DosMachine::setKeys(std::vector<uint16_t> codes, std::vector<uint8_t> shift
 
 RunResult DosMachine::run(const std::vector<uint8_t>& program) {
   RunResult result;
-  StillClock clock(ticks_);
+  StillClock clock(ticks_, readsPerTick_);
   ScriptInput input(input_, shifts_, redirected_, keysLate_, result.keysTaken);
+  if (keysWhenResumed_) {
+    input.setCannotWait();
+    input.holdKeys();
+  }
   RecordedOutput output(result.output);
   ScriptMouse mouse(mouse_, mouseThen_);
   Recorder recorder(result);
   runner::Host host{clock, input, output, mouse, nullptr, &recorder, &recorder};
-  runner::Machine machine(host, {root_.path(), arguments_, instructionLimit_, timeSlices_});
+  runner::Computer machine(host, root_.path(), {arguments_, instructionLimit_, timeSlices_});
   std::string refused = runner::Machine::checkProgramSize(program.size());
   if (!refused.empty()) {
     result.fault = refused;
     return result;
   }
   runner::Outcome outcome = machine.run(program);
+  for (; outcome.stop == runner::Stop::waitingForKey && result.pauses < 100; ++result.pauses) {
+    input.releaseKeys();
+    outcome = machine.resume();
+  }
   result.stop = outcome.stop;
   result.exited = outcome.stop == runner::Stop::exited;
   result.exitCode = outcome.exitCode;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/machine.h"
+#include "runner/machine/machine.h"
 #include "tests/support/test_files.h"
 
 namespace runnertest {
@@ -40,6 +40,7 @@ struct RunResult {
   Registers registers;             // at the end of the run
   std::vector<uint8_t> memory;     // the program's 64 KB segment at the end
   std::vector<uint16_t> textPage;  // the 80x25 text screen at the end
+  int pauses = 0;                  // runs that returned waiting for a key, then resumed
 
   // Ended as DOS ends a program: by itself, at a divide overflow or at Ctrl-C.
   bool endedByDos() const {
@@ -68,6 +69,11 @@ public:
   // The keys come only at the program's second look while it waits for one.
   void setKeysLate() { keysLate_ = true; }
   void setTickCount(uint32_t ticks) { ticks_ = ticks; }
+  // The tick count moves by one every readsPerTick looks at the clock.
+  void setTicksMoving(uint32_t readsPerTick) { readsPerTick_ = readsPerTick; }
+  // The host cannot block: the first wait for a key returns the run, the
+  // keys come, and the run is resumed.
+  void setKeysWhenResumed() { keysWhenResumed_ = true; }
   void setMouse(uint16_t buttons, uint16_t x, uint16_t y) { mouse_ = {buttons, x, y, {}}; }
   void setMouse(runner::Mouse::State state) { mouse_ = state; }
   // The mouse as it is at the first question, then as it is from the second on.
@@ -93,6 +99,8 @@ private:
   bool redirected_ = false;
   bool timeSlices_ = false;
   bool keysLate_ = false;
+  bool keysWhenResumed_ = false;
+  uint32_t readsPerTick_ = 0;
   std::optional<runner::Mouse::State> mouseThen_;
   uint32_t ticks_ = 0;
   runner::Mouse::State mouse_;

@@ -1,0 +1,44 @@
+#include "runner/machine/command_tail.h"
+
+#include "common/mazowia.h"
+#include "tui/terminal/charset.h"
+
+namespace runner {
+
+namespace {
+
+// UTF-8 to bytes: a character of the screen's set that is a Polish letter
+// becomes its Mazowia byte; everything else stays as it is.
+std::string toMazowia(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto letter = i + 1 < text.size()
+                      ? polishLetterOfUtf8(static_cast<uint8_t>(text[i]), static_cast<uint8_t>(text[i + 1]))
+                      : std::nullopt;
+    if (letter) {
+      out += static_cast<char>(*letter);
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<uint8_t> polishLetterOfUtf8(uint8_t lead, uint8_t trail) {
+  if ((lead & 0xE0) != 0xC0 || (trail & 0xC0) != 0x80) return std::nullopt;
+  int code = tui::codeOfGlyph(static_cast<char32_t>((lead & 0x1F) << 6 | (trail & 0x3F)));
+  if (code < 0 || !common::mazowia::isPolishLetter(static_cast<uint8_t>(code))) return std::nullopt;
+  return static_cast<uint8_t>(code);
+}
+
+std::string commandTail(const std::vector<std::string>& arguments) {
+  std::string tail;
+  for (const auto& a : arguments) tail += " " + toMazowia(a);
+  if (tail.size() > 126) tail.resize(126);
+  return tail + "\r";
+}
+
+}  // namespace runner

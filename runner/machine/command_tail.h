@@ -1,0 +1,16 @@
+// The command tail the PSP holds at 80h, made of kcrun's arguments.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+// A blank and the words joined by blanks, Polish letters of UTF-8 as
+// Mazowia bytes, cut to 126 characters, then a CR.
+std::string commandTail(const std::vector<std::string>& arguments);
+// The Mazowia byte of a Polish letter written as two bytes of UTF-8.
+std::optional<uint8_t> polishLetterOfUtf8(uint8_t lead, uint8_t trail);
+
+}  // namespace runner
