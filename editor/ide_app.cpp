@@ -44,6 +44,8 @@ bool agreesToClose(Desktop* desktop, Window* window, uint16_t command) {
 }  // namespace
 
 IdeApp::IdeApp(std::unique_ptr<Terminal> terminal) : Program(std::move(terminal)) {
+    // named now, so that the dialogs keep it should it be removed later
+    currentDirectory();
     installPolishTexts();
     setEditorLetters(mazowiaLetterTable());
     init();
@@ -59,7 +61,6 @@ IdeApp::IdeApp(std::unique_ptr<Terminal> terminal) : Program(std::move(terminal)
 
 IdeApp::~IdeApp() {
     setEditorDialog({});
-    setClipboard(nullptr);
     clipboardWindow = nullptr;
 }
 

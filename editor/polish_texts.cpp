@@ -48,6 +48,7 @@ const tui::EditorMessageTexts editorMessagePolish = {
         "",
         "Zamienic to?",
         "Plik %s zostal zmieniony na dysku. Zapisac mimo to?",
+        "Plik %s juz istnieje. Zastapic?",
     },
     std::string(texts::saveAsTitle),
     std::string(texts::nameLabel),

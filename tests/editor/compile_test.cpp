@@ -1,8 +1,10 @@
 #include <filesystem>
+#include <optional>
 
 #include "editor/commands.h"
 #include "editor/compiler_run.h"
 #include "ide_fixture.h"
+#include "tests/support/scoped_env.h"
 #include "tui/editor/editor_window.h"
 #include "tui/terminal/keys.h"
 
@@ -11,8 +13,28 @@ namespace {
 using namespace tui;
 using kcedit::compileTarget;
 
+// The stub compiler stands in bin/, which the editor takes for its own
+// directory; PATH leads nowhere, so only a kc put there or in bin/ runs.
 class CompileTest : public IdeTest {
 protected:
+    void SetUp() override {
+        IdeTest::SetUp();
+        std::filesystem::create_directory("bin");
+        std::filesystem::create_directory("path");
+        kcedit::compilerHome = path("bin");
+        searchPath.emplace("PATH", (dir + "/path:/bin").c_str());
+    }
+    void TearDown() override {
+        kcedit::compilerHome.clear();
+        IdeTest::TearDown();
+    }
+    // bin/kc as a shell script: records its arguments (one a line) in kc.args.
+    static void writeStubCompiler(const std::string& body, const std::string& where = "bin/kc") {
+        writeFile(where, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > kc.args\n" + body + "\n");
+        ::chmod(where.c_str(), 0755);
+    }
+
+    std::optional<ScopedEnv> searchPath;
     // What the stub compiler was given: the argument count, then each argument.
     std::string stubArguments() const { return readFile("kc.args"); }
     void expectBoxAfterF9(const std::string& message) {
@@ -31,7 +53,7 @@ protected:
 
 TEST_F(CompileTest, ExitStatusAndStartFailuresGiveTheirMessages) {
     struct Case {
-        std::string stubBody;  // empty: ./kc is not executable
+        std::string stubBody;  // empty: bin/kc is not executable
         std::string message;
     };
     const Case cases[] = {
@@ -43,8 +65,8 @@ TEST_F(CompileTest, ExitStatusAndStartFailuresGiveTheirMessages) {
     };
     for (const Case& c : cases) {
         if (c.stubBody.empty()) {
-            writeFile("kc", "not a program");
-            ::chmod("kc", 0644);
+            writeFile("bin/kc", "not a program");
+            ::chmod("bin/kc", 0644);
         } else {
             writeStubCompiler(c.stubBody);
         }
@@ -107,14 +129,46 @@ TEST_F(CompileTest, SavingUnderANameDoesNotChangeTheTarget) {
     run();
 }
 
-TEST_F(CompileTest, AfterChangingToADirectoryWithoutKcTheOneBesideTheEditorRuns) {
-    // ./kc wins while the current directory has one
+// A project directory may ship its own kc: F9 never runs it.
+TEST_F(CompileTest, AKcInTheCurrentDirectoryIsNotRun) {
+    writeStubCompiler("echo cwd > ran", "kc");
+    writeStubCompiler("echo beside > ran");
+    start();
+    term->pushKey(kbF9);
+    then([&] { EXPECT_EQ(readFile("ran"), "beside\n"); });
+    then([&] {  // without bin/kc: PATH's
+        std::filesystem::remove("bin/kc");
+        writeStubCompiler("echo path > ran", "path/kc");
+    });
+    term->pushKey(kbF9);
+    then([&] { EXPECT_EQ(readFile("ran"), "path\n"); });
+    run();
+}
+
+TEST_F(CompileTest, LookupTakesTheEditorsDirectoryThenAbsolutePathEntries) {
+    writeStubCompiler("exit 0", "path/kc");
+    writeStubCompiler("exit 0", "kc");
+    const std::string bin = path("bin"), onPath = path("path");
+    struct Case {
+        std::string editorDirectory;
+        std::string searchPath;
+        std::string found;
+    };
+    const Case cases[] = {
+        {bin, "", ""},  // bin/ holds none yet
+        {bin, onPath, onPath + "/kc"},
+        {"", ".:" + onPath, onPath + "/kc"},           // "." is the current directory
+        {"", "::bin:path:" + onPath, onPath + "/kc"},  // so are empty and relative entries
+        {"", ".::bin:path", ""},
+        {dir, onPath, dir + "/kc"},  // the editor's own directory may hold one
+        {"", "/no/such:" + dir + "/bin:" + onPath, onPath + "/kc"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kcedit::compilerPath(c.editorDirectory, c.searchPath.c_str()), c.found)
+            << c.editorDirectory << " " << c.searchPath;
+    EXPECT_EQ(kcedit::compilerPath("", nullptr), "");
     writeStubCompiler("exit 0");
-    EXPECT_EQ(kcedit::compilerPath(), "./kc");
-    std::filesystem::create_directory("bez");
-    std::filesystem::current_path("bez");
-    std::string beside = std::filesystem::canonical("/proc/self/exe").parent_path() / "kc";
-    EXPECT_EQ(kcedit::compilerPath(), beside);
+    EXPECT_EQ(kcedit::compilerPath(bin, onPath.c_str()), bin + "/kc");
 }
 
 TEST_F(CompileTest, ChildEndsAreReportedAsTheUserSeesThem) {
@@ -144,6 +198,7 @@ class RealCompilerTest : public CompileTest {
 protected:
     void SetUp() override {
         CompileTest::SetUp();
+        kcedit::compilerHome.clear();
         if (!std::filesystem::exists(std::filesystem::canonical("/proc/self/exe").parent_path() / "kc"))
             GTEST_SKIP() << "kc is not built";
     }

@@ -1,9 +1,12 @@
 // Dialogs and their controls, and message boxes, driven through the demo.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "tests/tui/fixture.h"
 #include "tui/controls/button.h"
 #include "tui/controls/check_boxes.h"
+#include "tui/controls/dialog.h"
 #include "tui/controls/history.h"
 #include "tui/controls/input_line.h"
 #include "tui/controls/list_viewer.h"
@@ -292,6 +295,121 @@ TEST(MessageBox, GivenRectangleIsClampedOntoTheDesktop) {
     r.run();
     EXPECT_EQ(result, cmOK);
     EXPECT_EQ(corner, (Point{40, 1 + 23 - 7}));
+}
+
+// A box's frame on the screen, read from its corners.
+struct BoxFrame {
+    int left, top, right, bottom;
+    bool holds(Point at, int width) const {
+        return at.x > left && at.x + width <= right && at.y > top && at.y < bottom;
+    }
+};
+
+BoxFrame frameOnScreen(const MemoryTerminal& t) {
+    Point top = t.find("\xC9\xCD"), bottom = t.find("\xC8\xCD");
+    return {top.x, top.y, int(t.rowText(top.y).find('\xBB', top.x)), bottom.y};
+}
+
+// A long path, as a message about a file deep down would carry it: on every
+// screen, and after a resize while it is shown, the question and all buttons
+// stand inside the frame, and each row ends at the right side.
+TEST(MessageBox, KeepsItsQuestionAndButtonsInsideItsFrameAtEverySize) {
+    const std::string path =
+        "/home/uzytkownik/projekty/kolcan/przyklady/bardzo/gleboko/zagniezdzone/katalogi/PROGRAM.KCI";
+    const std::string text = "Plik " + path + " zostal zmieniony na dysku. Zapisac mimo to?";
+    struct Case {
+        Point shownAt, resizedTo;
+    };
+    const Case cases[] = {
+        {{80, 25}, {80, 25}},
+        {{40, 12}, {40, 12}},
+        {{30, 8}, {30, 8}},
+        {{80, 25}, {30, 8}},
+    };
+    for (const Case& c : cases) {
+        DemoRun r(c.shownAt.x, c.shownAt.y);
+        BoxFrame frame{};
+        std::map<std::string, Point> seen;
+        uint16_t result = 0;
+        r.term->pushAction([&] {
+            if (!(c.resizedTo == c.shownAt)) r.term->pushResize(c.resizedTo.x, c.resizedTo.y);
+            r.term->pushAction([&] {
+                frame = frameOnScreen(*r.term);
+                for (const char* shown : {"Plik", "to?", "Yes", "No", "Cancel"}) seen[shown] = r.at(shown);
+                for (int y = frame.top + 1; y < frame.bottom; ++y)
+                    EXPECT_EQ(r.row(y)[frame.right], '\xBA') << c.resizedTo.x << " row " << y << "\n"
+                                                             << r.term->screenText();
+            });
+            r.term->pushKey(kbEnter);
+            result = messageBox(text, mfInformation | mfYesNoCancel);
+        });
+        r.run();
+        int width = c.resizedTo.x;
+        EXPECT_EQ(result, cmYes) << width;
+        EXPECT_TRUE(frame.holds(seen["to?"], 3)) << width;
+        EXPECT_TRUE(frame.holds(seen["Yes"], 3)) << width;
+        EXPECT_TRUE(frame.holds(seen["No"], 2)) << width;
+        EXPECT_TRUE(frame.holds(seen["Cancel"], 6)) << width;
+        if (width == 80) {
+            EXPECT_TRUE(frame.holds(seen["Plik"], 4));  // room for all of it: the box grew
+            EXPECT_EQ(frame.right - frame.left + 1, 40);
+        }
+    }
+}
+
+// Asked for, No is the default: Enter keeps what a question would replace.
+TEST(MessageBox, NoCanBeTheDefaultButton) {
+    struct Case {
+        std::vector<uint16_t> keys;
+        uint16_t result;
+    };
+    const Case cases[] = {
+        {{kbEnter}, cmNo},
+        {{kbShiftTab, kbEnter}, cmYes},
+        {{kbAltY}, cmYes},
+        {{kbEsc}, cmCancel},
+    };
+    for (const Case& c : cases) {
+        DemoRun r;
+        uint16_t result = 0;
+        r.term->pushAction([&] {
+            for (uint16_t key : c.keys) r.term->pushKey(key);
+            result = messageBox("Replace it?", mfWarning | mfYesButton | mfNoButton | mfNoDefault);
+        });
+        r.run();
+        EXPECT_EQ(result, c.result) << c.keys[0];
+    }
+}
+
+// A button its dialog cuts so that its caption cannot show is neither drawn
+// as a stub nor reached by Tab; it comes back when the screen grows.
+TEST(Dialog, AButtonThatCannotShowItsCaptionIsHiddenAndSkipped) {
+    DemoRun r(40, 12);
+    std::vector<std::string> focused;
+    bool stubShown = true, backAfterGrowing = false;
+    auto* dialog = new Dialog(Rect(0, 0, 50, 10), "Cut");
+    dialog->insert(new Button(Rect(3, 3, 14, 5), "~F~irst", cmOK, bfDefault));
+    auto* cut = new Button(Rect(36, 3, 47, 5), "~S~econd", cmNo);
+    dialog->insert(cut);
+    dialog->selectNext(false);
+    r.term->pushAction([&] {
+        r.term->pushAction([&] {
+            // the face's row (the desktop starts on screen row 1) in the dialog's own colour
+            stubShown = r.term->attrAt(37, 4) != r.term->attrAt(34, 4) || r.row(4)[38] != ' ';
+            for (int i = 0; i < 3; ++i) {
+                r.term->pushKey(kbTab);
+                r.term->pushAction([&] { focused.push_back(static_cast<Button*>(dialog->current())->title()); });
+            }
+            r.term->pushResize(80, 25);
+            r.term->pushAction([&] { backAfterGrowing = r.shows("Second") && cut->getState(sfVisible); });
+            r.term->pushKey(kbEsc);
+        });
+        r.app->executeDialog(dialog);
+    });
+    r.run();
+    EXPECT_FALSE(stubShown) << r.term->screenText();
+    EXPECT_EQ(focused, (std::vector<std::string>{"~F~irst", "~F~irst", "~F~irst"}));
+    EXPECT_TRUE(backAfterGrowing);
 }
 
 TEST(Dialog, ListScrollsByWheelAndByHeldScrollBarArrowAndDoubleClickSelects) {

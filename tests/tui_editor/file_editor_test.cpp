@@ -94,10 +94,12 @@ TEST_F(FileEditorTest, SaveAsNamesTheWindowAndKeepsABackupOfWhatItReplaces) {
     EditorWindow* w = open("");
     ASSERT_NE(w, nullptr);
     saveAsName = "there.kci";
+    answers[edReplaceFile] = {cmYes};
     term->pushText("text");
     term->pushEvent(Event::command(cmSave));  // untitled: save goes through save as
     run();
-    EXPECT_EQ(requestCodes(), std::vector<int>{edSaveAs});
+    EXPECT_EQ(requestCodes(), (std::vector<int>{edSaveAs, edReplaceFile}));
+    EXPECT_EQ(requests[1].fileName, path("there.kci"));
     EXPECT_EQ(w->editor()->fileName(), path("there.kci"));
     EXPECT_EQ(readFile(path("there.kci")), "text");
     EXPECT_EQ(readFile(path("there.BAK")), "was there");
@@ -305,12 +307,119 @@ TEST_F(FileEditorTest, SaveAsAsksAboutTheFileItReadAndNamesTheWindowOnlyOnceSave
     EXPECT_EQ(w->editor()->fileName(), path("a.kci"));
 
     requests.clear();
-    saveAsName = "b.kci";  // a file it never read: the save-as dialog chose it
+    saveAsName = "b.kci";  // a file it never read: only the replace question
+    answers[edReplaceFile] = {cmYes};
     term->pushEvent(Event::command(cmSaveAs));
     run();
-    EXPECT_EQ(requestCodes(), std::vector<int>{edSaveAs});
+    EXPECT_EQ(requestCodes(), (std::vector<int>{edSaveAs, edReplaceFile}));
     EXPECT_EQ(readFile(path("b.kci")), "mine");
     EXPECT_EQ(w->editor()->fileName(), path("b.kci"));
+}
+
+// Save as onto another existing file asks first; only Tak replaces it (with
+// its backup); any other answer leaves both files and the window's name.
+TEST_F(FileEditorTest, SaveAsOntoAnExistingFileAsksBeforeReplacingIt) {
+    struct Case {
+        uint16_t answer;
+        bool replaced;
+    };
+    for (const Case c : {Case{cmNo, false}, Case{cmCancel, false}, Case{cmYes, true}}) {
+        requests.clear();
+        writeFile(path("mine.kci"), "mine");
+        writeFile(path("theirs.kci"), "theirs");
+        std::filesystem::remove(path("theirs.BAK"));
+        EditorWindow* w = open("mine.kci");
+        ASSERT_NE(w, nullptr);
+        w->editor()->setText("edited");
+        saveAsName = "theirs.kci";
+        answers[edReplaceFile] = {c.answer};
+        term->pushEvent(Event::command(cmSaveAs));
+        run();
+        EXPECT_EQ(requestCodes(), (std::vector<int>{edSaveAs, edReplaceFile})) << c.answer;
+        EXPECT_EQ(requests[1].fileName, path("theirs.kci"));
+        EXPECT_EQ(readFile(path("theirs.kci")), c.replaced ? "edited" : "theirs") << c.answer;
+        EXPECT_EQ(exists(path("theirs.BAK")), c.replaced) << c.answer;
+        EXPECT_EQ(readFile(path("mine.kci")), "mine");
+        EXPECT_EQ(w->editor()->fileName(), path(c.replaced ? "theirs.kci" : "mine.kci")) << c.answer;
+        app->desktop()->destroy(w);
+    }
+}
+
+// A name another window holds is asked about even once its file is gone;
+// the editor's own name is not.
+TEST_F(FileEditorTest, SaveAsOntoANameAnotherWindowHoldsAsks) {
+    writeFile(path("held.kci"), "held");
+    EditorWindow* holder = open("held.kci");
+    EditorWindow* w = open("");
+    ASSERT_TRUE(holder && w);
+    std::filesystem::remove(path("held.kci"));
+    w->editor()->setText("new");
+    saveAsName = "held.kci";
+    answers[edReplaceFile] = {cmNo};
+    term->pushEvent(Event::command(cmSaveAs));
+    run();
+    EXPECT_EQ(requestCodes(), (std::vector<int>{edSaveAs, edReplaceFile}));
+    EXPECT_FALSE(exists(path("held.kci")));
+    EXPECT_EQ(w->editor()->fileName(), "");
+
+    requests.clear();
+    saveAsName = "held.kci";
+    term->pushEvent(Event::command(cmSaveAs));
+    holder->select();
+    run();
+    EXPECT_EQ(requestCodes(), std::vector<int>{edSaveAs});
+    EXPECT_EQ(readFile(path("held.kci")), "held");
+
+    // Tak: both windows hold the name, and the holder's next save asks
+    // before it writes over the text saved under it.
+    requests.clear();
+    answers[edReplaceFile] = {cmYes};
+    answers[edChangedOnDisk] = {cmNo};
+    term->pushEvent(Event::command(cmSaveAs));
+    w->select();
+    run();
+    term->pushEvent(Event::command(cmSave));
+    holder->select();
+    run();
+    EXPECT_EQ(requestCodes(), (std::vector<int>{edSaveAs, edReplaceFile, edChangedOnDisk}));
+    EXPECT_EQ(readFile(path("held.kci")), "new");
+}
+
+// A relative name saved after the current directory was removed goes to
+// that directory by its name, and fails there with request 3.
+TEST_F(FileEditorTest, SaveAsIntoARemovedCurrentDirectoryCannotCreateTheFile) {
+    std::filesystem::create_directory(path("gone"));
+    std::filesystem::current_path(path("gone"));
+    currentDirectory();  // noted, as the program notes each directory it changes to
+    EditorWindow* w = open("");
+    ASSERT_NE(w, nullptr);
+    std::filesystem::remove(path("gone"));
+    w->editor()->setText("text");
+    saveAsName = "kolcan_removed_cwd_probe.kci";
+    term->pushEvent(Event::command(cmSaveAs));
+    run();
+    EXPECT_EQ(requestCodes(), (std::vector<int>{edSaveAs, edCreateError}));
+    EXPECT_EQ(requests[1].fileName, path("gone/" + saveAsName));
+    EXPECT_FALSE(exists("/" + saveAsName));
+    EXPECT_EQ(w->editor()->fileName(), "");
+}
+
+// Nie to the replace question is a cancelled save: the quit waiting on it stops.
+TEST_F(FileEditorTest, QuitStopsWhenSaveAsMayNotReplaceTheFile) {
+    writeFile(path("other.kci"), "other");
+    EditorWindow* w = open("");
+    ASSERT_NE(w, nullptr);
+    w->editor()->setText("draft");
+    w->editor()->model().setModified(true);
+    answers[edSaveUntitled] = {cmYes};
+    answers[edReplaceFile] = {cmNo};
+    saveAsName = "other.kci";
+    term->pushEvent(Event::command(cmQuit));
+    run();
+    EXPECT_EQ(requestCodes(), (std::vector<int>{edSaveUntitled, edSaveAs, edReplaceFile}));
+    EXPECT_EQ(app->desktop()->windows().size(), 1u);
+    EXPECT_TRUE(w->editor()->modified());
+    EXPECT_EQ(readFile(path("other.kci")), "other");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "tests/tui_editor/editor_fixture.h"
 #include "tests/tui_editor/local_time.h"
+#include "tui/controls/button.h"
+#include "tui/editor/file_text.h"
 #include "tui/stddlg/chdir_dialog.h"
 #include "tui/stddlg/dir_listing.h"
 #include "tui/stddlg/file_dialog.h"
@@ -148,6 +150,30 @@ TEST_F(FileDialogTest, SaveAsStartsFromTheEditorsNameAndReturnsItsChoice) {
     EXPECT_EQ(std::get<std::string>(data[0]), path("sub/old.kci"));
 }
 
+// The current directory removed under the program: the dialogs stay in it
+// by its last name, and a bare name typed there is a file there, never one
+// in "/".
+TEST_F(FileDialogTest, ARemovedCurrentDirectoryIsKeptByItsName) {
+    std::filesystem::create_directory(path("gone"));
+    std::filesystem::current_path(path("gone"));
+    EXPECT_EQ(currentDirectory(), path("gone"));
+    std::filesystem::remove(path("gone"));
+    const std::string typed = "kolcan_removed_cwd_probe.kci";
+    DialogData data{std::string("*.KCI")};
+    auto* d = new FileDialog("*.*", "~Z~apisz jako", "~N~azwa", fdOKButton, 101);
+    term->pushAction([&] { EXPECT_EQ(d->directory(), path("gone")); });
+    term->pushText(typed);
+    term->pushKey(kbEnter);
+    EXPECT_EQ(app->executeDialog(d, &data), cmOK);
+    EXPECT_EQ(std::get<std::string>(data[0]), path("gone/" + typed));
+    EXPECT_FALSE(exists("/" + typed));
+
+    auto* chdir = new ChDirDialog(0);
+    term->pushAction([&] { EXPECT_EQ(chdir->typedDirectory(), path("gone")); });
+    term->pushKey(kbEsc);
+    app->executeDialog(chdir);
+}
+
 using ChDirDialogTest = EditorAppTest;
 
 TEST_F(ChDirDialogTest, TreeFromTheTopEntryThroughEveryComponent) {
@@ -211,9 +237,18 @@ TEST_F(ChDirDialogTest, AShortScreenKeepsTheFocusedDirectoryInSight) {
     term->pushAction([&] {
         EXPECT_TRUE(term->contains(own));
         EXPECT_EQ(term->rowText(9)[39], '\xBA');  // the frame closes the last row
+        // the OK button's caption is cut by the frame: no piece of its face shows
+        Point face = d->makeGlobal({36, 6});
+        EXPECT_EQ(term->attrAt(face.x, face.y), term->attrAt(face.x - 2, face.y)) << term->screenText();
     });
-    term->pushKey(kbEsc);
-    app->executeDialog(d);
+    std::vector<bool> onButton;
+    for (int i = 0; i < 4; ++i) {
+        term->pushKey(kbTab);
+        term->pushAction([&] { onButton.push_back(dynamic_cast<Button*>(d->current()) != nullptr); });
+    }
+    term->pushKey(kbEnter);  // still OK, the default, though out of sight
+    EXPECT_EQ(app->executeDialog(d), cmOK);
+    EXPECT_EQ(onButton, std::vector<bool>(4, false));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The editor's requests answered by the standard dialogs.
 #include "tests/tui_editor/editor_fixture.h"
+#include "tui/controls/message_box.h"
 #include "tui/stddlg/find_dialogs.h"
 #include "tui/stddlg/standard_requests.h"
 
@@ -67,6 +68,48 @@ TEST_F(EditorView, ReplacePromptBoxMovesDownWhenTheOccurrenceIsNearTheTop) {
     EXPECT_EQ(replacePromptBounds(Rect(0, 1, 40, 11), {10, 2}), Rect(0, 2, 40, 9));
     EXPECT_EQ(editorMessage(edSaveModify, "/a/b.kci"), "/a/b.kci has been modified. Save?");
     EXPECT_EQ(editorMessage(edReadError, "100%s"), "Error reading file 100%s.");
+}
+
+// Save as onto another file through the real dialogs: a warning whose
+// default, Nie, keeps the file.
+TEST_F(EditorView, TheReplaceQuestionIsAWarningAnsweredNoByEnter) {
+    setEditorDialog(standardEditorDialog);
+    writeFile(path("mine.kci"), "mine");
+    writeFile(path("theirs.kci"), "theirs");
+    EditorWindow* w = open("mine.kci");
+    w->editor()->setText("edited");
+    term->pushEvent(Event::command(cmSaveAs));
+    term->pushText("theirs.kci");
+    term->pushKey(kbEnter);
+    term->pushAction([&] {
+        EXPECT_TRUE(term->contains(" Warning "));
+        EXPECT_TRUE(term->contains("already exists. Replace it?")) << term->screenText();
+        EXPECT_TRUE(term->contains("Yes") && term->contains("No"));
+        EXPECT_FALSE(term->contains("Cancel"));
+    });
+    term->pushKey(kbEnter);
+    run();
+    EXPECT_EQ(readFile(path("theirs.kci")), "theirs");
+    EXPECT_EQ(w->editor()->fileName(), path("mine.kci"));
+}
+
+// A long name keeps its end, and keeps less of it on a desktop too small
+// for the whole message, so the question still shows.
+TEST_F(EditorView, ALongNameInAMessageIsCutToTheDesktop) {
+    const std::string name = "/" + std::string(150, 'd') + "/program.kci";
+    const std::string question = " already exists. Replace it?";
+    struct Case {
+        Point screen;
+        bool nameKeepsOneHundred;
+    };
+    for (const Case c : {Case{{80, 25}, true}, Case{{40, 12}, true}, Case{{30, 8}, false}}) {
+        term->pushResize(c.screen.x, c.screen.y);
+        run();
+        std::string message = editorMessage(edReplaceFile, name);
+        EXPECT_TRUE(messageFits(message)) << c.screen.x << ": " << message;
+        EXPECT_TRUE(message.starts_with("...") && message.ends_with("program.kci" + question)) << message;
+        EXPECT_EQ(message.size() == messageNameLength + question.size(), c.nameKeepsOneHundred) << c.screen.x;
+    }
 }
 
 }  // namespace

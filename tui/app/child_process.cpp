@@ -46,11 +46,29 @@ int spawn(pid_t& pid, const std::string& program, const std::vector<std::string>
 constexpr int endChildWaitMs = 200;
 constexpr int endChildPollMs = 10;
 
-// The signal goes to the child and to its group when it leads one of its own
-// (never to ours).
-void signalChild(pid_t child, pid_t group, int signal) {
-    ::kill(child, signal);
-    if (group > 0 && group != ::getpgrp()) ::killpg(group, signal);
+// Who hears the end: the child, its group when it leads one of its own, and
+// the terminal's foreground group, where an interactive shell puts the job
+// it runs (a hang-up of the terminal would reach that group too). Never our
+// own group.
+struct ChildGroups {
+    pid_t child;
+    pid_t groups[2];
+};
+
+// The groups as they stand before the end begins, each named once.
+ChildGroups groupsOf(pid_t child) {
+    ChildGroups g{child, {::getpgid(child), ::tcgetpgrp(STDIN_FILENO)}};
+    for (pid_t& group : g.groups)
+        if (group == ::getpgrp()) group = -1;
+    if (g.groups[1] == g.groups[0]) g.groups[1] = -1;
+    return g;
+}
+
+// The signal to the child and to each of its groups.
+void signalChild(const ChildGroups& g, int signal) {
+    ::kill(g.child, signal);
+    for (pid_t group : g.groups)
+        if (group > 0) ::killpg(group, signal);
 }
 
 // Ended, but not yet reaped: its id (and so its group's) cannot be reused yet.
@@ -63,14 +81,14 @@ bool hasEnded(pid_t child) {
 }  // namespace
 
 void endChild(pid_t child) {
-    pid_t group = ::getpgid(child);
-    signalChild(child, group, SIGHUP);
-    signalChild(child, group, SIGCONT);  // a stopped job hears the hang-up too
+    ChildGroups groups = groupsOf(child);
+    signalChild(groups, SIGHUP);
+    signalChild(groups, SIGCONT);  // a stopped job hears the hang-up too
     for (int waited = 0; waited < endChildWaitMs && !hasEnded(child); waited += endChildPollMs) {
         timespec pause{0, endChildPollMs * 1000000L};
         ::nanosleep(&pause, nullptr);
     }
-    signalChild(child, group, SIGKILL);  // what ignored the hang-up, and the group's other jobs
+    signalChild(groups, SIGKILL);  // what ignored the hang-up, and the groups' other jobs
     while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
 }

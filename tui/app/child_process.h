@@ -25,8 +25,9 @@ using ChildWaitInterrupted = std::function<void(pid_t child)>;
 ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
                      const ChildWaitInterrupted& interrupted = {});
 
-// Ends a running child and what it started in its own process group (an
-// interactive shell's jobs): hang-up first, then, after a short wait, a kill.
+// Ends a running child, what it started in its own process group, and the
+// terminal's foreground group (the job an interactive shell runs there):
+// hang-up first, then, after a short wait, a kill.
 void endChild(pid_t child);
 
 // The shell of COMSPEC, else SHELL, else /bin/sh.

@@ -56,7 +56,6 @@ void clearFrame(std::vector<Cell>& frame) {
 Program::Program(std::unique_ptr<Terminal> terminal)
     : Group(Rect({0, 0}, terminal->size())), terminal_(std::move(terminal)) {
     refillReserve();
-    View::enableAllCommands();
     state_ |= sfSelected | sfFocused | sfActive;
     screenSize_ = size_;
 }

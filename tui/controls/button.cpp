@@ -1,5 +1,6 @@
 #include "tui/controls/button.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "tui/terminal/box_chars.h"
@@ -33,10 +34,7 @@ void Button::drawState(bool down) {
     // Face row: the caption centred (or at the left), the shadow at its right.
     line.fill(0, size_.x, ' ', shadow);
     line.fill(shift, faceWidth, ' ', attr);
-    int textWidth = hotTextWidth(title_);
-    int x = (flags_ & bfLeftJust) ? 1 : (faceWidth - textWidth) / 2;
-    if (x < 0) x = 0;
-    line.putHotText(shift + x, title_, attr, hot);
+    line.putHotText(shift + captionX(), title_, attr, hot);
     if (!down) line[size_.x - 1] = {shadowRight, shadow};
     writeLine(0, 0, size_.x, 1, line);
     for (int y = 1; y < size_.y - 1; ++y) {
@@ -50,6 +48,20 @@ void Button::drawState(bool down) {
         if (!down) line.fill(1, size_.x - 1, shadowBelow, shadow);
         writeLine(0, size_.y - 1, size_.x, 1, line);
     }
+}
+
+// Where the caption starts on the face: centred, or at the left when asked.
+int Button::captionX() const {
+    if (flags_ & bfLeftJust) return 1;
+    return std::max(0, (size_.x - 1 - hotTextWidth(title_)) / 2);
+}
+
+void Button::fitInto(const Rect& area) {
+    Rect caption(origin_.x + captionX(), origin_.y, origin_.x + captionX() + hotTextWidth(title_), origin_.y + 1);
+    bool cut = !(caption.intersection(area) == caption);
+    if (cut == cut_) return;
+    cut_ = cut;
+    setState(sfVisible, !cut);
 }
 
 void Button::press() {

@@ -22,6 +22,10 @@ public:
     uint16_t command() const { return command_; }
     // Sends the command (or the broadcast) as if clicked.
     virtual void press();
+    // Hidden while `area` (the owner's, where the button may show) cuts its
+    // caption, so no nameless stub stands in sight or takes the focus; shown
+    // again once the caption fits. Its hot letter and default role stay.
+    void fitInto(const Rect& area);
 
     void draw() override;
     void handleEvent(Event& event) override;
@@ -33,11 +37,13 @@ private:
     void trackMouse(Event& event);
     void pressByKey(Event& event);
     void answerBroadcast(Event& event);
+    int captionX() const;
     std::string title_;
     uint16_t command_;
     uint8_t flags_;
     bool amDefault_;
     bool down_ = false;
+    bool cut_ = false;  // hidden by fitInto
 };
 
 }  // namespace tui

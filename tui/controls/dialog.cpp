@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tui/controls/button.h"
 #include "tui/views/palettes.h"
 
 namespace tui {
@@ -58,6 +59,16 @@ Rect Dialog::calcBounds(Point) const {
     Point size{std::min(ownSize_.x, area.x), std::min(ownSize_.y, area.y)};
     Point to{std::clamp(origin_.x, 0, area.x - size.x), std::clamp(origin_.y, 0, area.y - size.y)};
     return Rect(to, to + size);
+}
+
+void Dialog::changeBounds(const Rect& bounds) {
+    Window::changeBounds(bounds);
+    fitButtons();
+}
+
+void Dialog::fitButtons() {
+    for (View* v : subviews())
+        if (auto* button = dynamic_cast<Button*>(v)) button->fitInto(subviewArea(*button));
 }
 
 std::span<const uint8_t> Dialog::getPalette() const { return palettes::dialog; }

@@ -27,6 +27,12 @@ public:
     // A screen that shrinks cuts the dialog to it; as it grows again the
     // dialog takes back the size it was made with.
     Rect calcBounds(Point delta) const override;
+    // Buttons whose captions the new size cuts are hidden (Button::fitInto).
+    void changeBounds(const Rect& bounds) override;
+
+protected:
+    // Hides the buttons whose captions the dialog's size cuts, shows the rest.
+    void fitButtons();
 
 private:
     Point ownSize_;

@@ -20,16 +20,11 @@ enum HistoryColour { hcArrow = 1, hcSides };
 constexpr size_t maxEntries = 20;
 
 // The lists live for one program's run: a new program starts them empty.
-std::map<uint8_t, std::vector<std::string>>& store() {
-    static std::map<uint8_t, std::vector<std::string>> lists;
-    static uint64_t filledUnder = 0;
-    uint64_t running = Host::current() ? Host::current()->serial() : 0;
-    if (running != filledUnder) {
-        lists.clear();
-        filledUnder = running;
-    }
-    return lists;
-}
+struct HistoryLists {
+    std::map<uint8_t, std::vector<std::string>> byId;
+};
+
+std::map<uint8_t, std::vector<std::string>>& store() { return Host::currentState<HistoryLists>().byId; }
 
 // The drop-down: a list of entries; Enter or a double click takes one, Esc
 // or a click outside leaves.

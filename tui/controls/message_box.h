@@ -19,6 +19,7 @@ enum MessageBoxOption : uint16_t {
     mfNoButton     = 0x0200,
     mfOKButton     = 0x0400,
     mfCancelButton = 0x0800,
+    mfNoDefault    = 0x1000,  // No, not the first button, is the default and has the focus
     // clang-format on
     mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton,
     mfOKCancel = mfOKButton | mfCancelButton,
@@ -32,10 +33,15 @@ struct MessageBoxTexts {
 };
 MessageBoxTexts& messageBoxTexts();
 
-// 40 by 9, centred on the desktop. Returns the command of the pressed
-// button (12 yes, 13 no, 10 OK, 11 cancel; Esc gives 11).
+// 40 by 9, centred on the desktop; taller when the text needs more rows, and
+// never larger than the desktop. Returns the command of the pressed button
+// (12 yes, 13 no, 10 OK, 11 cancel; Esc gives 11). A text that still does
+// not fit keeps its last line (the question); the buttons narrow to stay
+// inside the frame.
 uint16_t messageBox(std::string_view text, uint16_t options);
 // The same at a given rectangle of the desktop (clamped onto it).
 uint16_t messageBoxRect(const Rect& bounds, std::string_view text, uint16_t options);
+// Whether messageBox would show every line of the text on the current desktop.
+bool messageFits(std::string_view text);
 
 }  // namespace tui

@@ -78,12 +78,13 @@ private:
     bool updatingScrollBars_ = false;
 };
 
-// The editor that cut, copy and paste go through; the application designates it.
+// The editor that cut, copy and paste go through; the application designates
+// it, each program its own.
 Editor* clipboard();
 void setClipboard(Editor* editor);
 
 // The text and options of the last find or replace, kept for "search again"
-// and for the next dialog.
+// and for the next dialog, each program its own.
 SearchData& lastSearch();
 bool& lastSearchWasReplace();
 

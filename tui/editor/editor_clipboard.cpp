@@ -1,25 +1,32 @@
 #include "tui/editor/editor.h"
+#include "tui/views/host.h"
 
 namespace tui {
 
 namespace {
-Editor* clipboardEditor = nullptr;
+
+// Each program designates its own clipboard editor.
+struct ClipboardEditor {
+    Editor* editor = nullptr;
+};
+
 }  // namespace
 
-Editor* clipboard() { return clipboardEditor; }
-void setClipboard(Editor* editor) { clipboardEditor = editor; }
+Editor* clipboard() { return Host::currentState<ClipboardEditor>().editor; }
+void setClipboard(Editor* editor) { Host::currentState<ClipboardEditor>().editor = editor; }
 
-bool Editor::isClipboard() const { return clipboardEditor == this; }
+bool Editor::isClipboard() const { return clipboard() == this; }
 
 void Editor::copy() {
-    Editor* board = clipboardEditor;
+    Editor* board = clipboard();
     if (!model_.hasSelection() || !board || board == this) return;
     if (!board->setText(model_.selectedText())) reportNoMemory();
     updateCommands();
 }
 
 void Editor::cut() {
-    if (!model_.hasSelection() || !clipboardEditor || clipboardEditor == this) return;
+    Editor* board = clipboard();
+    if (!model_.hasSelection() || !board || board == this) return;
     copy();
     clear();
 }
@@ -32,7 +39,7 @@ void Editor::clear() {
 }
 
 void Editor::paste() {
-    Editor* board = clipboardEditor;
+    Editor* board = clipboard();
     if (!board || board == this) return;
     if (!model_.insertText(board->text())) reportNoMemory();
     trackCursor();

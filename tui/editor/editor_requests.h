@@ -22,6 +22,7 @@ enum EditorRequest : int {
     edReplace = 9,         // the replace dialog; search in and out
     edReplacePrompt = 10,  // replace this occurrence? cursorX/cursorY on the screen
     edChangedOnDisk = 11,  // fileName was changed on disk since it was read or saved: save anyway?
+    edReplaceFile = 12,    // save as chose fileName, which exists or another editor holds: replace it?
 };
 
 // What the find and replace dialogs edit.
@@ -32,7 +33,7 @@ struct SearchData {
 };
 
 struct EditorRequestInfo {
-    std::string fileName;          // requests 1-4, 11, and 6 (in and out)
+    std::string fileName;          // requests 1-4, 11, 12, and 6 (in and out)
     SearchData* search = nullptr;  // requests 7 and 9
     int cursorX = 0;               // request 10: the occurrence on the screen
     int cursorY = 0;

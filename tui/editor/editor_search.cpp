@@ -2,18 +2,23 @@
 
 #include "tui/editor/search.h"
 #include "tui/terminal/keys.h"
+#include "tui/views/host.h"
 
 namespace tui {
 
-SearchData& lastSearch() {
-    static SearchData data{"", "", searchPromptOnReplace};
-    return data;
-}
+namespace {
 
-bool& lastSearchWasReplace() {
-    static bool replace = false;
-    return replace;
-}
+// Each program remembers its own last search and whether it replaced.
+struct LastSearch {
+    SearchData data{"", "", searchPromptOnReplace};
+    bool wasReplace = false;
+};
+
+}  // namespace
+
+SearchData& lastSearch() { return Host::currentState<LastSearch>().data; }
+
+bool& lastSearchWasReplace() { return Host::currentState<LastSearch>().wasReplace; }
 
 // The dialog edits a copy: a cancelled one leaves the last search as it was.
 void Editor::searchThroughDialog(bool replacing) {

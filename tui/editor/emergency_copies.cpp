@@ -10,10 +10,16 @@ namespace tui {
 
 namespace {
 
+// The sources are the process's: whichever program is told to end, the
+// process ends with it, so every unsaved text is copied.
 struct Registry {
     std::vector<EmergencySaveSource*> sources;
     std::vector<EmergencySaveSource*> written;  // one copy each, however often asked
-    uint64_t hookedHost = 0;                    // the program whose hooks hold ours
+};
+
+// Whether this program's termination hooks hold ours already.
+struct EmergencyHook {
+    bool added = false;
 };
 
 Registry& registry() {
@@ -26,10 +32,10 @@ void forget(std::vector<EmergencySaveSource*>& list, EmergencySaveSource* source
 }
 
 // The running program saves every source when told to end, whatever the application.
-void hookIntoProgram(Registry& r) {
+void hookIntoProgram() {
     Program* app = Program::application();
-    if (!app || r.hookedHost == app->serial()) return;
-    r.hookedHost = app->serial();
+    if (!app || app->programState<EmergencyHook>().added) return;
+    app->programState<EmergencyHook>().added = true;
     app->addTerminationHook(writeEmergencyCopies);
 }
 
@@ -37,7 +43,7 @@ void hookIntoProgram(Registry& r) {
 
 EmergencySaveSource::EmergencySaveSource() {
     registry().sources.push_back(this);
-    hookIntoProgram(registry());
+    hookIntoProgram();
 }
 
 EmergencySaveSource::~EmergencySaveSource() {

@@ -1,5 +1,10 @@
 #include "tui/editor/file_editor.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <vector>
+
 #include "common/dos_name.h"
 #include "tui/editor/file_save.h"
 #include "tui/editor/file_text.h"
@@ -13,11 +18,36 @@ EditorOptions& editorOptions() {
     return options;
 }
 
+namespace {
+
+// Every file editor alive, so that save as can tell a name another one holds.
+std::vector<const FileEditor*>& liveEditors() {
+    static std::vector<const FileEditor*> editors;
+    return editors;
+}
+
+// Whether an editor other than `asking` holds the file by that name.
+bool heldByAnother(const FileEditor* asking, const std::string& path) {
+    return std::any_of(liveEditors().begin(), liveEditors().end(),
+                       [&](const FileEditor* e) { return e != asking && e->fileName() == path; });
+}
+
+// Anything by that name, a link to nowhere too: saving would write over it or through it.
+bool existsOnDisk(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
 FileEditor::FileEditor(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar, Indicator* indicator,
                        const std::string& fileName)
     : Editor(bounds, hScrollBar, vScrollBar, indicator) {
+    liveEditors().push_back(this);
     if (!fileName.empty()) isValid_ = load(fileName);
 }
+
+FileEditor::~FileEditor() { std::erase(liveEditors(), this); }
 
 bool FileEditor::load(const std::string& name) {
     // a name as DOS would find it, else as written
@@ -79,6 +109,9 @@ bool FileEditor::saveAs() {
         editorDialog(edCreateError, info.fileName);
         return false;
     }
+    // Another file's text, or a name another window holds, is taken only when the user says so.
+    bool taken = full != fileName_ && (existsOnDisk(full) || heldByAnother(this, full));
+    if (taken && editorDialog(edReplaceFile, full) != cmYes) return false;
     return saveTo(full);
 }
 

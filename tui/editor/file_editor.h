@@ -1,6 +1,6 @@
 // An editor of one file: loading, saving with a backup, save as, the
-// questions before a modified file is closed or one changed on disk is
-// overwritten, and its emergency copy.
+// questions before a modified file is closed, one changed on disk or another
+// file is overwritten, and its emergency copy.
 #pragma once
 #include <optional>
 #include <string>
@@ -22,9 +22,12 @@ public:
     // loaded, asking the editor dialog when that fails (the editor is then not valid).
     FileEditor(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar, Indicator* indicator,
                const std::string& fileName);
+    ~FileEditor() override;
 
     const std::string& fileName() const { return fileName_; }
     bool save();
+    // Asks for a name; one that names an existing file or a file another
+    // editor holds is used only once the user agrees to replace it.
     bool saveAs();
 
     void handleEvent(Event& event) override;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -12,17 +13,24 @@
 namespace tui {
 
 std::string joinPath(const std::string& directory, const std::string& name) {
-    if (!name.empty() && name[0] == '/') return name;
+    if (directory.empty() || (!name.empty() && name[0] == '/')) return name;
     return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+std::string currentDirectory() {
+    static std::string known;
+    std::vector<char> cwd(PATH_MAX);
+    if (::getcwd(cwd.data(), cwd.size())) known = cwd.data();
+    return known;
 }
 
 std::string fullPathOf(const std::string& name) {
     if (name.empty()) return "";
     std::string joined = name;
     if (name[0] != '/') {
-        std::vector<char> cwd(4096);
-        if (!::getcwd(cwd.data(), cwd.size())) return "";
-        joined = std::string(cwd.data()) + "/" + name;
+        std::string cwd = currentDirectory();
+        if (cwd.empty()) return "";
+        joined = cwd + "/" + name;
     }
     std::vector<std::string> parts;
     for (std::string& part : common::splitAt(joined, '/')) {

@@ -12,13 +12,20 @@ namespace tui {
 
 inline constexpr std::size_t maxPathLength = 255;
 
-// The name made absolute against the current directory, with "." and ".."
-// taken out; "" when the result is longer than maxPathLength (never cut).
+// The process's current directory as last named: once it is removed (and
+// can no longer be named) it stays the path it had, so names are never
+// taken as being somewhere else. "" when it was never known.
+std::string currentDirectory();
+
+// The name made absolute against currentDirectory(), with "." and ".."
+// taken out; "" when the result is longer than maxPathLength (never cut) or
+// the current directory was never known.
 std::string fullPathOf(const std::string& name);
 
 using common::baseNameOf;
 using common::directoryOf;
-// name inside directory; a name from the root stays as it is.
+// name inside directory; a name from the root, or one in no known
+// directory (""), stays as it is.
 std::string joinPath(const std::string& directory, const std::string& name);
 
 // What a file on disk was when an editor last read or wrote it: another

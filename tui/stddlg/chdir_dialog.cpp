@@ -179,6 +179,8 @@ bool ChDirDialog::valid(uint16_t command) {
         messageBox(chDirDialogTexts().invalidDirectory, mfError | mfOKButton);
         return false;
     }
+    // noted at once: should it be removed later, names still go to it
+    currentDirectory();
     return Dialog::valid(command);
 }
 

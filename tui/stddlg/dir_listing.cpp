@@ -2,10 +2,8 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <new>
 
@@ -31,11 +29,6 @@ DirEntry describe(const std::string& directory, const std::string& name) {
 }
 
 }  // namespace
-
-std::string currentDirectory() {
-    char buffer[PATH_MAX];
-    return ::getcwd(buffer, sizeof buffer) ? buffer : "/";
-}
 
 bool isDirectory(const std::string& path) {
     struct stat st {};

@@ -26,8 +26,6 @@ inline constexpr std::size_t maxListedEntries = 16384;
 
 DirListing listDirectory(const std::string& directory, const std::string& mask);
 
-// The process's current directory ("/" when it cannot be named).
-std::string currentDirectory();
 bool isDirectory(const std::string& path);
 
 // The order of names in every listing: case ignored (the Mazowia letters'

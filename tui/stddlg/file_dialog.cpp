@@ -241,8 +241,11 @@ bool FileDialog::acceptTypedName() {
     if (typed.empty()) return false;
     std::string path = joinPath(directory_, typed);
     std::string name = baseNameOf(path);
-    auto dir = common::resolveExistingPath(directoryOf(path));
-    if (!dir || !isDirectory(*dir)) {
+    // A bare name stays in the dialog's directory even once that is removed:
+    // saving there then fails like any file that cannot be created.
+    bool bare = typed.find('/') == std::string::npos;
+    auto dir = bare ? std::optional<std::string>(directory_) : common::resolveExistingPath(directoryOf(path));
+    if (!dir || !(bare || isDirectory(*dir))) {
         showError(t.invalidDirectory);
         return false;
     }

@@ -33,6 +33,7 @@ constexpr struct {
     {edSearchFailed,  mfError | mfOKButton},
     {edReplacePrompt, mfInformation | mfYesNoCancel},
     {edChangedOnDisk, mfInformation | mfYesNoCancel},
+    {edReplaceFile,   mfWarning | mfYesButton | mfNoButton | mfNoDefault},
     // clang-format on
 };
 
@@ -54,8 +55,16 @@ uint16_t runSaveAs(EditorRequestInfo& info) {
 }  // namespace
 
 std::string editorMessage(int request, const std::string& fileName) {
-    if (request < 0 || request > edChangedOnDisk) return "";
-    return withFileName(editorMessageTexts().messages[static_cast<std::size_t>(request)], fileName, messageNameLength);
+    const auto& messages = editorMessageTexts().messages;
+    if (request < 0 || request >= static_cast<int>(messages.size())) return "";
+    const std::string& text = messages[static_cast<std::size_t>(request)];
+    // "..." and the last few characters are the least a name keeps
+    constexpr std::size_t shortestName = 12;
+    std::string shown = withFileName(text, fileName, messageNameLength);
+    for (std::size_t longest = std::min(messageNameLength, fileName.size());
+         !messageFits(shown) && longest > shortestName;)
+        shown = withFileName(text, fileName, --longest);
+    return shown;
 }
 
 Rect replacePromptBounds(const Rect& desktop, Point occurrence) {

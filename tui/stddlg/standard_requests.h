@@ -13,9 +13,9 @@
 namespace tui {
 
 struct EditorMessageTexts {
-    // By request code 0 to 11; "%s" stands for the file name. The dialogs
+    // By request code 0 to 12; "%s" stands for the file name. The dialogs
     // (6, 7, 9) have no message.
-    std::array<std::string, 12> messages{
+    std::array<std::string, 13> messages{
         "Not enough memory for this operation.",
         "Error reading file %s.",
         "Error writing file %s.",
@@ -28,6 +28,7 @@ struct EditorMessageTexts {
         "",
         "Replace this occurrence?",
         "%s has been changed on disk. Save anyway?",
+        "%s already exists. Replace it?",
     };
     std::string saveAsTitle = "Save file as";
     std::string saveAsLabel = "~N~ame";
@@ -38,7 +39,8 @@ EditorMessageTexts& editorMessageTexts();
 inline constexpr uint8_t saveAsHistory = 101;
 // Longer names in messages keep their end, so a message still fits its box.
 inline constexpr std::size_t messageNameLength = 100;
-// The message of a request with the name put in.
+// The message of a request with the name put in; on a desktop too small for
+// the whole message the name keeps less of its end, down to a few characters.
 std::string editorMessage(int request, const std::string& fileName);
 
 // Where the replace question stands: 40 by 7 near the top of the desktop,

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -18,6 +19,7 @@
 
 #include "common/posix_files.h"
 #include "tui/terminal/charset.h"
+#include "tui/terminal/cursor_shape_query.h"
 #include "tui/terminal/key_decoder.h"
 #include "tui/terminal/signal_ignored.h"
 #include "tui/terminal/terminal.h"
@@ -36,13 +38,15 @@ namespace {
 
 // Mouse: press/release, motion while held, SGR reports; bracketed paste;
 // Alt sent as an ESC prefix in xterm (its own setting saved and restored).
+// The cursor's shape is put back apart (SignalState::shape).
 constexpr char modesOn[] = "\x1B[?1000h\x1B[?1002h\x1B[?1006h\x1B[?2004h\x1B[?1036s\x1B[?1036h";
-constexpr char modesOff[] = "\x1B[?1036r\x1B[?2004l\x1B[?1006l\x1B[?1002l\x1B[?1000l\x1B[0 q";
+constexpr char modesOff[] = "\x1B[?1036r\x1B[?2004l\x1B[?1006l\x1B[?1002l\x1B[?1000l";
 
 // What a signal handler needs to put the terminal back, prepared beforehand.
 struct SignalState {
     termios original{};
     char leave[256] = {};        // modes off, normal screen, cursor shown
+    char shape[16] = {};         // the user's cursor shape back, or nothing
     char enter[256] = {};        // alternate screen, modes on
     char normalCursor[64] = {};  // after the shape reset: xterm's would still blink
     char clearScreen[64] = {};   // only without an alternate screen: the last frame must not stay
@@ -56,6 +60,12 @@ SignalState sigState;
 
 // A terminal that is gone has nothing left to tell, so a failed write is let be.
 void writeOut(const char* s) { common::writeAll(STDOUT_FILENO, s, std::strlen(s)); }
+
+uint64_t monotonicMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1000000;
+}
 
 void wake() {
     if (sigState.wakeWrite >= 0) {
@@ -81,6 +91,7 @@ private:
 
 void leaveForSignal() {
     TerminalTakenBack taken;
+    writeOut(sigState.shape);
     writeOut(sigState.leave);
     tcsetattr(STDIN_FILENO, TCSANOW, &sigState.original);
 }
@@ -183,7 +194,8 @@ constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COL
 
 class ConsoleTerminal : public Terminal {
 public:
-    ConsoleTerminal(SCREEN* screen, bool unicode) : screen_(screen), unicode_(unicode) {
+    ConsoleTerminal(SCREEN* screen, bool unicode, const CursorShapeQuery& shapeQuery)
+        : screen_(screen), unicode_(unicode), shapeQuery_(shapeQuery) {
         int fds[2];
         if (pipe(fds) == 0) {
             wakeRead_ = fds[0];
@@ -241,6 +253,10 @@ public:
         if (shape_ != shownShape_ && shape_ != CursorShape::hidden) {
             writeOut(shape_ == CursorShape::block ? "\x1B[2 q" : "\x1B[4 q");
             shownShape_ = shape_;
+            if (!shapeSet_) {
+                shapeSet_ = true;
+                keepShapeForSignals();
+            }
         }
     }
 
@@ -257,6 +273,7 @@ public:
             switch (waitForInput(waitMs(timeoutMs, deadline))) {
             case Wait::broken: return false;
             case Wait::timedOut:
+                feedDecoder(shapeQuery_.releaseHeld(nowMs()));
                 if (!flushDecoderIfDue() && timeoutMs >= 0 && nowMs() >= deadline) return false;
                 break;
             case Wait::woke:
@@ -266,11 +283,7 @@ public:
         }
     }
 
-    uint64_t nowMs() override {
-        timespec ts;
-        clock_gettime(CLOCK_MONOTONIC, &ts);
-        return uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1000000;
-    }
+    uint64_t nowMs() override { return monotonicMs(); }
 
     bool inputClosed() const override { return closed_ && queue_.empty(); }
 
@@ -300,10 +313,10 @@ private:
         int wait = -1;
         if (timeoutMs >= 0) wait = now >= deadline ? 0 : int(deadline - now);
         int delay = decoder_.pendingDelayMs();
-        if (delay >= 0) {
-            uint64_t flushAt = lastInputMs_ + uint64_t(delay);
-            int untilFlush = now >= flushAt ? 0 : int(flushAt - now);
-            if (wait < 0 || wait > untilFlush) wait = untilFlush;
+        for (uint64_t due : {delay >= 0 ? lastInputMs_ + uint64_t(delay) : 0, shapeQuery_.heldUntil()}) {
+            if (due == 0) continue;
+            int untilDue = now >= due ? 0 : int(due - now);
+            if (wait < 0 || wait > untilDue) wait = untilDue;
         }
         return wait;
     }
@@ -342,16 +355,19 @@ private:
         start_color();
         fullColour_ = COLORS >= 16 && COLOR_PAIRS > 256;
         colour_ = fullColour_ || COLOR_PAIRS >= 64;
-        if (!colour_) return;
-        int shades = fullColour_ ? 16 : 8;
-        for (int bg = 0; bg < shades; ++bg)
-            for (int fg = 0; fg < shades; ++fg) {
-                int pair = pairOf(fg, bg);
-                if (pair == 0) continue;  // pair 0 is the terminal's own grey on black
-                short f = short(cursesColour[fg & 7] + ((fg & 8) ? 8 : 0));
-                short b = short(cursesColour[bg & 7] + ((bg & 8) ? 8 : 0));
-                init_pair(short(pair), f, b);
-            }
+    }
+
+    // The pair of a colour attribute, set up when first used: the start sets
+    // up only the few the first frame shows, not all 256.
+    short pairFor(int fg, int bg) {
+        int pair = pairOf(fg, bg);
+        // Pair 0 is the terminal's own grey on black.
+        if (pair == 0 || pairReady_[size_t(pair)]) return short(pair);
+        int bright = fullColour_ ? 8 : 0;  // with 8 colours the bright ones come as bold
+        auto colour = [bright](int c) { return short(cursesColour[c & 7] + (c & bright)); };
+        init_pair(short(pair), colour(fg), colour(bg));
+        pairReady_[size_t(pair)] = true;
+        return short(pair);
     }
 
     // 16 colours: one pair per attribute. 8 colours (the Linux console has 64
@@ -362,7 +378,7 @@ private:
         return pair == 7 ? 0 : pair == 0 ? 7 : pair;
     }
 
-    void attributesOf(uint8_t attr, attr_t& attrs, short& pair) const {
+    void attributesOf(uint8_t attr, attr_t& attrs, short& pair) {
         int fg = attr & 0x0F, bg = attr >> 4;
         attrs = A_NORMAL;
         pair = 0;
@@ -372,7 +388,7 @@ private:
             return;
         }
         if (!fullColour_ && (fg & 8)) attrs |= A_BOLD;
-        pair = short(pairOf(fg, bg));
+        pair = pairFor(fg, bg);
     }
 
     void enterModes() {
@@ -386,6 +402,8 @@ private:
 
     void leaveModes() {
         TerminalTakenBack taken;
+        awaitShapeAnswer();
+        writeOut(shapeQuery_.restore(shapeSet_).c_str());
         writeOut(modesOff);
         writeOut(sigState.normalCursor);
         // Left already (an end while a child runs): a second leave would put
@@ -440,10 +458,33 @@ private:
         }
         if (n < 0) return;
         lastInputMs_ = nowMs();
+        bool waited = shapeQuery_.waiting(lastInputMs_) || shapeQuery_.heldUntil();
+        feedDecoder(shapeQuery_.filter(std::string_view(buf, size_t(n)), lastInputMs_));
+        if (waited) keepShapeForSignals();
+    }
+
+    void feedDecoder(const std::string& bytes) {
+        if (bytes.empty()) return;
         std::vector<Event> out;
-        decoder_.feed(std::string_view(buf, size_t(n)), out);
+        decoder_.feed(bytes, out);
         for (Event& e : out)
             if (!(e.what == evKeyDown && e.key.keyCode == kbNoKey)) queue_.push_back(std::move(e));
+    }
+
+    // The end comes before the answer (a quick quit): it is read first, so
+    // that it reaches neither the screen nor the shell after us.
+    void awaitShapeAnswer() {
+        for (uint64_t now = nowMs(); shapeQuery_.waiting(now) && !closed_; now = nowMs()) {
+            pollfd in{STDIN_FILENO, POLLIN, 0};
+            if (poll(&in, 1, int(CursorShapeQuery::answerWaitMs)) <= 0) break;
+            readInput();
+        }
+    }
+
+    // What a stop or a crash writes for the cursor's shape.
+    void keepShapeForSignals() {
+        std::string restore = shapeQuery_.restore(shapeSet_);
+        std::strncpy(sigState.shape, restore.c_str(), sizeof sigState.shape - 1);
     }
 
     SCREEN* screen_;
@@ -455,8 +496,11 @@ private:
     uint64_t lastInputMs_ = 0;
     std::deque<Event> queue_;
     std::vector<cchar_t> row_;
+    std::bitset<257> pairReady_;
     Point cursor_;
     CursorShape shape_ = CursorShape::hidden, shownShape_ = CursorShape::hidden;
+    CursorShapeQuery shapeQuery_;
+    bool shapeSet_ = false;  // the program has shown a shape of its own
 };
 
 // An xterm whose entry knows 8 colours (TERM=xterm) would show the bright
@@ -473,8 +517,10 @@ int coloursOfEntry(const char* name) {
 }
 
 // The entry to open: TERM's (null), or the full-colour one for an xterm.
+// A name that tells its colours is not read an extra time to find out.
 const char* terminalEntry(const char* termName) {
     if (!termName || std::strncmp(termName, "xterm", 5) != 0) return nullptr;
+    if (std::strstr(termName, "256color") || std::strstr(termName, "direct")) return nullptr;
     if (coloursOfEntry(termName) != 8 || coloursOfEntry(xtermFullColour) < 16) return nullptr;
     return xtermFullColour;
 }
@@ -520,7 +566,14 @@ std::unique_ptr<Terminal> openConsoleTerminal(std::string& error) {
     setInputModes();
     prepareSignalStrings();
     def_prog_mode();
-    return std::make_unique<ConsoleTerminal>(screen, unicode);
+    // Asked before the first frame and answered with the first input: the
+    // start never waits for it.
+    CursorShapeQuery shapeQuery;
+    if (CursorShapeQuery::worthAsking(termName, std::getenv("XTERM_VERSION"))) {
+        common::writeAll(STDOUT_FILENO, CursorShapeQuery::request);
+        shapeQuery.asked(monotonicMs());
+    }
+    return std::make_unique<ConsoleTerminal>(screen, unicode, shapeQuery);
 }
 
 }  // namespace tui

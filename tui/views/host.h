@@ -1,19 +1,31 @@
 // What the views need of the running program, without knowing the program:
 // it registers itself as the host while it lives, and views reach it here.
 #pragma once
-#include <cstdint>
-
 #include "tui/views/group.h"
+#include "tui/views/program_states.h"
 
 namespace tui {
 
 class Host {
 public:
-    // The running program's host, or null when none runs (views then draw
-    // and route without one).
-    static Host* current() { return current_; }
-    // Told apart from an earlier host at the same address.
-    uint64_t serial() const { return serial_; }
+    // The running program's host (the latest one still alive), or null when
+    // none runs (views then draw and route without one).
+    static Host* current();
+
+    // What a layer keeps for one program's run (command set, history lists,
+    // clipboard...): each layer defines its own state type and asks the host
+    // for it, so a program never sees another's, and the state ends with it.
+    template <class State>
+    State& programState() {
+        return states_.get<State>();
+    }
+    // The running host's State; with no host, one process-wide State, so
+    // views used without a program behave as in a single program.
+    template <class State>
+    static State& currentState() {
+        Host* host = current();
+        return host ? host->programState<State>() : hostlessStates().get<State>();
+    }
 
     virtual void requestRedraw() = 0;
     // The command set changed: views hear cmCommandSetChanged at the next idle.
@@ -37,8 +49,8 @@ protected:
     Host& operator=(const Host&) = delete;
 
 private:
-    static Host* current_;
-    uint64_t serial_;
+    static ProgramStates& hostlessStates();
+    ProgramStates states_;
 };
 
 }  // namespace tui

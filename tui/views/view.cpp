@@ -10,10 +10,12 @@ namespace tui {
 
 namespace {
 
-std::bitset<65536>& disabledCommands() {
-    static std::bitset<65536> set;
-    return set;
-}
+// Each program has its own command set, all enabled when it starts.
+struct DisabledCommands {
+    std::bitset<65536> set;
+};
+
+std::bitset<65536>& disabledCommands() { return Host::currentState<DisabledCommands>().set; }
 
 constexpr uint8_t errorAttr = 0xCF;  // a colour index no palette has
 constexpr int plainColour = 1;       // a plain view fills itself with its first entry
@@ -292,8 +294,6 @@ void View::setCommandEnabled(uint16_t command, bool enable) {
         if (Host* host = Host::current()) host->noteCommandSetChanged();
     }
 }
-
-void View::enableAllCommands() { disabledCommands().reset(); }
 
 void View::disableCommands(std::initializer_list<uint16_t> commands) {
     for (uint16_t c : commands) disableCommand(c);

@@ -172,7 +172,6 @@ public:
     static void disableCommand(uint16_t command) { setCommandEnabled(command, false); }
     static void disableCommands(std::initializer_list<uint16_t> commands);
     static void setCommandEnabled(uint16_t command, bool enable);
-    static void enableAllCommands();
 
 protected:
     friend class Group;
