@@ -67,10 +67,11 @@ inline const Op* jumpFarTo(CpuState& s, const Op* op, uint16_t cs, uint32_t ip) 
   return jumpTo(s, op, static_cast<uint16_t>(ip));
 }
 
-// Pushes CS and the return IP, then goes to cs:ip; both pushes are checked
-// first so that a fault leaves the stack as it was.
+// Pushes CS and the return IP, then goes to cs:ip; a fault leaves the
+// stack as it was.
 template <int S>
 const Op* callFarTo(CpuState& s, const Op* op, uint16_t cs, uint32_t ip) {
+  if (ip > 0xFFFF) return exception(s, op, 13);
   uint32_t sp = s.r[regSp];
   if (!push<S>(s, s.sreg[segCs]) || !push<S>(s, nextIp(s, op))) {
     s.r[regSp] = sp;

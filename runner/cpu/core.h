@@ -130,6 +130,7 @@ inline bool address(const CpuState& s, const Op* op, uint32_t& linear) {
   return true;
 }
 
+// A guest load; read watches cost one well-predicted test while none is set.
 template <int S>
 inline uint32_t load(CpuState& s, uint32_t linear) {
   if (s.watchingReads) [[unlikely]]
@@ -145,6 +146,8 @@ inline uint32_t load(CpuState& s, uint32_t linear) {
   return v;
 }
 
+// A guest store; the marks of the bytes written, read in one load, send it
+// the slow way only where decoded code or a write watch lies.
 template <int S>
 inline void store(CpuState& s, uint32_t linear, uint32_t v) {
   std::memcpy(s.mem + linear, &v, S);

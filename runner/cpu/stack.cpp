@@ -64,26 +64,33 @@ constexpr std::array<Handler, 3> popsOfSize() {
 constexpr std::array<std::array<Handler, 4>, 2> pushHandlers = {pushesOfSize<2>(), pushesOfSize<4>()};
 constexpr std::array<std::array<Handler, 3>, 2> popHandlers = {popsOfSize<2>(), popsOfSize<4>()};
 
+// Whether count values of S bytes fit on the stack from SP, downwards for
+// pushes, upwards for pops, none of them across offset FFFFh.
+template <int S>
+bool stackFits(const CpuState& s, unsigned count, bool down) {
+  for (unsigned i = 0; i < count; ++i) {
+    uint16_t at = static_cast<uint16_t>(down ? s.r[regSp] - (i + 1) * S : s.r[regSp] + i * S);
+    if (at > 0x10000u - S) return false;
+  }
+  return true;
+}
+
+// PUSHA and POPA check the whole frame first, so that a fault changes nothing.
 template <int S>
 const Op* pushAll(CpuState& s, const Op* op) {
+  if (!stackFits<S>(s, 8, true)) return stackFault(s, op);
   uint32_t sp = s.r[regSp];
-  for (unsigned n = 0; n < 8; ++n)
-    if (!push<S>(s, n == regSp ? sp : reg<S>(s, n))) {
-      s.r[regSp] = sp;
-      return stackFault(s, op);
-    }
+  for (unsigned n = 0; n < 8; ++n) push<S>(s, n == regSp ? sp : reg<S>(s, n));
   return op + 1;
 }
 
 // POPA skips the saved SP.
 template <int S>
 const Op* popAll(CpuState& s, const Op* op) {
-  uint32_t sp = s.r[regSp], v;
+  if (!stackFits<S>(s, 8, false)) return stackFault(s, op);
+  uint32_t v = 0;
   for (int n = 7; n >= 0; --n) {
-    if (!pop<S>(s, v)) {
-      s.r[regSp] = sp;
-      return stackFault(s, op);
-    }
+    pop<S>(s, v);
     if (n != regSp) setReg<S>(s, n, v);
   }
   return op + 1;
