@@ -60,12 +60,6 @@ protected:
         return text;
     }
 
-    // ./kc as a shell script: records its arguments (one a line) in kc.args.
-    static void writeStubCompiler(const std::string& body) {
-        writeFile("kc", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > kc.args\n" + body + "\n");
-        ::chmod("kc", 0755);
-    }
-
     tui::MemoryTerminal* term = nullptr;
     std::unique_ptr<kcedit::IdeApp> app;
 };
