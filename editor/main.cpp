@@ -1,18 +1,4 @@
-#include <cstdio>
-#include <string>
-
-#include "common/process_start.h"
 #include "editor/ide_app.h"
+#include "tui/app/run_on_console.h"
 
-int main() {
-    common::prepareProcess();
-    std::string error;
-    auto terminal = tui::openConsoleTerminal(error);
-    if (!terminal) {
-        std::fprintf(stderr, "kcedit: %s\n", error.c_str());
-        return 1;
-    }
-    kcedit::IdeApp app(std::move(terminal));
-    app.run();
-    return 0;
-}
+int main() { return tui::runOnConsole<kcedit::IdeApp>("kcedit"); }

@@ -17,12 +17,12 @@
 #include <deque>
 #include <vector>
 
-#include "common/posix_files.h"
 #include "tui/terminal/charset.h"
 #include "tui/terminal/cursor_shape_query.h"
 #include "tui/terminal/key_decoder.h"
 #include "tui/terminal/signal_ignored.h"
 #include "tui/terminal/terminal.h"
+#include "tui/terminal/terminal_modes.h"
 
 // Last: term.h defines macros with ordinary names (buttons, lines, columns).
 #define NCURSES_WIDECHAR 1
@@ -44,7 +44,7 @@ constexpr char modesOff[] = "\x1B[?1036r\x1B[?2004l\x1B[?1006l\x1B[?1002l\x1B[?1
 
 // What a signal handler needs to put the terminal back, prepared beforehand.
 struct SignalState {
-    termios original{};
+    TerminalModes modes;         // standard input's, as they were before curses
     char leave[256] = {};        // modes off, normal screen, cursor shown
     char shape[16] = {};         // the user's cursor shape back, or nothing
     char enter[256] = {};        // alternate screen, modes on
@@ -58,8 +58,8 @@ struct SignalState {
 };
 SignalState sigState;
 
-// A terminal that is gone has nothing left to tell, so a failed write is let be.
-void writeOut(const char* s) { common::writeAll(STDOUT_FILENO, s, std::strlen(s)); }
+// Safe in a signal handler.
+void writeOut(const char* s) { writeToTerminal(STDOUT_FILENO, s); }
 
 uint64_t monotonicMs() {
     timespec ts;
@@ -93,7 +93,7 @@ void leaveForSignal() {
     TerminalTakenBack taken;
     writeOut(sigState.shape);
     writeOut(sigState.leave);
-    tcsetattr(STDIN_FILENO, TCSANOW, &sigState.original);
+    sigState.modes.restore();
 }
 
 void onResize(int) {
@@ -123,8 +123,7 @@ void onContinue(int) {
 
 void onCrash(int signal) {
     leaveForSignal();
-    std::signal(signal, SIG_DFL);
-    raise(signal);
+    raiseDefault(signal);
 }
 
 // Signals whose default ends the program at once (with a core dump). Not
@@ -413,7 +412,7 @@ private:
             endwin();
             writeOut(sigState.clearScreen);
         }
-        tcsetattr(STDIN_FILENO, TCSANOW, &sigState.original);
+        sigState.modes.restore();
     }
 
     void resizeToTerminal() {
@@ -546,7 +545,7 @@ std::unique_ptr<Terminal> openConsoleTerminal(std::string& error) {
     }
     std::setlocale(LC_ALL, "");
     bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    tcgetattr(STDIN_FILENO, &sigState.original);
+    sigState.modes.save(STDIN_FILENO);
     const char* termName = std::getenv("TERM");
     std::string term = termName ? termName : "(none)";
     SCREEN* screen = newterm(terminalEntry(termName), stdout, stdin);
@@ -559,7 +558,7 @@ std::unique_ptr<Terminal> openConsoleTerminal(std::string& error) {
     if (!hasCap("cup")) {
         endwin();
         delscreen(screen);
-        tcsetattr(STDIN_FILENO, TCSANOW, &sigState.original);
+        sigState.modes.restore();
         error = "the terminal type " + term + " cannot place the cursor";
         return nullptr;
     }
@@ -570,7 +569,7 @@ std::unique_ptr<Terminal> openConsoleTerminal(std::string& error) {
     // start never waits for it.
     CursorShapeQuery shapeQuery;
     if (CursorShapeQuery::worthAsking(termName, std::getenv("XTERM_VERSION"))) {
-        common::writeAll(STDOUT_FILENO, CursorShapeQuery::request);
+        writeToTerminal(STDOUT_FILENO, CursorShapeQuery::request);
         shapeQuery.asked(monotonicMs());
     }
     return std::make_unique<ConsoleTerminal>(screen, unicode, shapeQuery);

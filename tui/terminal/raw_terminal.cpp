@@ -1,12 +1,13 @@
 #include "tui/terminal/raw_terminal.h"
 
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
-#include <cstring>
+#include <cstdlib>
+
+#include "tui/terminal/terminal_modes.h"
 
 namespace tui {
 
@@ -19,41 +20,38 @@ constexpr int endingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGB
 
 // What a signal handler needs to put the terminal back, kept beforehand.
 struct SavedState {
-    struct termios modes;
-    struct termios raw;
-    int inFd = -1, outFd = -1;
+    TerminalModes modes;
+    int outFd = -1;
     bool screen = false;  // the alternate screen and mouse too, not just the keys
     std::atomic<bool> taken{false};
 };
 SavedState saved;
 std::atomic<bool> resized{false};
 
-// Safe in a signal handler.
+// Safe in a signal handler; typed keys the program did not read stay unread.
 void restore() {
     if (!saved.taken.exchange(false)) return;
-    if (saved.screen) {
-        ssize_t ignored = ::write(saved.outFd, leaveSequence, sizeof leaveSequence - 1);
-        (void)ignored;
-    }
-    tcsetattr(saved.inFd, TCSAFLUSH, &saved.modes);
+    if (saved.screen) writeToTerminal(saved.outFd, leaveSequence);
+    saved.modes.restore(true);
 }
 
 void onEndingSignal(int signal) {
     restore();
-    std::signal(signal, SIG_DFL);
-    raise(signal);
+    raiseDefault(signal);
 }
 
 void onResize(int) { resized = true; }
 
+// Safe in a signal handler: the alternate screen, once the modes are set.
+void showScreen() {
+    if (saved.screen) writeToTerminal(saved.outFd, enterSequence);
+    saved.taken = true;
+}
+
 // Safe in a signal handler: raw mode and the alternate screen again.
 void take() {
-    tcsetattr(saved.inFd, TCSAFLUSH, &saved.raw);
-    if (saved.screen) {
-        ssize_t ignored = ::write(saved.outFd, enterSequence, sizeof enterSequence - 1);
-        (void)ignored;
-    }
-    saved.taken = true;
+    saved.modes.take();
+    showScreen();
 }
 
 void onSuspend(int);
@@ -94,10 +92,8 @@ void watchSignals(bool on) {
 
 bool RawTerminal::enter(int inFd, int outFd) {
     if (active_ && saved.screen) return true;
-    if (!isatty(outFd) || !keepModes(inFd)) return false;
+    if (!isatty(outFd) || !keepModes(inFd) || !saved.modes.setRaw()) return false;
     saved.outFd = outFd;
-    saved.raw = saved.modes;
-    cfmakeraw(&saved.raw);
     saved.screen = true;
     outFd_ = outFd;
     takeWithSignals();
@@ -106,10 +102,7 @@ bool RawTerminal::enter(int inFd, int outFd) {
 
 bool RawTerminal::enterKeys(int inFd) {
     if (active_) return true;
-    if (!keepModes(inFd)) return false;
-    saved.raw = saved.modes;
-    saved.raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ECHONL | IEXTEN);
-    saved.raw.c_iflag &= ~tcflag_t(ICRNL | INLCR | IGNCR);
+    if (!keepModes(inFd) || !saved.modes.setKeys()) return false;
     saved.screen = false;
     takeWithSignals();
     return true;
@@ -118,18 +111,14 @@ bool RawTerminal::enterKeys(int inFd) {
 // The modes to put back, kept when the terminal is first taken.
 bool RawTerminal::keepModes(int inFd) {
     if (active_) return true;
-    if (!isatty(inFd) || tcgetattr(inFd, &saved.modes) != 0) return false;
-    saved.inFd = inFd;
+    if (!saved.modes.save(inFd)) return false;
     static const bool registered = std::atexit(restore) == 0;
     (void)registered;
     return true;
 }
 
-// Reads never block: the caller polls.
 void RawTerminal::takeWithSignals() {
-    saved.raw.c_cc[VMIN] = 0;
-    saved.raw.c_cc[VTIME] = 0;
-    take();
+    showScreen();
     watchSignals(true);
     active_ = true;
 }
