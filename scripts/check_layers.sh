@@ -7,7 +7,7 @@
 # no threads, signals or POSIX headers, so they run anywhere.
 cd "$(dirname "$0")/.." || exit 2
 
-layers="terminal views controls app editor stddlg"
+layers="terminal views controls app textedit stddlg"
 runner_layers="cpu machine bios mouse dos host kcrun"
 
 # The layers of an order up to and including own, as a pattern.

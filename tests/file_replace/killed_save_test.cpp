@@ -13,7 +13,7 @@
 #include "common/file_replace.h"
 #include "tests/support/child_status.h"
 #include "tests/support/test_files.h"
-#include "tui/editor/file_save.h"
+#include "tui/textedit/file_save.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "tests/support/child_status.h"
 #include "tests/support/immutable_flag.h"
 #include "tests/support/test_files.h"
-#include "tui/editor/file_save.h"
+#include "tui/textedit/file_save.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tui/controls/dialog.h"
-#include "tui/editor/editor_requests.h"
+#include "tui/textedit/editor_requests.h"
 
 namespace tui {
 

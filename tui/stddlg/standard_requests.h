@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "tui/editor/editor_requests.h"
+#include "tui/textedit/editor_requests.h"
 #include "tui/terminal/geometry.h"
 
 namespace tui {

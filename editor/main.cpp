@@ -1,4 +1,0 @@
-#include "editor/ide_app.h"
-#include "tui/app/run_on_console.h"
-
-int main() { return tui::runOnConsole<kcedit::IdeApp>("kcedit"); }
