@@ -117,6 +117,7 @@ void readModrm(Reader& in, Decoded& d, uint8_t modrm) {
 }
 
 unsigned sizeOf(F f, unsigned opsize) {
+  if (sizedByOperand(f)) return opsize;
   switch (f) {
   case F::Eb:
   case F::Gb:
@@ -135,14 +136,6 @@ unsigned sizeOf(F f, unsigned opsize) {
   case F::DS:
   case F::FS:
   case F::GS: return 2;
-  case F::Ev:
-  case F::Gv:
-  case F::eAX:
-  case F::Zv:
-  case F::Iv:
-  case F::Ibs:
-  case F::Ov:
-  case F::Jv: return opsize;
   default: return 0;
   }
 }

@@ -117,21 +117,8 @@ struct Printer {
 bool usesOperandSize(const Decoded& d) {
   const Row& r = *d.row;
   if (std::string_view(r.name).find('|') != std::string_view::npos || r.exec == X::jcc) return true;
-  for (F f : {r.a, r.b, r.c}) switch (f) {
-    case F::Ev:
-    case F::Gv:
-    case F::eAX:
-    case F::Zv:
-    case F::Iv:
-    case F::Ibs:
-    case F::Ov:
-    case F::Jv:
-    case F::Ap:
-    case F::Mp:
-    case F::Ma:
-    case F::Sw: return true;
-    default: break;
-    }
+  for (F f : {r.a, r.b, r.c})
+    if (sizedByOperand(f) || f == F::Ap || f == F::Mp || f == F::Ma || f == F::Sw) return true;
   return false;
 }
 

@@ -49,6 +49,21 @@ enum class F : uint8_t {
   GS,
 };
 
+// The forms whose width is the operand size (16 bits, or 32 under 66h).
+constexpr bool sizedByOperand(F f) {
+  switch (f) {
+  case F::Ev:
+  case F::Gv:
+  case F::eAX:
+  case F::Zv:
+  case F::Iv:
+  case F::Ibs:
+  case F::Ov:
+  case F::Jv: return true;
+  default: return false;
+  }
+}
+
 // What runs an instruction; sub in the row tells the variants apart.
 enum class X : uint8_t {
   unsupported,
