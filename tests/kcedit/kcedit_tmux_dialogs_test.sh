@@ -161,16 +161,4 @@ flow_small_message_boxes               1   message boxes at 40x12 and 30x8 keep 
 flow_small_change_directory_dialog     1   a cut button is neither shown nor focused
 "
 
-chosen=("${@:2}")
-while read -r flow on what; do
-    [ -n "$flow" ] || continue
-    if [ ${#chosen[@]} -gt 0 ]; then
-        [[ " ${chosen[*]} " == *" $flow "* ]] || continue
-    elif [ "$on" != 1 ]; then
-        echo "$flow skipped: $what"
-        continue
-    fi
-    "$flow"
-    t kill-session -t kcedit 2>/dev/null
-    echo "$flow passed: $what"
-done <<<"$table"
+run_flows "$table" "${@:2}"

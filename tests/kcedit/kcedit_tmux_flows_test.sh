@@ -266,16 +266,4 @@ flow_xterm_sixteen_colours           1   TERM=xterm: bright colours, not bold
 flow_file_size_limit                 1   a file-size limit fails the save, the editor and its text live on
 "
 
-chosen=("${@:2}")
-while read -r flow on what; do
-    [ -n "$flow" ] || continue
-    if [ ${#chosen[@]} -gt 0 ]; then
-        [[ " ${chosen[*]} " == *" $flow "* ]] || continue
-    elif [ "$on" != 1 ]; then
-        echo "$flow skipped: $what"
-        continue
-    fi
-    "$flow"
-    t kill-session -t kcedit 2>/dev/null
-    echo "$flow passed: $what"
-done <<<"$table"
+run_flows "$table" "${@:2}"

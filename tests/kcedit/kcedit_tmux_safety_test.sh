@@ -105,19 +105,12 @@ flow_kc_beside_editor_first() {
 
 # ---- the table ---------------------------------------------------------------
 
-# flow                                 what it shows
+# flow                                 on  what it shows
 table="
-flow_term_ends_foreground_job          SIGTERM under the DOS shell ends the shell's foreground job
-flow_hangup_kills_job_ignoring_it      SIGHUP ends a foreground job that ignores the hang-up
-flow_kc_of_current_directory_not_run   F9 runs PATH's kc, not the current directory's
-flow_kc_beside_editor_first            F9 runs the kc beside the editor first
+flow_term_ends_foreground_job          1   SIGTERM under the DOS shell ends the shell's foreground job
+flow_hangup_kills_job_ignoring_it      1   SIGHUP ends a foreground job that ignores the hang-up
+flow_kc_of_current_directory_not_run   1   F9 runs PATH's kc, not the current directory's
+flow_kc_beside_editor_first            1   F9 runs the kc beside the editor first
 "
 
-chosen=("${@:2}")
-while read -r flow what; do
-    [ -n "$flow" ] || continue
-    [ ${#chosen[@]} -eq 0 ] || [[ " ${chosen[*]} " == *" $flow "* ]] || continue
-    "$flow"
-    t kill-session -t kcedit 2>/dev/null
-    echo "$flow passed: $what"
-done <<<"$table"
+run_flows "$table" "${@:2}"

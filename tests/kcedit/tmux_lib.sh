@@ -46,3 +46,23 @@ open_with_f3() {
     t send-keys -t kcedit Enter
     wait_for "$work/$1.kci"
 }
+
+# run_flows TABLE [FLOW...]: runs the flows of a table of "flow on what" rows,
+# each in a session of its own: those named, else every row whose on is 1.
+run_flows() {
+    local table=$1 flow on what
+    shift
+    local chosen=("$@")
+    while read -r flow on what; do
+        [ -n "$flow" ] || continue
+        if [ ${#chosen[@]} -gt 0 ]; then
+            [[ " ${chosen[*]} " == *" $flow "* ]] || continue
+        elif [ "$on" != 1 ]; then
+            echo "$flow skipped: $what"
+            continue
+        fi
+        "$flow"
+        t kill-session -t kcedit 2>/dev/null
+        echo "$flow passed: $what"
+    done <<<"$table"
+}
