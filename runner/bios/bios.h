@@ -1,6 +1,7 @@
 // The BIOS: its data area, the screen (INT 10h), the keyboard (INT 16h),
-// the clock (INT 1Ah), the system waits (INT 15h) and the small services
-// (11h, 12h) offered in the machine's table.
+// the clock (INT 1Ah), the system waits (INT 15h), the small services
+// (11h, 12h) and the absent devices (05h, 13h, 14h, 17h) offered in the
+// machine's table.
 #pragma once
 #include "runner/bios/keyboard.h"
 #include "runner/bios/video.h"

@@ -1,5 +1,6 @@
-// The BIOS interrupts: video (10h), system waits (15h), keyboard (16h) and
-// the clock (1Ah).
+// The BIOS interrupts: video (10h), system waits (15h), keyboard (16h),
+// the clock (1Ah), and the devices a PC may lack: print screen (05h), the
+// disks (13h), the serial ports (14h) and the printers (17h).
 #include <algorithm>
 #include <ctime>
 
@@ -178,11 +179,25 @@ void serveSystem(Bios& m) {
 
 void equipment(Bios& m) { m.cpu().set(Reg::ax, m.cpu().peekWord(bdaAddress(bda::equipment))); }
 void memorySize(Bios& m) { m.cpu().set(Reg::ax, 640); }
-void noHandler(Bios&) {}  // the timer's hook, left to the program
+void noHandler(Bios&) {}  // the timer's hook (1Ch) and print screen (05h)
+
+// INT 13h: there is no disk to reach through the BIOS; every call fails with
+// "bad command" as a BIOS without the drive answers.
+void noDisk(Bios& m) {
+  m.cpu().set(Reg::ax, 0x0100 | low(reg(m, Reg::ax)));
+  m.cpu().setCarry(true);
+}
+
+// INT 14h: a serial port that never answers: the line status says time-out.
+void noSerialPort(Bios& m) { m.cpu().set(Reg::ax, 0x8000); }
+
+// INT 17h: a printer that is not there: time-out, not selected, busy.
+void noPrinter(Bios& m) { m.cpu().set(Reg::ax, 0x0100 | low(reg(m, Reg::ax))); }
 
 constexpr ServiceFunction<Bios> interrupts[] = {
-    {0x10, serveVideo},    {0x11, equipment},  {0x12, memorySize}, {0x15, serveSystem},
-    {0x16, serveKeyboard}, {0x1A, serveClock}, {0x1C, noHandler},
+    {0x05, noHandler}, {0x10, serveVideo},   {0x11, equipment},   {0x12, memorySize},
+    {0x13, noDisk},    {0x14, noSerialPort}, {0x15, serveSystem}, {0x16, serveKeyboard},
+    {0x17, noPrinter}, {0x1A, serveClock},   {0x1C, noHandler},
 };
 
 }  // namespace

@@ -15,9 +15,25 @@ constexpr uint8_t keyCtrlC = 0x03, keyBell = 0x07, keyBackspace = 0x08, keyCr = 
 
 }  // namespace
 
-void Console::write(int handle, std::string_view bytes) {
-  machine_.host().output.write(handle, bytes);
-  video_.teletype(bytes);
+// Only CON reaches the screen: output DOS sends to a file never touches it.
+DosResult Console::writeHandle(uint16_t handle, std::string_view bytes) {
+  switch (files_.kind(handle)) {
+  case HandleKind::Console:
+    machine_.host().output.write(files_.consoleStream(handle), bytes);
+    video_.teletype(bytes);
+    return DosResult::ok(static_cast<uint16_t>(bytes.size()));
+  case HandleKind::StandardOutput:
+    machine_.host().output.write(1, bytes);
+    return DosResult::ok(static_cast<uint16_t>(bytes.size()));
+  default:
+    return files_.write(handle, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint16_t>(bytes.size()));
+  }
+}
+
+DosResult Console::readHandle(uint16_t handle, uint8_t* bytes, uint16_t count) {
+  HandleKind kind = files_.kind(handle);
+  if (kind == HandleKind::Console || kind == HandleKind::StandardInput) return DosResult::ok(readConsole(bytes, count));
+  return files_.read(handle, bytes, count);
 }
 
 void Console::echo(std::string_view text) {
@@ -43,7 +59,18 @@ void Console::checkBreak() {
   }
 }
 
+// A file or device the program made handle 0 gives the console's keys byte
+// by byte, its end as Ctrl-Z; nothing while handle 0 is the console's own.
+std::optional<uint8_t> Console::fromHandleZero() {
+  HandleKind kind = files_.kind(0);
+  if (kind == HandleKind::Console || kind == HandleKind::StandardInput) return std::nullopt;
+  uint8_t byte = 0x1A;
+  files_.read(0, &byte, 1);
+  return byte;
+}
+
 uint8_t Console::readChar(bool echoed, bool breakCheck) {
+  if (auto byte = fromHandleZero()) return *byte;
   if (pendingScan_) {
     uint8_t scan = *pendingScan_;
     pendingScan_.reset();
@@ -61,6 +88,7 @@ uint8_t Console::readChar(bool echoed, bool breakCheck) {
 }
 
 std::optional<uint8_t> Console::pollChar() {
+  if (auto byte = fromHandleZero()) return byte;
   machine_.host().input.takeKeys();
   if (pendingScan_ || keyboard_.peekCode()) return readChar(false, false);
   return std::nullopt;
@@ -118,7 +146,7 @@ void Console::readLine(uint32_t buffer) {
   cpu.poke(buffer + 1, static_cast<uint8_t>(line.size() - 1));
 }
 
-uint16_t Console::readHandle(uint8_t* bytes, uint16_t count) {
+uint16_t Console::readConsole(uint8_t* bytes, uint16_t count) {
   if (machine_.host().input.redirected()) {
     uint16_t n = 0;
     while (n < count) {

@@ -1,11 +1,14 @@
-// The DOS console: output to the host and through teletype onto the screen;
-// input through the BIOS keyboard (typed keys) or the bytes of a file or
-// pipe, with DOS's Ctrl-C check and its rules for CR and LF.
+// The DOS console: output to whatever handle 1 is (CON: the host and
+// teletype onto the screen; a redirected standard output: the host only; a
+// file or device: there); input through the BIOS keyboard (typed keys) or
+// the bytes of a file or pipe, with DOS's Ctrl-C check and its rules for CR and LF.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "runner/dos/dos_files.h"
 
 namespace runner {
 
@@ -15,9 +18,15 @@ class Video;
 
 class Console {
 public:
-  Console(Machine& machine, Keyboard& keyboard, Video& video) : machine_(machine), keyboard_(keyboard), video_(video) {}
+  Console(Machine& machine, Keyboard& keyboard, Video& video, DosFiles& files)
+      : machine_(machine), keyboard_(keyboard), video_(video), files_(files) {}
 
-  void write(int handle, std::string_view bytes);
+  // Console output (02h, 09h, echoes, messages): what the handle refuses is lost.
+  void write(int handle, std::string_view bytes) { writeHandle(handle, bytes); }
+  // 40h on any handle.
+  DosResult writeHandle(uint16_t handle, std::string_view bytes);
+  // 3Fh on any handle.
+  DosResult readHandle(uint16_t handle, uint8_t* bytes, uint16_t count);
   // Ends the service with DOS's Ctrl-C action when a Ctrl-C waits.
   void checkBreak();
 
@@ -27,17 +36,19 @@ public:
   bool charReady();                   // 0Bh
   void flush();                       // 0Ch
   void readLine(uint32_t buffer);     // 0Ah
-  // 3Fh on the console: redirected bytes as they are, else a typed line.
-  uint16_t readHandle(uint8_t* bytes, uint16_t count);
 
 private:
   [[noreturn]] void breakPressed();
+  std::optional<uint8_t> fromHandleZero();
   void echo(std::string_view text);
   std::string editLine(uint8_t room);
+  // The console's input: redirected bytes as they are, else a typed line.
+  uint16_t readConsole(uint8_t* bytes, uint16_t count);
 
   Machine& machine_;
   Keyboard& keyboard_;
   Video& video_;
+  DosFiles& files_;
   std::optional<uint8_t> pendingScan_;  // the second byte of an extended key
   std::string lineLeft_;                // a typed line not yet read through 3Fh
   std::string editing_;                 // the line being typed

@@ -9,6 +9,7 @@
 #include "runner/dos/console.h"
 #include "runner/dos/dos_files.h"
 #include "runner/dos/dos_memory.h"
+#include "runner/dos/dos_process.h"
 #include "runner/dos/file_search.h"
 #include "runner/machine/machine.h"
 
@@ -30,8 +31,8 @@ public:
     dtaSegment_ = segment;
     dtaOffset_ = offset;
   }
-  void setLastExitCode(uint8_t code) { lastExitCode_ = code; }
-  uint8_t lastExitCode() const { return lastExitCode_; }
+  Processes& processes() { return processes_; }
+  const std::filesystem::path& root() const { return root_; }
   bool breakChecking() const { return breakChecking_; }
   void setBreakChecking(bool on) { breakChecking_ = on; }
 
@@ -43,7 +44,8 @@ private:
   FileSearch search_;
   Console console_;
   uint16_t dtaSegment_ = 0, dtaOffset_ = 0;
-  uint8_t lastExitCode_ = 0;
+  Processes processes_;
+  std::filesystem::path root_;
   bool breakChecking_ = false;
 };
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <sys/time.h>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <ctime>
@@ -33,8 +35,10 @@ std::string realPath(const std::string& path) {
   return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
+// Everything lies beneath "/", whose own name already ends in the slash.
 bool isBeneath(const std::string& path, const std::string& root) {
-  return !path.empty() && (path == root || path.rfind(root + "/", 0) == 0);
+  if (path.empty()) return false;
+  return root == "/" || path == root || path.rfind(root + "/", 0) == 0;
 }
 
 // DOS names a new file in upper case, base cut to 8 and extension to 3.
@@ -44,6 +48,42 @@ std::string shortNameOf(const std::string& name) {
   if (dot == std::string::npos || dot == 0) return upper.substr(0, 8);
   return upper.substr(0, std::min<size_t>(dot, 8)) + "." + upper.substr(dot + 1, 3);
 }
+
+// The names DOS keeps for its character devices, in any directory and with
+// any extension, and the bits 4400h gives for them.
+struct DeviceName {
+  std::string_view name;
+  HandleKind kind;
+  uint16_t information;
+};
+constexpr DeviceName deviceNames[] = {
+    {"NUL", HandleKind::Null, 0x8084},    {"CON", HandleKind::Console, 0x80D3},   {"PRN", HandleKind::Device, 0x80C0},
+    {"AUX", HandleKind::Device, 0x80C0},  {"CLOCK$", HandleKind::Device, 0x80C8}, {"COM1", HandleKind::Device, 0x80C0},
+    {"COM2", HandleKind::Device, 0x80C0}, {"COM3", HandleKind::Device, 0x80C0},   {"COM4", HandleKind::Device, 0x80C0},
+    {"LPT1", HandleKind::Device, 0x80C0}, {"LPT2", HandleKind::Device, 0x80C0},   {"LPT3", HandleKind::Device, 0x80C0},
+};
+
+// The device a name's last part names, whatever its extension and case.
+const DeviceName* deviceOf(const std::vector<std::string>& parts) {
+  if (parts.empty()) return nullptr;
+  std::string base = parts.back().substr(0, parts.back().find('.'));
+  for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const auto& device : deviceNames)
+    if (device.name == base) return &device;
+  return nullptr;
+}
+
+bool hasWildcards(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+struct AccessMode {
+  int flags;
+  bool canRead, canWrite;
+};
+constexpr AccessMode accessModes[] = {
+    {O_RDONLY, true, false},
+    {O_WRONLY, false, true},
+    {O_RDWR, true, true},
+};
 
 constexpr uint8_t readOnlyAttribute = 0x01, directoryAttribute = 0x10, archiveAttribute = 0x20;
 constexpr uint8_t volumeAttribute = 0x08, hiddenSystem = 0x06;
@@ -77,24 +117,33 @@ uint8_t attributeOf(const struct stat& st) {
 
 struct DosFiles::OpenFile {
   int fd;
+  bool written = false;  // 4400h tells a file written since it was opened
   explicit OpenFile(int descriptor) : fd(descriptor) {}
   ~OpenFile() { ::close(fd); }
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
 };
 
-DosFiles::DosFiles(std::filesystem::path root)
-    : root_(std::move(root)), realRoot_(realPath(root_.string())), handles_(handleCount) {
-  handles_[0] = {HandleKind::ConsoleIn, nullptr, true, false};
-  handles_[1] = {HandleKind::ConsoleOut, nullptr, false, true};
-  handles_[2] = {HandleKind::ConsoleOut, nullptr, false, true};
-  handles_[3] = {HandleKind::Device, nullptr, true, true};  // AUX
-  handles_[4] = {HandleKind::Device, nullptr, true, true};  // PRN
+// A redirected standard input is a file opened for reading, a redirected
+// output one for writing; what stays the console is CON, read and write.
+DosFiles::DosFiles(std::filesystem::path root, bool inputRedirected, bool outputRedirected)
+    : root_(std::move(root)),
+      realRoot_(realPath(root_.string())),
+      handles_(handleCount),
+      consoleStream_(outputRedirected ? 2 : 1) {
+  const Handle console{HandleKind::Console, nullptr, true, true, 0x80D3, consoleStream_};
+  handles_[0] = inputRedirected ? Handle{HandleKind::StandardInput, nullptr, true, false} : console;
+  handles_[1] = outputRedirected ? Handle{HandleKind::StandardOutput, nullptr, false, true} : console;
+  handles_[2] = {HandleKind::Console, nullptr, true, true, 0x80D3, 2};
+  handles_[3] = {HandleKind::Device, nullptr, true, true, 0x80C0};  // AUX
+  handles_[4] = {HandleKind::Device, nullptr, true, true, 0x80C0};  // PRN
 }
 
 HandleKind DosFiles::kind(uint16_t number) const {
   return number < handles_.size() ? handles_[number].kind : HandleKind::Free;
 }
+
+int DosFiles::consoleStream(uint16_t number) const { return number < handles_.size() ? handles_[number].stream : 1; }
 
 DosFiles::Handle* DosFiles::handle(uint16_t number) {
   if (number >= handles_.size() || handles_[number].kind == HandleKind::Free) return nullptr;
@@ -133,10 +182,15 @@ DosFiles::HostName DosFiles::split(const std::string& dosName) const {
   return result;
 }
 
+std::string DosFiles::hostPathOf(const std::vector<std::string>& parts) const {
+  std::string path = root_.string();
+  for (const auto& part : parts) path += (path.empty() || path.back() != '/' ? "/" : "") + part;
+  return path;
+}
+
 std::string DosFiles::resolveExisting(const HostName& name) const {
   if (!name.valid) return {};
-  std::string path = root_.string();
-  for (const auto& part : name.parts) path += "/" + part;
+  std::string path = hostPathOf(name.parts);
   std::string found = common::resolveExistingPath(path).value_or(std::string());
   return beneathRoot(found) ? found : std::string();
 }
@@ -162,24 +216,45 @@ std::filesystem::path DosFiles::currentDirectory() const {
   return path;
 }
 
-DosResult DosFiles::openHost(const std::string& path, int flags, bool canRead, bool canWrite) {
+// The lowest free handle made to refer to what handle describes.
+DosResult DosFiles::takeHandle(Handle handle) {
   for (uint16_t number = 0; number < handles_.size(); ++number) {
     if (handles_[number].kind != HandleKind::Free) continue;
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) return DosResult::error(dosAccessDenied);
-    // What was opened, links followed, must lie beneath the root.
-    if (!isBeneath(realPath("/proc/self/fd/" + std::to_string(fd)), realRoot_)) {
-      ::close(fd);
-      return DosResult::error(dosPathNotFound);
-    }
-    handles_[number] = {HandleKind::File, std::make_shared<OpenFile>(fd), canRead, canWrite};
+    handles_[number] = std::move(handle);
     return DosResult::ok(number);
   }
   return DosResult::error(dosTooManyOpenFiles);
 }
 
+DosResult DosFiles::openHost(const std::string& path, int flags, bool canRead, bool canWrite) {
+  if (std::none_of(handles_.begin(), handles_.end(), [](const Handle& h) { return h.kind == HandleKind::Free; }))
+    return DosResult::error(dosTooManyOpenFiles);
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return DosResult::error(dosAccessDenied);
+  // What was opened, links followed, must lie beneath the root.
+  if (!isBeneath(realPath("/proc/self/fd/" + std::to_string(fd)), realRoot_)) {
+    ::close(fd);
+    return DosResult::error(dosPathNotFound);
+  }
+  return takeHandle({HandleKind::File, std::make_shared<OpenFile>(fd), canRead, canWrite});
+}
+
+// A device is found in any directory that exists; nothing on the host is touched.
+std::optional<DosResult> DosFiles::openDevice(const HostName& name, bool canRead, bool canWrite) {
+  const DeviceName* device = name.valid ? deviceOf(name.parts) : nullptr;
+  if (!device) return std::nullopt;
+  HostName directory = name;
+  directory.parts.pop_back();
+  std::string path = resolveExisting(directory);
+  if (path.empty() || !isDirectory(path)) return DosResult::error(dosPathNotFound);
+  return takeHandle({device->kind, nullptr, canRead, canWrite, device->information, consoleStream_});
+}
+
+// A name to create may hold no wildcards: DOS answers path not found.
 DosResult DosFiles::create(const std::string& dosName) {
+  if (hasWildcards(dosName)) return DosResult::error(dosPathNotFound);
   HostName name = split(dosName);
+  if (auto device = openDevice(name, true, true)) return *device;
   std::string path = resolveExisting(name);
   if (path.empty()) path = resolveNew(name);
   if (path.empty() || !beneathRoot(path)) return DosResult::error(dosPathNotFound);
@@ -188,22 +263,46 @@ DosResult DosFiles::create(const std::string& dosName) {
 }
 
 DosResult DosFiles::open(const std::string& dosName, uint8_t mode) {
-  static constexpr struct {
-    int flags;
-    bool canRead, canWrite;
-  } accessModes[] = {
-      {O_RDONLY, true, false},
-      {O_WRONLY, false, true},
-      {O_RDWR, true, true},
-  };
   uint8_t access = mode & 7;
   if (access >= std::size(accessModes)) return DosResult::error(dosInvalidAccessCode);
   HostName name = split(dosName);
+  const auto& m = accessModes[access];
+  if (auto device = openDevice(name, m.canRead, m.canWrite)) return *device;
   std::string path = resolveExisting(name);
   if (path.empty()) return DosResult::error(resolveNew(name).empty() ? dosPathNotFound : dosFileNotFound);
   if (isDirectory(path)) return DosResult::error(dosAccessDenied);
-  const auto& m = accessModes[access];
   return openHost(path, m.flags, m.canRead, m.canWrite);
+}
+
+DosResult DosFiles::createNew(const std::string& dosName) {
+  if (hasWildcards(dosName)) return DosResult::error(dosPathNotFound);
+  HostName name = split(dosName);
+  if (!deviceOf(name.parts) && !resolveExisting(name).empty()) return DosResult::error(dosFileExists);
+  return create(dosName);
+}
+
+// Open, replace or create as the action asks, in the access mode's terms.
+DosResult DosFiles::extendedOpen(const std::string& dosName, uint8_t mode, OpenAction action, uint16_t& taken) {
+  if (hasWildcards(dosName)) return DosResult::error(dosPathNotFound);
+  uint8_t access = mode & 7;
+  if (access >= std::size(accessModes)) return DosResult::error(dosInvalidAccessCode);
+  const auto& m = accessModes[access];
+  HostName name = split(dosName);
+  taken = 1;
+  if (auto device = openDevice(name, m.canRead, m.canWrite)) return *device;
+  std::string path = resolveExisting(name);
+  if (!path.empty()) {
+    if (isDirectory(path)) return DosResult::error(dosAccessDenied);
+    if (action.openExisting()) return openHost(path, m.flags, m.canRead, m.canWrite);
+    if (!action.replaceExisting()) return DosResult::error(dosFileExists);
+    taken = 3;
+    return openHost(path, m.flags | O_TRUNC, m.canRead, m.canWrite);
+  }
+  path = resolveNew(name);
+  if (path.empty() || !beneathRoot(path)) return DosResult::error(dosPathNotFound);
+  if (!action.createMissing()) return DosResult::error(dosFileNotFound);
+  taken = 2;
+  return openHost(path, m.flags | O_CREAT, m.canRead, m.canWrite);
 }
 
 DosResult DosFiles::close(uint16_t number) {
@@ -215,8 +314,9 @@ DosResult DosFiles::close(uint16_t number) {
 
 DosResult DosFiles::read(uint16_t number, uint8_t* bytes, uint16_t count) {
   Handle* h = handle(number);
-  if (!h || h->kind != HandleKind::File) return DosResult::error(dosInvalidHandle);
+  if (!h) return DosResult::error(dosInvalidHandle);
   if (!h->canRead) return DosResult::error(dosAccessDenied);
+  if (h->kind != HandleKind::File) return DosResult::ok(0);  // a device's end of file
   ssize_t n = ::read(h->file->fd, bytes, count);
   if (n < 0) return DosResult::error(dosAccessDenied);
   return DosResult::ok(static_cast<uint16_t>(n));
@@ -225,8 +325,10 @@ DosResult DosFiles::read(uint16_t number, uint8_t* bytes, uint16_t count) {
 // A write of 0 bytes cuts the file at its position, as in DOS.
 DosResult DosFiles::write(uint16_t number, const uint8_t* bytes, uint16_t count) {
   Handle* h = handle(number);
-  if (!h || h->kind != HandleKind::File) return DosResult::error(dosInvalidHandle);
+  if (!h) return DosResult::error(dosInvalidHandle);
   if (!h->canWrite) return DosResult::error(dosAccessDenied);
+  if (h->kind != HandleKind::File) return DosResult::ok(count);  // a device takes it all
+  h->file->written = true;
   if (count == 0) {
     off_t position = ::lseek(h->file->fd, 0, SEEK_CUR);
     if (position < 0 || ::ftruncate(h->file->fd, position) != 0) return DosResult::error(dosAccessDenied);
@@ -273,14 +375,18 @@ DosResult DosFiles::forceDuplicate(uint16_t existing, uint16_t target) {
 
 DosResult DosFiles::remove(const std::string& dosName) {
   HostName name = split(dosName);
+  if (deviceOf(name.parts)) return DosResult::error(dosAccessDenied);
   std::string path = resolveExisting(name);
   if (path.empty()) return DosResult::error(resolveNew(name).empty() ? dosPathNotFound : dosFileNotFound);
   if (isDirectory(path) || ::unlink(path.c_str()) != 0) return DosResult::error(dosAccessDenied);
   return DosResult::ok(0);
 }
 
+// Wildcards in either name are refused as DOS refuses them here: file not found.
 DosResult DosFiles::rename(const std::string& from, const std::string& to) {
+  if (hasWildcards(from) || hasWildcards(to)) return DosResult::error(dosFileNotFound);
   HostName oldName = split(from);
+  if (deviceOf(oldName.parts) || deviceOf(split(to).parts)) return DosResult::error(dosAccessDenied);
   std::string oldPath = resolveExisting(oldName);
   if (oldPath.empty()) return DosResult::error(resolveNew(oldName).empty() ? dosPathNotFound : dosFileNotFound);
   HostName newName = split(to);
@@ -294,7 +400,7 @@ DosResult DosFiles::rename(const std::string& from, const std::string& to) {
 
 DosResult DosFiles::makeDirectory(const std::string& dosName) {
   HostName name = split(dosName);
-  if (!resolveExisting(name).empty()) return DosResult::error(dosAccessDenied);
+  if (deviceOf(name.parts) || !resolveExisting(name).empty()) return DosResult::error(dosAccessDenied);
   std::string path = resolveNew(name);
   if (path.empty()) return DosResult::error(dosPathNotFound);
   if (::mkdir(path.c_str(), 0777) != 0) return DosResult::error(dosAccessDenied);
@@ -346,16 +452,18 @@ DosResult DosFiles::setAttributes(const std::string& dosName, uint16_t attribute
   return DosResult::ok(0);
 }
 
-// Bits as DOS gives them: 80h a device (1 input, 2 output, 4 NUL), else
-// the drive (2 = C:) and 40h while the file is unwritten.
+// Bits as DOS gives them: 80h a device (1 input, 2 output, 4 NUL, 8 clock),
+// else the drive (2 = C:) and 40h while the file is unwritten. A redirected
+// standard output has been written to by the time anyone asks.
 DosResult DosFiles::deviceInformation(uint16_t number) {
+  constexpr uint16_t driveC = 0x0002, unwritten = 0x0040;
   Handle* h = handle(number);
   if (!h) return DosResult::error(dosInvalidHandle);
   switch (h->kind) {
-  case HandleKind::ConsoleIn:
-  case HandleKind::ConsoleOut: return DosResult::ok(0x80D3);
-  case HandleKind::Device: return DosResult::ok(0x80C0);
-  default: return DosResult::ok(0x0002);
+  case HandleKind::StandardInput: return DosResult::ok(driveC | unwritten);
+  case HandleKind::StandardOutput: return DosResult::ok(driveC);
+  case HandleKind::File: return DosResult::ok(h->file->written ? driveC : driveC | unwritten);
+  default: return DosResult::ok(h->information);
   }
 }
 

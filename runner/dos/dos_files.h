@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ enum DosError : uint16_t {
   dosCurrentDirectory = 0x10,
   dosNotSameDevice = 0x11,
   dosNoMoreFiles = 0x12,
+  dosFileExists = 0x50,
 };
 
 struct DosResult {
@@ -34,15 +36,28 @@ struct DosResult {
   static DosResult error(uint16_t code) { return {true, code}; }
 };
 
-// What a handle refers to. The five standard handles refer to devices; the
-// caller (the console half) serves their reads and writes.
-enum class HandleKind { Free, ConsoleIn, ConsoleOut, Device, File };
+// What a handle refers to. The console half serves the reads and writes of
+// Console (CON: the keyboard and the screen) and of kcrun's own standard
+// input and output when they are redirected, which DOS sees as files. NUL
+// and the other devices take output and read as end of file.
+enum class HandleKind { Free, Console, StandardInput, StandardOutput, Null, Device, File };
+
+// 6Ch: what to do when the file exists (low nibble) or does not (high nibble).
+struct OpenAction {
+  uint16_t bits = 0;
+  bool openExisting() const { return (bits & 0x0F) == 1; }
+  bool replaceExisting() const { return (bits & 0x0F) == 2; }
+  bool createMissing() const { return (bits & 0xF0) == 0x10; }
+};
 
 class DosFiles {
 public:
-  explicit DosFiles(std::filesystem::path root);
+  // Redirected standard input or output makes handle 0 or 1 a file.
+  DosFiles(std::filesystem::path root, bool inputRedirected, bool outputRedirected);
 
   HandleKind kind(uint16_t handle) const;
+  // The host stream (1 or 2) a Console handle's output goes to.
+  int consoleStream(uint16_t handle) const;
 
   DosResult create(const std::string& name);                               // 3Ch
   DosResult open(const std::string& name, uint8_t mode);                   // 3Dh
@@ -67,6 +82,9 @@ public:
   DosResult makeDirectory(const std::string& name);                  // 39h
   DosResult removeDirectory(const std::string& name);                // 3Ah
   DosResult changeDirectory(const std::string& name);                // 3Bh
+  DosResult createNew(const std::string& name);                      // 5Bh
+  // 6Ch: taken is 1 opened, 2 created, 3 replaced.
+  DosResult extendedOpen(const std::string& name, uint8_t mode, OpenAction action, uint16_t& taken);
 
   // The host directory that is the DOS current directory.
   std::filesystem::path currentDirectory() const;
@@ -78,6 +96,8 @@ private:
     std::shared_ptr<OpenFile> file;
     bool canRead = false;
     bool canWrite = false;
+    uint16_t information = 0;  // 4400h's bits of a device
+    int stream = 1;            // a Console handle's host stream
   };
   struct HostName {
     bool valid = false;              // false: the name leaves the drive
@@ -91,6 +111,11 @@ private:
   // or empty when the directory does not exist.
   std::string resolveNew(const HostName& name) const;
   DosResult openHost(const std::string& path, int flags, bool canRead, bool canWrite);
+  // A device's handle for a name whose last part is a device, or nothing.
+  std::optional<DosResult> openDevice(const HostName& name, bool canRead, bool canWrite);
+  DosResult takeHandle(Handle handle);
+  // The host path of a name: the root and the parts below it.
+  std::string hostPathOf(const std::vector<std::string>& parts) const;
   // The host path lies beneath the root once links are followed (for a new
   // entry: its directory does).
   bool beneathRoot(const std::string& path) const;
@@ -100,6 +125,7 @@ private:
   std::string realRoot_;
   std::vector<std::string> current_;  // host names of the current directory below the root
   std::vector<Handle> handles_;
+  int consoleStream_ = 1;  // where CON opened by name writes: off a redirected standard output
 };
 
 }  // namespace runner

@@ -133,6 +133,37 @@ void getTime(Dos& m) {  // 2Ch
   m.cpu().set(Reg::dx, static_cast<uint16_t>(t.tm_sec << 8 | hundredths));
 }
 
+// 2Bh, 2Dh: a valid date or time is accepted (AL 0) and the host's clock
+// stays as it is; anything else is refused with AL FFh.
+void setDate(Dos& m) {
+  const Registers r = m.cpu().registers();
+  const bool valid = r.cx >= 1980 && r.cx <= 2099 && r.dh() >= 1 && r.dh() <= 12 && r.dl() >= 1 && r.dl() <= 31;
+  setAl(m, valid ? 0x00 : 0xFF);
+}
+
+void setTime(Dos& m) {
+  const Registers r = m.cpu().registers();
+  setAl(m, r.ch() < 24 && r.cl() < 60 && r.dh() < 60 && r.dl() < 100 ? 0x00 : 0xFF);
+}
+
+// 36h: the free space of the host's file system under the root, as a
+// 16-bit DOS tells it: 32 KB clusters (64 sectors of 512 bytes), at most
+// 65535 of them, so a larger disk shows as just under 2 GB.
+void freeSpace(Dos& m) {
+  constexpr uintmax_t clusterBytes = 64 * 512, mostClusters = 0xFFFF;
+  const uint8_t drive = reg(m, Reg::dx) & 0xFF;
+  if (drive != 0 && drive != 3) return m.cpu().set(Reg::ax, 0xFFFF);  // invalid drive
+  std::error_code failed;
+  const std::filesystem::space_info space = std::filesystem::space(m.root(), failed);
+  const auto clusters = [&](uintmax_t bytes) {
+    return static_cast<uint16_t>(failed ? 0 : std::min(bytes / clusterBytes, mostClusters));
+  };
+  m.cpu().set(Reg::ax, 64);
+  m.cpu().set(Reg::bx, clusters(space.available));
+  m.cpu().set(Reg::cx, 512);
+  m.cpu().set(Reg::dx, clusters(space.capacity));
+}
+
 void version(Dos& m) {  // 30h: DOS 5.0
   m.cpu().set(Reg::ax, 0x0005);
   m.cpu().set(Reg::bx, 0);
@@ -163,9 +194,7 @@ void deleteFile(Dos& m) { answer(m, m.files().remove(dsDxName(m))); }           
 void readFile(Dos& m) {  // 3Fh
   uint16_t handle = reg(m, Reg::bx), count = reg(m, Reg::cx);
   std::vector<uint8_t> bytes(count);
-  DosResult result = m.files().kind(handle) == HandleKind::ConsoleIn
-                         ? DosResult::ok(m.console().readHandle(bytes.data(), count))
-                         : m.files().read(handle, bytes.data(), count);
+  DosResult result = m.console().readHandle(handle, bytes.data(), count);
   if (!result.carry) m.cpu().write(at(m, Reg::ds, Reg::dx), bytes.data(), result.value);
   answer(m, result);
 }
@@ -174,15 +203,7 @@ void writeFile(Dos& m) {  // 40h
   uint16_t handle = reg(m, Reg::bx), count = reg(m, Reg::cx);
   std::string bytes(count, '\0');
   m.cpu().read(at(m, Reg::ds, Reg::dx), bytes.data(), count);
-  switch (m.files().kind(handle)) {
-  case HandleKind::ConsoleIn:
-  case HandleKind::ConsoleOut:
-    m.console().write(handle == 2 ? 2 : 1, bytes);
-    answer(m, DosResult::ok(count));
-    break;
-  case HandleKind::Device: answer(m, DosResult::ok(count)); break;
-  default: answer(m, m.files().write(handle, reinterpret_cast<const uint8_t*>(bytes.data()), count));
-  }
+  answer(m, m.console().writeHandle(handle, bytes));
 }
 
 void seekFile(Dos& m) {  // 42h
@@ -234,12 +255,10 @@ void allocate(Dos& m) { memoryAnswer(m, m.memory().allocate(reg(m, Reg::bx))); }
 void release(Dos& m) { memoryAnswer(m, m.memory().release(reg(m, Reg::es))); }                 // 49h
 void resize(Dos& m) { memoryAnswer(m, m.memory().resize(reg(m, Reg::es), reg(m, Reg::bx))); }  // 4Ah
 
-void exitWithCode(Dos& m) {  // 4Ch
-  m.setLastExitCode(reg(m, Reg::ax) & 0xFF);
-  m.machine().end(Stop::exited, reg(m, Reg::ax) & 0xFF);
+// 4Bh: a child .COM; when it starts, the registers are already its own.
+void execute(Dos& m) {
+  if (auto error = startChild(m, dsDxName(m))) answer(m, DosResult::error(*error));
 }
-
-void exitCodeOfChild(Dos& m) { m.cpu().set(Reg::ax, m.lastExitCode()); }  // 4Dh
 
 void findFirst(Dos& m) {  // 4Eh
   std::vector<FoundEntry> found;
@@ -253,6 +272,15 @@ void findNext(Dos& m) {  // 4Fh
 }
 
 void renameFile(Dos& m) { answer(m, m.files().rename(dsDxName(m), nameAt(m, Reg::es, Reg::di))); }  // 56h
+void createNewFile(Dos& m) { answer(m, m.files().createNew(dsDxName(m))); }                         // 5Bh
+
+void extendedOpen(Dos& m) {  // 6Ch: the name at DS:SI, what was done in CX
+  uint16_t taken = 0;
+  OpenAction action{reg(m, Reg::dx)};
+  DosResult result = m.files().extendedOpen(nameAt(m, Reg::ds, Reg::si), reg(m, Reg::bx) & 0xFF, action, taken);
+  answer(m, result);
+  if (!result.carry) m.cpu().set(Reg::cx, taken);
+}
 
 void fileDateTime(Dos& m) {  // 57h
   uint8_t al = reg(m, Reg::ax) & 0xFF;
@@ -277,7 +305,10 @@ constexpr ServiceFunction<Dos> dosFunctions[] = {
     {0x42, seekFile},         {0x43, fileAttributes},   {0x44, deviceControl},   {0x45, duplicateHandle},
     {0x46, forceDuplicate},   {0x47, currentDirectory}, {0x48, allocate},        {0x49, release},
     {0x4A, resize},           {0x4C, exitWithCode},        {0x4D, exitCodeOfChild}, {0x4E, findFirst},
-    {0x4F, findNext},         {0x56, renameFile},       {0x57, fileDateTime},
+    {0x4F, findNext},         {0x56, renameFile},       {0x57, fileDateTime},    {0x5B, createNewFile},
+    {0x6C, extendedOpen},
+    {0x00, terminate},        {0x2B, setDate},          {0x2D, setTime},         {0x31, keepResident},
+    {0x36, freeSpace},        {0x4B, execute},          {0x51, currentProcess},  {0x62, currentProcess},
     // clang-format on
 };
 

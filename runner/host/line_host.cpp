@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,9 +16,9 @@
 #include "common/posix_files.h"
 #include "runner/bios/keyboard.h"
 #include "runner/host/screen_dump.h"
-#include "runner/machine/command_tail.h"
 #include "runner/machine/machine.h"
 #include "runner/machine/memory_map.h"
+#include "tui/terminal/charset.h"
 
 namespace runner {
 
@@ -43,6 +44,21 @@ void onInterrupt(int) {
   if (n >= 2 && now - pressTimes[(n + 1) % 3] <= 1000) stopRequested = true;
   interruptKeys.fetch_add(1);
 }
+
+// The byte of the screen's set that a UTF-8 sequence of two or three bytes
+// stands for; none for a broken sequence or a character the set lacks.
+std::optional<uint8_t> screenByteOfUtf8(std::string_view sequence) {
+  char32_t glyph = static_cast<uint8_t>(sequence[0]) & (sequence.size() == 2 ? 0x1F : 0x0F);
+  for (char c : sequence.substr(1)) {
+    if ((static_cast<uint8_t>(c) & 0xC0) != 0x80) return std::nullopt;
+    glyph = glyph << 6 | (static_cast<uint8_t>(c) & 0x3F);
+  }
+  int code = tui::codeOfGlyph(glyph);
+  if (code < 0) return std::nullopt;
+  return static_cast<uint8_t>(code);
+}
+
+size_t utf8LengthOf(uint8_t lead) { return (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 1; }
 
 }  // namespace
 
@@ -94,9 +110,21 @@ std::tm RealClock::localTime() {
 
 void RealClock::wait(uint32_t microseconds) { std::this_thread::sleep_for(std::chrono::microseconds(microseconds)); }
 
-StreamOutput::StreamOutput() : buffered_(!isatty(STDOUT_FILENO)), errorTerminal_(isatty(STDERR_FILENO)) {}
+StreamOutput::StreamOutput(bool text, bool closed)
+    : buffered_(!isatty(STDOUT_FILENO)),
+      errorTerminal_(isatty(STDERR_FILENO)),
+      text_(text && buffered_),
+      closed_(closed) {}
 
-// To a file or pipe the bytes as the program wrote them; to a terminal its glyphs.
+// Standard output is a regular file (> o.txt). A pipe stays the console's
+// stream: what reads it sees what the screen shows.
+bool StreamOutput::redirected() const {
+  struct stat st;
+  return fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// To a file or pipe the bytes as the program wrote them (with --text as a
+// terminal shows them, CR LF as LF); to a terminal its glyphs.
 void StreamOutput::write(int handle, std::string_view bytes) {
   if (handle == 2) {
     flush();
@@ -104,12 +132,29 @@ void StreamOutput::write(int handle, std::string_view bytes) {
     common::writeAll(STDERR_FILENO, text);
     return;
   }
-  if (silent_) return;
-  if (buffered_)
+  if (silent_ || bytes.empty()) return;
+  if (closed_) return sayCut(std::strerror(EBADF));  // /dev/null stands in for it
+  if (text_)
+    pending_ += textOf(bytes);
+  else if (buffered_)
     pending_.append(bytes);
   else
     pending_ += terminalTextOf(bytes);
   if (!buffered_ || pending_.size() >= outputBuffer) flush();
+}
+
+// CR LF as LF and a lone CR kept: a CR at the end is held until the next
+// byte tells which it is.
+std::string StreamOutput::textOf(std::string_view bytes) {
+  std::string lines;
+  for (char byte : bytes) {
+    if (std::exchange(heldCr_, false) && byte != '\n') lines += '\r';
+    if (byte == '\r')
+      heldCr_ = true;
+    else
+      lines += byte;
+  }
+  return terminalTextOf(lines);
 }
 
 void StreamOutput::setSilent(bool silent) {
@@ -143,14 +188,24 @@ void StreamOutput::bell() {
 // A full disk or a size limit is said once; a reader that went away is
 // what pipes do (| head) and is not.
 void StreamOutput::flush() {
+  if (pending_.empty()) return;
   const bool written = common::writeAll(STDOUT_FILENO, pending_);
   pending_.clear();
-  if (!written && errno != EPIPE && !std::exchange(writeFailed_, true))
-    notice(std::string("standard output cannot be written (") + std::strerror(errno) +
-           "); the program's output is cut there");
+  if (!written && errno != EPIPE) sayCut(std::strerror(errno));
 }
 
-StreamInput::StreamInput(StreamOutput& output) : output_(output), terminal_(isatty(STDIN_FILENO)) {}
+void StreamOutput::finish() {
+  if (std::exchange(heldCr_, false)) pending_ += '\r';
+  flush();
+}
+
+void StreamOutput::sayCut(const char* why) {
+  if (!std::exchange(writeFailed_, true))
+    notice(std::string("standard output cannot be written (") + why + "); the program's output is cut there");
+}
+
+StreamInput::StreamInput(StreamOutput& output, bool text)
+    : output_(output), terminal_(isatty(STDIN_FILENO)), text_(terminal_ || text) {}
 
 // Reads what is there, waiting at most waitMilliseconds (-1: until bytes
 // or the end come); a prompt is written out before any wait.
@@ -173,20 +228,40 @@ bool StreamInput::fill(int waitMilliseconds) {
   return true;
 }
 
-// From a terminal's line discipline Enter gives LF: the key is CR; a
-// Polish letter typed in UTF-8 is its Mazowia byte.
+// A pipe or file gives its bytes as they are; typed text its characters.
 std::optional<uint16_t> StreamInput::next(int waitMilliseconds) {
   if (terminal_ && takeInterruptKey()) return keyCodeOfByte(0x03);
-  if (position_ >= buffer_.size() && !fill(waitMilliseconds)) return std::nullopt;
-  uint8_t byte = static_cast<uint8_t>(buffer_[position_++]);
-  if (!terminal_) return byte;
-  if ((byte & 0xE0) == 0xC0 && (position_ < buffer_.size() || fill(waitMilliseconds))) {
-    if (auto letter = polishLetterOfUtf8(byte, static_cast<uint8_t>(buffer_[position_]))) {
-      ++position_;
-      return keyCodeOfByte(*letter);
-    }
+  if (text_) {
+    auto character = nextCharacter(waitMilliseconds);
+    if (!character) return std::nullopt;
+    return keyCodeOfByte(*character);
   }
-  return keyCodeOfByte(byte == '\n' ? '\r' : byte);
+  if (position_ >= buffer_.size() && !fill(waitMilliseconds)) return std::nullopt;
+  return static_cast<uint8_t>(buffer_[position_++]);
+}
+
+// Enter's LF or CR LF as CR, a character of the screen's set in UTF-8 as its
+// byte (the inverse of the output), any other byte as it is. A sequence cut
+// by the read waits for its rest.
+std::optional<uint8_t> StreamInput::nextCharacter(int waitMilliseconds) {
+  for (;;) {
+    if (position_ >= buffer_.size() && !fill(waitMilliseconds)) return std::nullopt;
+    const uint8_t byte = static_cast<uint8_t>(buffer_[position_]);
+    if (byte == '\n' && std::exchange(afterCr_, false)) {
+      ++position_;
+      continue;
+    }
+    afterCr_ = byte == '\r';
+    size_t length = utf8LengthOf(byte);
+    while (buffer_.size() - position_ < length && !fill(waitMilliseconds)) {
+      if (!ended_) return std::nullopt;  // the rest comes later
+      length = 1;                        // cut by the end: a byte
+    }
+    auto mapped = length > 1 ? screenByteOfUtf8(std::string_view(buffer_).substr(position_, length)) : std::nullopt;
+    position_ += mapped ? length : 1;
+    if (mapped) return mapped;
+    return byte == '\n' ? '\r' : byte;
+  }
 }
 
 bool StreamInput::stopRequested() const { return stopWasRequested(); }
@@ -198,6 +273,11 @@ void TraceObserver::call(uint8_t interrupt, const Registers& r) {
 
 void InstructionTrace::instruction(std::string_view line) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+// What the service gave back: AX and the carry, the usual error signal.
+void TraceObserver::returned(uint8_t interrupt, const Registers& r) {
+  std::fprintf(stderr, "kcrun: INT %02Xh returns AX=%04X CF=%d\n", interrupt, r.ax, r.carry() ? 1 : 0);
 }
 
 void TraceObserver::note(std::string_view message) {

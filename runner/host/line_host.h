@@ -1,6 +1,8 @@
 // The host of a kcrun run without a screen: the real clock, standard input
 // as a pipe, a file or a terminal in its line discipline, standard output
-// and error as byte streams, and the trace on standard error.
+// and error as byte streams, and the trace on standard error. In text mode
+// (--text) a pipe or file is read and written as the terminal would be:
+// UTF-8 and Linux line ends.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -27,11 +29,15 @@ private:
 
 class StreamOutput : public Output {
 public:
-  StreamOutput();
-  ~StreamOutput() override { flush(); }
+  // closed: standard output was closed when kcrun started.
+  StreamOutput(bool text, bool closed);
+  ~StreamOutput() override { finish(); }
   void write(int handle, std::string_view bytes) override;
+  bool redirected() const override;
   void bell() override;
   void flush();
+  // The end of the output: a CR held back in text mode is written too.
+  void finish();
   // While the screen shows the program's output, its bytes are not written again.
   void setSilent(bool silent);
   void notice(std::string_view message) override;
@@ -39,8 +45,14 @@ public:
   void writeTerminal(std::string_view bytes);
 
 private:
+  std::string textOf(std::string_view bytes);
+  void sayCut(const char* why);
+
   bool buffered_;       // standard output is a file or pipe
   bool errorTerminal_;  // standard error is a terminal
+  bool text_;           // --text with standard output a file or pipe
+  bool closed_;
+  bool heldCr_ = false;  // text mode: a CR whose LF may follow
   bool silent_ = false;
   std::string notices_;  // held while the screen is shown
   std::string pending_;
@@ -49,7 +61,7 @@ private:
 
 class StreamInput : public Input {
 public:
-  explicit StreamInput(StreamOutput& output);
+  StreamInput(StreamOutput& output, bool text);
   bool redirected() const override { return !terminal_; }
   std::optional<uint16_t> next(int waitMilliseconds) override;
   bool ended() const override { return ended_ && position_ >= buffer_.size(); }
@@ -58,9 +70,12 @@ public:
 
 private:
   bool fill(int waitMilliseconds);
+  std::optional<uint8_t> nextCharacter(int waitMilliseconds);
 
   StreamOutput& output_;
   bool terminal_;
+  bool text_;             // typed text: a terminal, or a pipe or file with --text
+  bool afterCr_ = false;  // text: the LF of CR LF is dropped
   bool ended_ = false;
   std::string buffer_;
   size_t position_ = 0;
@@ -69,6 +84,7 @@ private:
 class TraceObserver : public CallObserver {
 public:
   void call(uint8_t interrupt, const Registers& registers) override;
+  void returned(uint8_t interrupt, const Registers& registers) override;
   void note(std::string_view message) override;
 };
 

@@ -1,6 +1,7 @@
 #include "runner/host/terminal_screen.h"
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -217,14 +218,29 @@ void TerminalScreen::readTerminal(int waitMilliseconds) {
   for (const auto& e : events) take(e);
 }
 
+namespace {
+
+// Ctrl-C comes as a byte, not as SIGINT: signals sent in one burst merge,
+// so three presses would count as one. Ctrl-Z and Ctrl-\ stay signals.
+void readInterruptKeyAsByte() {
+  struct termios modes;
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  modes.c_cc[VINTR] = _POSIX_VDISABLE;
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+}  // namespace
+
 // A prompt written before the program first waits stays in front of what is typed.
 void TerminalScreen::takeKeys() {
   if (readsKeys() || !lineInput_.hostEchoes()) return;
   output_.flush();
   keysTaken_ = terminal_.enterKeys(STDIN_FILENO);
+  if (keysTaken_) readInterruptKeyAsByte();
 }
 
-// With only the keys taken, Ctrl-C still comes as the signal line mode counts.
+// With only the keys taken, Ctrl-C is a signal again after a stop and a
+// continue (the terminal's modes are taken anew), counted by line mode.
 std::optional<uint16_t> TerminalScreen::next(int waitMilliseconds) {
   if (!readsKeys()) return lineInput_.next(waitMilliseconds);
   if (!engaged_ && takeInterruptKey()) {
@@ -239,8 +255,10 @@ std::optional<uint16_t> TerminalScreen::next(int waitMilliseconds) {
   return key.code;
 }
 
+// Called each slice: the keys typed meanwhile are read, so Ctrl-C pressed
+// three times stops even a program that reads none.
 Mouse::State TerminalScreen::state() {
-  if (engaged_) readTerminal(0);
+  if (readsKeys()) readTerminal(0);
   return mouse_;
 }
 

@@ -1,4 +1,5 @@
 // kcrun: runs a DOS .COM program in the terminal, a pipe or a script.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,7 +58,7 @@ int exitCodeOf(const Outcome& outcome) {
   return exitFault;
 }
 
-int runProgram(const KcrunOptions& options) {
+int runProgram(const KcrunOptions& options, bool stdoutClosed) {
   std::vector<uint8_t> program;
   std::string why;
   if (!readProgram(options.program, program, why)) {
@@ -65,8 +66,8 @@ int runProgram(const KcrunOptions& options) {
     return exitCannotRun;
   }
   RealClock clock(options.ticks);
-  StreamOutput output;
-  StreamInput input(output);
+  StreamOutput output(options.text, stdoutClosed);
+  StreamInput input(output, options.text);
   TerminalScreen screen(input, output);
   TraceObserver trace;
   InstructionTrace instructions;
@@ -82,7 +83,7 @@ int runProgram(const KcrunOptions& options) {
   Computer machine(host, options.root, {options.arguments, options.maxInstructions, true});
   Outcome outcome = machine.run(program);
   screen.finish(machine.video());
-  output.flush();
+  output.finish();
   if (outcome.stop != Stop::exited) {
     std::fprintf(stderr, "kcrun: %s\n", outcome.message.c_str());
     if (outcome.stop == Stop::fault) std::fprintf(stderr, "kcrun: %s\n", describeRegisters(outcome.registers).c_str());
@@ -93,7 +94,7 @@ int runProgram(const KcrunOptions& options) {
   return exitCodeOf(outcome);
 }
 
-int runKcrun(int argc, char** argv) {
+int runKcrun(int argc, char** argv, bool stdoutClosed) {
   signal(SIGPIPE, SIG_IGN);  // a reader that went away is a write with nowhere to go
   KcrunOptions options;
   std::string error;
@@ -109,16 +110,17 @@ int runKcrun(int argc, char** argv) {
     std::printf("kcrun %s\n", KOLCAN_VERSION);
     return 0;
   }
-  return runProgram(options);
+  return runProgram(options, stdoutClosed);
 }
 
 }  // namespace
 
 // No exception leaves main: running out of memory is a message and a code like any failure.
 int main(int argc, char** argv) {
+  const bool stdoutClosed = fcntl(STDOUT_FILENO, F_GETFD) == -1;  // before /dev/null takes its place
   common::prepareProcess();
   try {
-    return runKcrun(argc, argv);
+    return runKcrun(argc, argv, stdoutClosed);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kcrun: %s\n", e.what());
     return exitFault;

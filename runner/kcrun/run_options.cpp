@@ -1,12 +1,31 @@
 #include "runner/kcrun/run_options.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "runner/kcrun/exit_codes.h"
 
 namespace runner {
 
 namespace {
+
+struct ValueOption {
+  std::string_view name, needs;
+};
+
+// What each option's value must be, said when it is missing or wrong.
+constexpr ValueOption rootOption{"--root", "a directory"}, dumpOption{"--dump-screen", "a file name"},
+    ticksOption{"--ticks", "a tick count below 1800B0h"}, limitOption{"--max-instructions", "a positive number"};
+constexpr ValueOption valueOptions[] = {rootOption, dumpOption, ticksOption, limitOption};
+
+std::string needs(const ValueOption& o) { return std::string(o.name) + " needs " + std::string(o.needs); }
+
+// The option at args[i] that takes a value and has none (last, or "--name="); none.
+const ValueOption* lackingValue(const std::vector<std::string>& args, size_t i) {
+  for (const auto& o : valueOptions)
+    if ((args[i] == o.name && i + 1 >= args.size()) || args[i] == std::string(o.name) + "=") return &o;
+  return nullptr;
+}
 
 bool parseNumber(const std::string& text, uint64_t limit, uint64_t& value) {
   if (text.empty() || text.size() > 20) return false;
@@ -40,6 +59,7 @@ bool takeOption(const std::vector<std::string>& args, size_t& i, KcrunOptions& o
   const std::string& arg = args[i];
   std::string value;
   uint64_t number = 0;
+  if (const ValueOption* lacking = lackingValue(args, i)) return error = needs(*lacking), false;
   if (arg == "--help" || arg == "-h") {
     o.help = true;
   } else if (arg == "--version") {
@@ -48,16 +68,17 @@ bool takeOption(const std::vector<std::string>& args, size_t& i, KcrunOptions& o
     o.trace = true;
   } else if (arg == "--trace=cpu") {
     o.traceInstructions = true;
+  } else if (arg == "--text") {
+    o.text = true;
   } else if (takeValue(args, i, "--root", value)) {
     o.root = value;
   } else if (takeValue(args, i, "--dump-screen", value)) {
     o.dumpScreen = value;
   } else if (takeValue(args, i, "--ticks", value)) {
-    if (!parseNumber(value, 0x1800AF, number)) return error = "--ticks needs a tick count below 1800B0h", false;
+    if (!parseNumber(value, 0x1800AF, number)) return error = needs(ticksOption), false;
     o.ticks = static_cast<uint32_t>(number);
   } else if (takeValue(args, i, "--max-instructions", value)) {
-    if (!parseNumber(value, UINT64_MAX, number) || number == 0)
-      return error = "--max-instructions needs a positive number", false;
+    if (!parseNumber(value, UINT64_MAX, number) || number == 0) return error = needs(limitOption), false;
     o.maxInstructions = number;
   } else {
     return error = "unknown option " + arg, false;
@@ -105,6 +126,8 @@ std::string helpText() {
       "  --ticks N               the BIOS tick count starts at N (default: the time since midnight)\n"
       "  --max-instructions N    stop after exactly N instructions (exit code 255)\n"
       "  --dump-screen FILE      write the last text screen to FILE as UTF-8 lines\n"
+      "  --text                  standard input and output as Linux text: UTF-8, LF line ends\n"
+      "                          (default: the bytes as they are, as DOS has them)\n"
       "  --trace                 print every DOS and BIOS call on standard error\n"
       "  --trace=cpu             print every instruction on standard error: CS:IP, its bytes,\n"
       "                          its disassembly and the registers before it runs\n"

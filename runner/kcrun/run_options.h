@@ -16,6 +16,7 @@ struct KcrunOptions {
   uint64_t maxInstructions = 0;
   bool trace = false;              // --trace: the DOS and BIOS calls
   bool traceInstructions = false;  // --trace=cpu: every instruction
+  bool text = false;               // --text: pipes and files as UTF-8 text with Linux line ends
   bool help = false, version = false;
 };
 

@@ -1,5 +1,8 @@
 #include "runner/machine/command_tail.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "common/mazowia.h"
 #include "tui/terminal/charset.h"
 
@@ -25,7 +28,38 @@ std::string toMazowia(const std::string& text) {
   return out;
 }
 
+// The characters that end a name field as DOS parses it.
+bool endsField(char c) {
+  return static_cast<uint8_t>(c) <= ' ' || std::string_view(".\"/\\[]:|<>+=;,").find(c) != std::string_view::npos;
+}
+
+// Copies one field of the name from word[i] on; returns where it stopped.
+size_t fillField(const std::string& word, size_t i, char* field, size_t width) {
+  size_t n = 0;
+  for (; i < word.size() && !endsField(word[i]); ++i) {
+    if (word[i] == '*')
+      while (n < width) field[n++] = '?';
+    else if (n < width)
+      field[n++] = static_cast<char>(common::polishUpCase(static_cast<uint8_t>(word[i])));
+  }
+  return i;
+}
+
 }  // namespace
+
+std::string fcbOf(const std::string& word) {
+  std::string fcb(12, ' ');
+  fcb[0] = 0;
+  std::string name = toMazowia(word);
+  size_t i = 0;
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
+    fcb[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])) - 'A' + 1);
+    i = 2;
+  }
+  i = fillField(name, i, &fcb[1], 8);
+  if (i < name.size() && name[i] == '.') fillField(name, i + 1, &fcb[9], 3);
+  return fcb;
+}
 
 std::optional<uint8_t> polishLetterOfUtf8(uint8_t lead, uint8_t trail) {
   if ((lead & 0xE0) != 0xC0 || (trail & 0xC0) != 0x80) return std::nullopt;

@@ -55,6 +55,9 @@ class Output {
 public:
   virtual ~Output() = default;
   virtual void write(int handle, std::string_view bytes) = 0;
+  // Standard output is a file: DOS's handle 1 is that file, and console
+  // output does not reach the screen.
+  virtual bool redirected() const { return false; }
   virtual void bell() {}
   // A message of kcrun's own for the user (not the program's output).
   virtual void notice(std::string_view) {}
@@ -100,6 +103,8 @@ class CallObserver {
 public:
   virtual ~CallObserver() = default;
   virtual void call(uint8_t interrupt, const Registers& registers) = 0;
+  // The registers a served call returns with (not told when it ended the run).
+  virtual void returned(uint8_t, const Registers&) {}
   virtual void note(std::string_view message) = 0;
 };
 

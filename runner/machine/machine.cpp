@@ -60,11 +60,16 @@ void Machine::writeVectors() {
   }
 }
 
-// INT 20h at 0, the top of memory at 2, the command tail at 80h.
+// INT 20h at 0, the top of memory at 2, the FCBs of the first two
+// arguments at 5Ch and 6Ch, the command tail at 80h.
 void Machine::writeProgramSegmentPrefix() {
   const uint32_t psp = linearOf(programSegment, 0);
   const uint8_t start[] = {0xCD, 0x20, 0x00, 0xA0};
   cpu_.write(psp, start, sizeof start);
+  const auto& words = options_.arguments;
+  std::string fcbs = fcbOf(words.empty() ? "" : words[0]) + std::string(4, '\0');
+  fcbs += fcbOf(words.size() < 2 ? "" : words[1]) + std::string(8, '\0');
+  cpu_.write(psp + 0x5C, fcbs.data(), fcbs.size());
   std::string tail = commandTail(options_.arguments);
   cpu_.poke(psp + 0x80, static_cast<uint8_t>(tail.size() - 1));
   cpu_.write(psp + 0x81, tail.data(), tail.size());
@@ -95,6 +100,7 @@ void Machine::enterHandler(uint8_t vector, uint16_t returnIp) {
   cpu_.push(cpu_.get(Reg::cs));
   cpu_.push(returnIp);
   cpu_.set(Reg::flags, flags & ~(cpu::flag::interrupt | cpu::flag::trap));
+  enteredFrames_[enteredCount_++ % enteredFrames_.size()] = linearOf(cpu_.get(Reg::ss), cpu_.get(Reg::sp));
   cpu_.set(Reg::cs, cpu_.peekWord(vector * 4 + 2));
   cpu_.set(Reg::ip, cpu_.peekWord(vector * 4));
 }
@@ -128,7 +134,7 @@ void Machine::interrupt(uint8_t number, uint16_t instructionIp) {
     if (cpu_.get(Reg::cs) == stubSegment) {
       for (const Return& r : returns_)
         if (instructionIp == r.offset) return r.service();
-      if (!isStubEntry(instructionIp, number)) fault("a jump into the BIOS's stubs");
+      if (!isStubEntry(instructionIp, number) || !chaining()) fault("a jump into the BIOS's stubs");
     } else if (!vectorIsDefault(number)) {
       return enterHandler(number, ip);
     }
@@ -141,6 +147,20 @@ void Machine::interrupt(uint8_t number, uint16_t instructionIp) {
 bool Machine::isStubEntry(uint16_t ip, uint8_t number) const {
   const uint32_t at = linearOf(stubSegment, ip);
   return cpu_.peek(at) == 0xCD && cpu_.peek(at + 1) == number;
+}
+
+// A handler chaining on to the stub leaves on the stack the frame of the
+// interrupt or far call that began the chain: one the machine pushed
+// entering a handler, or a return to just after an INT or a CALL FAR. A
+// program that jumped there has neither.
+bool Machine::chaining() const {
+  const uint32_t top = linearOf(cpu_.get(Reg::ss), cpu_.get(Reg::sp));
+  for (uint32_t frame : enteredFrames_)
+    if (frame == top) return true;
+  const uint32_t back = linearOf(cpu_.peekWord(top + 2), cpu_.peekWord(top));
+  const auto byteBefore = [&](uint32_t n) { return cpu_.peek(back - n); };
+  const auto farCallThrough = [&](uint32_t n) { return byteBefore(n) == 0xFF && (byteBefore(n - 1) >> 3 & 7) == 3; };
+  return byteBefore(2) == 0xCD || byteBefore(5) == 0x9A || farCallThrough(2) || farCallThrough(3) || farCallThrough(4);
 }
 
 void Machine::callHandlersAgainAfter() {
@@ -169,6 +189,7 @@ void Machine::serve(uint8_t number) {
   if (host_.observer) host_.observer->call(number, cpu_.registers());
   if (!services_[number]) fault("INT " + hex2(number) + " is not served");
   services_[number]();
+  if (host_.observer) host_.observer->returned(number, cpu_.registers());
 }
 
 void Machine::setTicks(uint32_t ticks) {
@@ -198,22 +219,18 @@ void Machine::keepTime() {
   if (host_.input.stopRequested()) end(Stop::userStop, 0, "stopped by Ctrl-C pressed three times");
 }
 
-// The ports the layers answer; 61h the speaker's; nothing else is there.
+// The ports the layers answer, then the PC's chips; nothing else is there.
 uint8_t Machine::portIn(uint16_t port) {
   for (ServiceLayer* layer : layers_)
     if (auto value = layer->portIn(port)) return *value;
-  if (port == 0x61) return 0x20;
-  return 0xFF;
+  return pcPorts_.in(port).value_or(0xFF);
 }
 
-// The timer and speaker ports are accepted; a tone switched on rings the bell.
+// The chips keep what they are written; a tone switched on rings the bell.
 void Machine::portOut(uint16_t port, uint8_t value) {
   if (host_.ports) host_.ports->out(port, value);
-  if ((port >= 0x40 && port <= 0x43) || port == 0x3D4 || port == 0x3D5 || port == 0x3D9 || port == 0x20) return;
-  if (port == 0x61) {
-    if ((value & 3) == 3) host_.output.bell();
-    return;
-  }
+  if (port == 0x61 && (value & 3) == 3) host_.output.bell();
+  if (pcPorts_.out(port, value) || port == 0x3D9 || port == 0x20) return;
   for (uint16_t known : unknownPorts_)
     if (known == port) return;
   unknownPorts_.push_back(port);

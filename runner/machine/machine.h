@@ -17,6 +17,7 @@
 #include "runner/machine/cpu.h"
 #include "runner/machine/host.h"
 #include "runner/machine/memory_map.h"
+#include "runner/machine/pc_ports.h"
 #include "runner/machine/services.h"
 
 namespace runner {
@@ -119,6 +120,7 @@ private:
   void act(const cpu::Stop& stop);
   void interrupt(uint8_t number, uint16_t instructionIp);
   bool isStubEntry(uint16_t ip, uint8_t number) const;
+  bool chaining() const;
   void serve(uint8_t number);
   void faultAtInstruction(const std::string& what, const std::string& kind);
   void waitForTick();
@@ -149,6 +151,9 @@ private:
   uint32_t ticksOwed_ = 0;          // ticks whose INT 1Ch the program's handler has not had
   bool handlerAtLastLook_ = false;  // the program's INT 1Ch was set when the ticks were read last
   std::vector<uint16_t> unknownPorts_;
+  PcPorts pcPorts_{cpu_, host_.clock};
+  std::array<uint32_t, 8> enteredFrames_{};  // the last frames enterHandler pushed, as linear addresses
+  size_t enteredCount_ = 0;
 };
 
 std::string hex2(unsigned value);

@@ -42,6 +42,8 @@ const Row rows[] = {
     {"an unknown option", {"--fast", "P.COM"}, "\xC3", "", 250, "unknown option --fast"},
     {"a tick count that is no number", {"--ticks", "x", "P.COM"}, "\xC3", "", 250, "--ticks needs"},
     {"no program", {}, "", "", 250, "no program named"},
+    {"--root as the last word", {"--root"}, "", "", 250, "--root needs a directory"},
+    {"--root= with nothing after it", {"--root=", "P.COM"}, "\xC3", "", 250, "--root needs a directory"},
     {"a key read past the end of piped input", {"P.COM"}, "\xB4\x01\xCD\x21\xCD\x20", "", 253, "standard input ended"},
     {"3Fh at the end of piped input returns AX 0",
      {"P.COM"}, "\x33\xDB\xB9\x04\x00\xBA\x00\x02\xB4\x3F\xCD\x21\xB4\x4C\xCD\x21"s, "", 0, ""},
@@ -109,10 +111,12 @@ TEST(Kcrun, OptionsRootDumpScreenAndTrace) {
   EXPECT_NE(run.err.find("INT 21h at 1000:0106 AX=3D00"), std::string::npos) << run.err;
   EXPECT_EQ(kolcantest::readWholeFile(dump), std::string(25, '\n'));
 
-  kolcantest::writeWholeFile(directory.path() / "H.COM", "\xBA\x08\x01\xB4\x09\xCD\x21\xC3Hi \x9E$"s);
+  // 09h to standard output, a file here, leaves the screen alone; INT 10h's teletype shows.
+  kolcantest::writeWholeFile(directory.path() / "H.COM",
+                             "\xBA\x0D\x01\xB4\x09\xCD\x21\xB8\x9E\x0E\xCD\x10\xC3Hi \x9E$"s);
   run = runKcrun({"--dump-screen", dump, "H.COM"}, "", directory.path());
   EXPECT_EQ(run.out, "Hi \x9E");
-  EXPECT_EQ(kolcantest::readWholeFile(dump), "Hi \xC5\x9B\n" + std::string(24, '\n'));
+  EXPECT_EQ(kolcantest::readWholeFile(dump), "\xC5\x9B\n" + std::string(24, '\n'));
 }
 
 // --max-instructions is exact: --trace=cpu shows that many instructions,
@@ -135,6 +139,121 @@ TEST(Kcrun, TheInstructionLimitIsExactAndTheCpuTraceShowsEachInstruction) {
   EXPECT_EQ(run.err.rfind("1000:0100  B2 78", 0), 0u) << run.err;
   EXPECT_NE(run.err.find("int 0x21"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("AX=0200"), std::string::npos) << run.err;
+}
+
+// Reads standard input once (3Fh, up to 200 bytes), then writes what it read
+// and "|", Mazowia s-acute, CR LF, "x", CR to standard output and to a new
+// file OUT.BIN; exits 0.
+const std::string copyToBoth =
+    "\xB4\x3F\x31\xDB\xB9\xC8\x00\xBA\x4F\x01\xCD\x21\x89\xC6\xB4\x3C\x31\xC9\xBA\x41\x01\xCD\x21\x89\xC7"
+    "\xBB\x01\x00\xE8\x0E\x00\x89\xFB\xE8\x09\x00\xB4\x3E\xCD\x21\xB8\x00\x4C\xCD\x21\xB4\x40\x89\xF1\xBA"
+    "\x4F\x01\xCD\x21\xB4\x40\xB9\x06\x00\xBA\x49\x01\xCD\x21\xC3OUT.BIN\0|\x9E\r\nx\r"s;
+const std::string copyWrites = "|\x9E\r\nx\r";
+
+struct TextCase {
+  const char* what;
+  std::vector<std::string> args;
+  std::string input, file, out;
+};
+
+// "\xE2\x82\xAC" (the euro sign) is no character of the screen's set: its bytes stay bytes.
+const TextCase textCases[] = {
+    {"byte-exact by default",
+     {"P.COM"},
+     "Za\xC5\xBC\r\nb\nc\rd",
+     "Za\xC5\xBC\r\nb\nc\rd" + copyWrites,
+     "Za\xC5\xBC\r\nb\nc\rd" + copyWrites},
+    {"--text: UTF-8 and Enter in, UTF-8 and LF out; the file gets the bytes",
+     {"--text", "P.COM"},
+     "Zażółć│€\r\nb\nc\rd",
+     "Za\xA7\xA2\x92\x8D\xB3\xE2\x82\xAC\rb\rc\rd" + copyWrites,
+     "Zażółć│Γé¼\rb\rc\rd|ś\nx\r"},
+    {"--text: a lead byte at the end of input is a byte",
+     {"--text", "P.COM"},
+     "a\xC5",
+     "a\xC5" + copyWrites,
+     "a┼|ś\nx\r"},
+};
+
+TEST(Kcrun, TextModeMapsStandardInputAndOutputOnly) {
+  for (const auto& c : textCases) {
+    SCOPED_TRACE(c.what);
+    kolcantest::TempDirectory directory("kcrun-test");
+    kolcantest::writeWholeFile(directory.path() / "P.COM", copyToBoth);
+    KcrunRun run = runKcrun(c.args, c.input, directory.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(kolcantest::readWholeFile(directory.path() / "OUT.BIN"), c.file);
+    EXPECT_EQ(run.out, c.out);
+  }
+}
+
+// Through pipes, as a script runs it: a letter whose bytes come in two
+// writes is still one letter.
+TEST(Kcrun, TextModeThroughPipes) {
+  struct Case {
+    const char* producer;
+    std::string file, out;
+  };
+  const Case cases[] = {
+      {"printf 'a\\r\\nb\\n'", "a\rb\r" + copyWrites, "a\rb\r|ś\nx\r"},
+      {"{ printf '\\305'; sleep 0.2; printf '\\274\\n'; }", "\xA7\r" + copyWrites, "ż\r|ś\nx\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.producer);
+    kolcantest::TempDirectory directory("kcrun-test");
+    kolcantest::writeWholeFile(directory.path() / "P.COM", copyToBoth);
+    EXPECT_EQ(runShell(std::string(c.producer) + " | \"$KCRUN\" --text P.COM | cat > out", directory.path()), 0);
+    EXPECT_EQ(kolcantest::readWholeFile(directory.path() / "OUT.BIN"), c.file);
+    EXPECT_EQ(kolcantest::readWholeFile(directory.path() / "out"), c.out);
+  }
+}
+
+size_t countOf(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Standard output closed, full, or its reader gone, under a program that
+// writes 128 KiB in four calls and exits 7: the first two are said once, the
+// last as pipes do (| head) not at all; the status stays the program's.
+TEST(Kcrun, StandardOutputThatCannotBeWrittenIsSaidOnce) {
+  struct Case {
+    const char* line;
+    size_t said;
+  };
+  const Case cases[] = {
+      {"\"$KCRUN\" P.COM >&- 2>err; echo $? > status", 1},
+      {"\"$KCRUN\" P.COM >/dev/full 2>err; echo $? > status", 1},
+      {"{ \"$KCRUN\" P.COM 2>err; echo $? > status; } | head -c1 > /dev/null", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    kolcantest::TempDirectory directory("kcrun-test");
+    kolcantest::writeWholeFile(
+        directory.path() / "P.COM",
+        "\xBD\x04\x00\xB4\x40\xBB\x01\x00\xB9\x00\x80\x31\xD2\xCD\x21\x4D\x75\xF1\xB8\x07\x4C\xCD\x21"s);
+    runShell(c.line, directory.path());
+    const std::string err = kolcantest::readWholeFile(directory.path() / "err");
+    EXPECT_EQ(kolcantest::readWholeFile(directory.path() / "status"), "7\n");
+    EXPECT_EQ(countOf(err, "standard output cannot be written"), c.said) << err;
+    EXPECT_EQ(countOf(err, "kcrun:"), c.said) << err;
+  }
+}
+
+// Three Ctrl-C typed at once reach kcrun in one read: each counts, with the
+// keys taken by a DOS read and on the screen alike.
+TEST(Kcrun, ThreeCtrlCInOneBurstStopTheRun) {
+  const std::pair<const char*, std::string> programs[] = {
+      {"a key read through 08h, then a loop", "\xB4\x08\xCD\x21\xEB\xFE"s},
+      {"the screen set through INT 10h, then a loop", "\xB8\x03\x00\xCD\x10\xEB\xFE"s},
+  };
+  for (const auto& [what, program] : programs) {
+    SCOPED_TRACE(what);
+    kolcantest::TempDirectory directory("kcrun-test");
+    kolcantest::writeWholeFile(directory.path() / "P.COM", program);
+    EXPECT_EQ(runKcrunOnTerminal({"P.COM"}, directory.path(), "\x03\x03\x03"), 254);
+  }
 }
 
 TEST(Kcrun, HelpListsTheOwnExitCodesAndVersionTheRelease) {

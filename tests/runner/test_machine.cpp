@@ -86,11 +86,13 @@ private:
 
 class RecordedOutput : public runner::Output {
 public:
-  explicit RecordedOutput(std::string& text) : text_(text) {}
+  RecordedOutput(std::string& text, bool redirected) : text_(text), redirected_(redirected) {}
   void write(int, std::string_view bytes) override { text_.append(bytes); }
+  bool redirected() const override { return redirected_; }
 
 private:
   std::string& text_;
+  bool redirected_;
 };
 
 class ScriptMouse : public runner::Mouse {
@@ -153,7 +155,7 @@ RunResult DosMachine::run(const std::vector<uint8_t>& program) {
     input.setCannotWait();
     input.holdKeys();
   }
-  RecordedOutput output(result.output);
+  RecordedOutput output(result.output, outputRedirected_);
   ScriptMouse mouse(mouse_, mouseThen_);
   Recorder recorder(result);
   runner::Host host{clock, input, output, mouse, nullptr, &recorder, &recorder};

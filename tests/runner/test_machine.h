@@ -89,6 +89,8 @@ public:
   }
   void setInstructionLimit(uint64_t count) { instructionLimit_ = count; }
   void setArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
+  // Standard output is a file, as under "> o.txt": DOS's handle 1 is that file.
+  void setOutputRedirected() { outputRedirected_ = true; }
 
   RunResult run(const std::vector<uint8_t>& program);
 
@@ -97,6 +99,7 @@ private:
   std::vector<uint16_t> input_;
   std::vector<uint8_t> shifts_;
   bool redirected_ = false;
+  bool outputRedirected_ = false;
   bool timeSlices_ = false;
   bool keysLate_ = false;
   bool keysWhenResumed_ = false;

@@ -20,8 +20,6 @@ constexpr uint32_t segmentReach = 0x10010;  // a segment's 64 KB and a doublewor
 // Rounds of an instruction that stays at its address, before a step ends.
 constexpr int roundsPerInstruction = 64;
 
-uint32_t draw(Random& random, uint32_t below) { return static_cast<uint32_t>(random() % below); }
-
 // A register value: mostly 16-bit, often one that sits at a wrap-around.
 uint32_t randomValue(Random& random) {
   uint32_t pick = draw(random, 10);
@@ -61,9 +59,10 @@ void avoidOracleFaults(const Instruction& ins, Registers& r) {
   uint32_t code = uint32_t{r.seg[1]} * 16 + r.eip;
   uint32_t destination = uint32_t{r.seg[0]} * 16 + (ins.address32 ? r.gpr[7] : r.gpr[7] & 0xFFFF);
   if (ins.repeated && destination + 0x80 > code && destination < code + 0x90) r.gpr[7] ^= 0x1000;
-  // unicorn takes a far return's second word from past the segment where SP wraps to 0.
+  // unicorn takes a far return's second word from past the segment where SP
+  // wraps to 0, and addresses POP r/m by ESP as if SP had not wrapped.
   bool farReturn = ins.opcode == 0xCA || ins.opcode == 0xCB || ins.opcode == 0xCF;
-  if (farReturn && (r.gpr[4] & 0xFFFF) > 0xFFF0) r.gpr[4] -= 0x20;
+  if ((farReturn || ins.opcode == 0x8F) && (r.gpr[4] & 0xFFFF) > 0xFFF0) r.gpr[4] -= 0x20;
   // Where SP wraps past 0 in a 32-bit ENTER, unicorn pushes the frame pointer
   // with the upper half of a 32-bit ESP-4; the 80386's documentation leaves it open.
   if (ins.opcode == 0xC8 && ins.operand32 && (r.gpr[4] & 0xFFFF) < 4) r.gpr[4] += 0x100;
@@ -328,11 +327,24 @@ void Differential::restoreRegion(bool whole) {
 
 // Whether our run stored into the code other than where the stream's own
 // stores go: unicorn then runs on with the instruction undone or restarted.
+// A store into the code's 4 KB page restarts the instruction in unicorn,
+// which RCL and RCR survive with CF already changed; those count too.
 bool Differential::codeOverwritten(const Case& c) {
+  const uint32_t at = uint32_t{c.before.seg[1]} * 16 + c.before.eip;
   std::vector<uint8_t> code = c.code(), now(code.size());
-  ours_.read(uint32_t{c.before.seg[1]} * 16 + c.before.eip, now.data(), now.size());
+  ours_.read(at, now.data(), now.size());
   for (size_t i = 0; i < code.size(); ++i)
     if (now[i] != code[i] && std::find(c.rewritten.begin(), c.rewritten.end(), i) == c.rewritten.end()) return true;
+  const Instruction& first = c.instructions[0];
+  bool shift = first.opcode == 0xC0 || first.opcode == 0xC1 || (first.opcode >= 0xD0 && first.opcode <= 0xD3);
+  if (!c.single || !shift || (first.reg != 2 && first.reg != 3) || first.modrm >= 0xC0) return false;
+  const uint32_t page = at & ~0xFFFu;
+  std::vector<uint8_t> pageNow(0x1000);
+  ours_.read(page, pageNow.data(), pageNow.size());
+  for (uint32_t i = 0; i < pageNow.size(); ++i) {
+    bool inCode = page + i >= at && page + i < at + code.size();
+    if (!inCode && pageNow[i] != baseline_[page + i]) return true;
+  }
   return false;
 }
 

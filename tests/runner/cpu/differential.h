@@ -33,7 +33,7 @@ enum class Verdict : uint8_t {
   same,
   differs,
   limitFault,       // ours stopped at an offset past FFFFh, which unicorn does not check
-  codeOverwritten,  // a store into bytes of the code that had run, which unicorn gets wrong
+  codeOverwritten,  // a store into the code that had run (or RCL/RCR into its page): unicorn errs
 };
 
 struct Sides {

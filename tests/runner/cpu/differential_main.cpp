@@ -57,7 +57,9 @@ void runCases(Progress& p, uint64_t count, uint64_t seed, bool freshLog) {
     ++p.compared;
     if (v != cputest::Verdict::differs) continue;
     log.add(c, differential);
-    if (++p.mismatches <= printedAtMost) std::printf("%s\n", cputest::describeMismatch(c, differential).c_str());
+    if (++p.mismatches <= printedAtMost)
+      std::printf("case %llu\n%s\n", static_cast<unsigned long long>(p.next),
+                  cputest::describeMismatch(c, differential).c_str());
     std::fflush(stdout);  // before unicorn may abort
   }
 }

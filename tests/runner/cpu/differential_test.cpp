@@ -1,6 +1,6 @@
 // The processor against unicorn: random single instructions and streams,
-// the stops both report alike, divide faults, and the 80386 results where
-// unicorn does otherwise.
+// the stops both report alike, and divide faults. (Where unicorn does
+// otherwise than the 80386, processor_test.cpp holds the 80386's results.)
 #include <gtest/gtest.h>
 
 #include "tests/runner/cpu/differential.h"
@@ -32,8 +32,8 @@ TEST_F(Oracle, RandomInstructionsAndStreamsMatch) {
     if (v == Verdict::differs) log.add(c, differential);
   }
   int compared = verdicts[0] + verdicts[1];
-  EXPECT_EQ(log.count(), 0) << "of " << compared << " cases; by opcode: " << log.summary() << "\nthe first "
-                            << MismatchLog::kept << " opcodes' are in " << mismatchFile;
+  EXPECT_EQ(log.count(), 0) << "of " << compared << " cases; by opcode: " << log.summary() << "\none case of each of "
+                            << "the first " << MismatchLog::kept << " opcodes is in " << mismatchFile;
   // What is left out must stay the exception: offsets past FFFFh, which
   // fault only in ours, and stores into code that has run.
   EXPECT_GT(compared, (singles + streams) * 6 / 7);

@@ -113,12 +113,11 @@ constexpr RegRule regRules[] = {
     {0xC5, 0xFF, 0xFF},    // lds
     {0xC6, 0x01, 0x00},    // mov r/m8,imm8
     {0xC7, 0x01, 0x00},    // mov r/m,imm
-    {0xF6, 0xFD, 0x00},    // test not, neg, mul, imul, div, idiv; /1 is undocumented
+    {0xF6, 0xFD, 0x00},    // test, not, neg, mul, imul, div, idiv; /1 is undocumented
     {0xF7, 0xFD, 0x00},
     {0xFE, 0x03, 0x00},    // inc, dec
     {0xFF, 0x7F, 0x28},    // inc dec call callf jmp jmpf push; the far ones from memory
     {0x0FB2, 0xFF, 0xFF},  // lss
-    {0x0FB3, 0xFF, 0x00},  // btr
     {0x0FB4, 0xFF, 0xFF},  // lfs
     {0x0FB5, 0xFF, 0xFF},  // lgs
     {0x0FBA, 0xF0, 0x00},  // bt bts btr btc with imm8
@@ -128,24 +127,26 @@ constexpr RegRule regRules[] = {
 // FF's reg fields that jump or call, kept out of streams.
 constexpr uint8_t groupFiveTransfers = 0x3C;
 
+// PUSH ES, CS, SS, DS, FS, GS.
 bool pushesSegment(uint16_t opcode) {
   return opcode == 0x06 || opcode == 0x0E || opcode == 0x16 || opcode == 0x1E || opcode == 0x0FA0 || opcode == 0x0FA8;
 }
 
+// The row of an offered opcode.
 const Form& formOf(uint16_t opcode) {
   for (const Form& f : forms)
     if (opcode >= f.first && opcode <= f.last) return f;
   return forms[0];
 }
 
+// The opcode's rule for the reg field; every field, any operand, where it has none.
 RegRule regRuleOf(uint16_t opcode) {
   for (const RegRule& r : regRules)
     if (r.opcode == opcode) return r;
   return {opcode, 0xFF, 0x00};
 }
 
-uint32_t draw(Random& random, uint32_t below) { return static_cast<uint32_t>(random() % below); }
-
+// Appends the low bytes of value, least significant first.
 void put(Instruction& ins, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) ins.bytes[ins.length++] = static_cast<uint8_t>(value >> 8 * i);
 }

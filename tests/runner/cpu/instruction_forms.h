@@ -12,6 +12,9 @@ namespace cputest {
 
 using Random = std::mt19937_64;
 
+// A number below `below`.
+inline uint32_t draw(Random& random, uint32_t below) { return static_cast<uint32_t>(random() % below); }
+
 struct Instruction {
   std::array<uint8_t, 16> bytes{};
   uint8_t length = 0;

@@ -1,6 +1,6 @@
 // The processor's own interface: budgets, steps, breakpoints, watches, stop
 // requests and the stops a run ends at; and the 80386's results where the
-// oracle does as a later processor.
+// oracle differs, as a later processor or by a fault of its own.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -176,6 +176,7 @@ struct ResultRow {
   std::vector<Word> memory;  // before the run
   uint32_t ax, axMask, flags, flagMask;
   uint16_t cs, ip;  // after
+  Word stored;      // after; address 0: none
 };
 
 Registers withEaxFlags(uint32_t eax, uint32_t flags) {
@@ -195,16 +196,20 @@ Registers withEsp(uint32_t esp) {
 const ResultRow resultRows[] = {
     // clang-format off
     // AAA adds 6 to AL alone and one to AH, with no carry out of AL.
-    {"aaa al=fa",         {0x37},                   1, withEaxFlags(0x00FA, 0x02), {}, 0x0100, 0xFFFF, 0x11, 0x11, 0x1000, 0x101},
+    {"aaa al=fa",         {0x37},                   1, withEaxFlags(0x00FA, 0x02), {}, 0x0100, 0xFFFF, 0x11, 0x11, 0x1000, 0x101, {}},
     // AAS takes 6 from AL alone and one from AH.
-    {"aas al=03 af",      {0x3F},                   1, withEaxFlags(0x0203, 0x12), {}, 0x010D, 0xFFFF, 0x11, 0x11, 0x1000, 0x101},
+    {"aas al=03 af",      {0x3F},                   1, withEaxFlags(0x0203, 0x12), {}, 0x010D, 0xFFFF, 0x11, 0x11, 0x1000, 0x101, {}},
     // BSF and BSR of zero set ZF; the destination is undefined.
-    {"bsf ax,bx zero",    {0x0F, 0xBC, 0xC3},       1, withEaxFlags(0x1234, 0x02), {}, 0, 0, 0x40, 0x40, 0x1000, 0x103},
-    {"bsr ax,bx zero",    {0x0F, 0xBD, 0xC3},       1, withEaxFlags(0x1234, 0x02), {}, 0, 0, 0x40, 0x40, 0x1000, 0x103},
+    {"bsf ax,bx zero",    {0x0F, 0xBC, 0xC3},       1, withEaxFlags(0x1234, 0x02), {}, 0, 0, 0x40, 0x40, 0x1000, 0x103, {}},
+    {"bsr ax,bx zero",    {0x0F, 0xBD, 0xC3},       1, withEaxFlags(0x1234, 0x02), {}, 0, 0, 0x40, 0x40, 0x1000, 0x103, {}},
     // POPFD sets neither AC nor ID, which the 80386 does not have.
-    {"popfd ones",        {0x6A, 0xFF, 0x6A, 0xFF, 0x66, 0x9D}, 3, withEax(0), {}, 0, 0, 0x7FD7, 0x24FFFF, 0x1000, 0x106},
+    {"popfd ones",        {0x6A, 0xFF, 0x6A, 0xFF, 0x66, 0x9D}, 3, withEax(0), {}, 0, 0, 0x7FD7, 0x24FFFF, 0x1000, 0x106, {}},
     // RETF with SP at FFFEh takes CS from SS:0000, SP having wrapped.
-    {"retf sp=fffe",      {0xCB},                   1, withEsp(0xFFFE), {{0x1FFFE, 0x0200}, {0x10000, 0x3000}}, 0, 0, 0, 0, 0x3000, 0x200},
+    {"retf sp=fffe",      {0xCB},                   1, withEsp(0xFFFE), {{0x1FFFE, 0x0200}, {0x10000, 0x3000}}, 0, 0, 0, 0, 0x3000, 0x200, {}},
+    // POP r/m addressed by ESP takes ESP after the pop, SP wrapped to 0.
+    {"pop [esp+0x10]",    {0x67, 0x8F, 0x44, 0x24, 0x10}, 1, withEsp(0xFFFE), {{0x1FFFE, 0x1234}}, 0, 0, 0, 0, 0x1000, 0x105, {0x10010, 0x1234}},
+    // RCL into the page of its own code rotates CF in as it was.
+    {"rcl [0x200],7 cf",  {0xC1, 0x16, 0x00, 0x02, 0x07}, 1, withEaxFlags(0, 0x03), {{0x10200, 0xC86A}}, 0, 0, 0, 0x01, 0x1000, 0x105, {0x10200, 0x3572}},
     // clang-format on
 };
 
@@ -218,6 +223,9 @@ TEST_F(Cpu, The80386ResultsWhereTheOracleDiffers) {
     EXPECT_EQ(cpu().flags() & row.flagMask, row.flags);
     EXPECT_EQ(cpu().seg(runner::cpu::Seg::cs), row.cs);
     EXPECT_EQ(cpu().ip(), row.ip);
+    uint16_t word = 0;
+    if (row.stored.address) engine.read(row.stored.address, &word, 2);
+    EXPECT_EQ(word, row.stored.value);
   }
 }
 

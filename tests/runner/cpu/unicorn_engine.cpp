@@ -16,6 +16,7 @@ constexpr int segIds[] = {UC_X86_REG_ES, UC_X86_REG_CS, UC_X86_REG_SS, UC_X86_RE
 
 // Past every address a real-mode run reaches, so that only the hooks end a run.
 constexpr uint64_t unreachable = 0x200000;
+constexpr uint64_t runsPerFlush = 4096;
 
 }  // namespace
 
@@ -75,6 +76,10 @@ Outcome UnicornEngine::step(int rounds) { return start(static_cast<uint32_t>(rou
 
 // uc_emu_start takes the linear address of CS:IP in 16-bit mode.
 Outcome UnicornEngine::start(uint32_t calls, bool toTheNextAddress) {
+  // Long runs wear out unicorn's handling of stores into code it has
+  // translated (after some 600000 cases it stops seeing them); starting its
+  // translations afresh now and then keeps it sound.
+  if (++runs_ % runsPerFlush == 0) uc_ctl_flush_tlb(uc_);
   Registers before = registers();
   interrupted_ = false;
   callsLeft_ = calls;
@@ -83,17 +88,21 @@ Outcome UnicornEngine::start(uint32_t calls, bool toTheNextAddress) {
   uc_err err = uc_emu_start(uc_, firstAddress_, unreachable, 0, 0);
   // A run the code hook or an unmapped access ended reports IP as linear.
   ipLinear_ = !interrupted_ && err != UC_ERR_INSN_INVALID;
-  if (interrupted_) {
-    // unicorn remembers the exception it stopped at and would take the next
-    // one for a double fault; a fresh context forgets it.
-    Registers after = registers();
-    uc_context_restore(uc_, fresh_);
-    setRegisters(after);
-    return {Outcome::Kind::interrupt, vector_};
-  }
+  if (interrupted_) return afterInterrupt();
   if (err == UC_ERR_INSN_INVALID) return {Outcome::Kind::interrupt, 6};
   if (err != UC_ERR_OK) return {Outcome::Kind::fault, 0};
   return {};
+}
+
+// unicorn remembers the exception it stopped at and would take the next one
+// for a double fault; a fresh context forgets it. IP may come back linear
+// here too (after BOUND, now and then after a divide).
+Outcome UnicornEngine::afterInterrupt() {
+  Registers after = registers();
+  if (after.eip > 0xFFFF) after.eip -= uint32_t{after.seg[1]} * 16;
+  uc_context_restore(uc_, fresh_);
+  setRegisters(after);
+  return {Outcome::Kind::interrupt, vector_};
 }
 
 // Called before each instruction, and again for one that is restarted; a

@@ -27,6 +27,7 @@ public:
 
 private:
   Outcome start(uint32_t calls, bool toTheNextAddress);
+  Outcome afterInterrupt();
   static void codeHook(uc_struct* uc, uint64_t address, uint32_t size, void* self);
   static void interruptHook(uc_struct* uc, uint32_t number, void* self);
   static uint32_t portInHook(uc_struct* uc, uint32_t port, int size, void* self);
@@ -39,7 +40,8 @@ private:
   uint32_t callsLeft_ = 0;
   bool toTheNextAddress_ = false;
   uint64_t firstAddress_ = 0;
-  bool ipLinear_ = false;  // after a run the count ended, unicorn reports CS*16+IP
+  uint64_t runs_ = 0;
+  bool ipLinear_ = false;  // after a run the code hook or an unmapped access ended, IP reads as CS*16+IP
   uint8_t vector_ = 0;
 };
 
