@@ -55,8 +55,12 @@ void findInBatch(LastStatement& last, const std::string& file) {
   const ssize_t got = ::pread(fd, text.data(), size, static_cast<off_t>(last.offset));
   ::close(fd);
   if (got != static_cast<ssize_t>(size)) return;
+  // Lines end at CR LF, as the quick reader took them: a lone LF inside a
+  // remark does not start a line.
   for (size_t end = text.size(); end >= 2;) {
-    const size_t lineEnd = end - 2, lineStart = text.rfind('\n', lineEnd) + 1;  // npos + 1 is 0
+    const size_t lineEnd = end - 2;
+    const size_t before = lineEnd >= 2 ? text.rfind("\r\n", lineEnd - 2) : std::string::npos;
+    const size_t lineStart = before == std::string::npos ? 0 : before + 2;
     const size_t first = text.find_first_not_of(" \t", lineStart);
     if (first < lineEnd && text[first] != '*') {
       const char* statement = lastStatementOf(text.data() + lineStart, text.data() + lineEnd, last.stops);

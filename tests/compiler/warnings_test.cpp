@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"ends by a byte list", program({"NIC", "# 205,32"}), ""},
         WarningCase{"ends by a byte list of another form", program({"NIC", "#END $CD,$20"}), ""},
         WarningCase{"ends by int 20h", program({"PRZERWANIE 32"}), ""},
+        WarningCase{"a lone LF inside the remark after the end", {{"t.kci", "# 205,33\r\n*x\ny\r\n"}},
+                    uwaga("t.kci:2:3", "wiersz konczy sie samym LF zamiast CR LF")},
 
         WarningCase{"a blank after a variable's name", program({"ZMIENNA $IMIE", "PISZ $IMIE ", "KONIEC"}),
                     uwaga("t.kci:2:1", "\"$IMIE \" drukowane jako tekst, a nie zmienna (odstep na koncu)")},
