@@ -55,6 +55,26 @@ struct StatementRecord {
   std::optional<uint16_t> labelAddress;      // a label line: where its entry says it is
 };
 
+// Which reader cuts the source into statements. quick: whole lines of the
+// usual forms and runs of byte operands read by masks and 16-byte scans,
+// and the emitting pass replaying what the sizing pass noted; general: every
+// statement read and compiled one byte at a time in both passes, the plain
+// code the quick readers must agree with.
+enum class Reader { general, quick };
+
+// How many statements each way of reading took in one compilation (both
+// passes), and the code bytes the replay copied: what tells that a quick
+// path still runs, since its output is the general reader's.
+struct ReaderCounts {
+  uint64_t general = 0;     // read word by word (readStatementWord)
+  uint64_t plainWord = 0;   // a statement word taken straight from the buffer
+  uint64_t simpleLine = 0;  // in whole lines of remarks, NIC, flags and byte lists
+  uint64_t byteList = 0;    // byte operands read to the line end as one list
+  uint64_t replayed = 0;    // copied by the emitting pass
+  uint64_t bytesReplayed = 0;
+  bool operator==(const ReaderCounts&) const = default;
+};
+
 struct CompileState {
   CompileState();
   ~CompileState();
@@ -66,6 +86,8 @@ struct CompileState {
   std::string outputName;
   std::string includeDirectory;
   Pass pass = Pass::Sizing;
+  Reader reader = Reader::quick;
+  ReaderCounts readerCounts;
   uint16_t codeCounter = 0;
   uint16_t dataSize = 0;
   uint16_t dataBase = 0;
@@ -107,11 +129,11 @@ struct CompileState {
   std::set<FileIdentity> includeChain;
   std::set<FileIdentity> sourcesRead;
 
-  std::FILE* console = stdout;  // where kc prints
-  Diagnostics diagnostics;      // standard error, when the driver asks for it
-  std::string mainSourcePath;   // host paths of the main source, once opened,
-  std::string outputPath;       // and of the .COM, once created
-  std::function<void(const StatementRecord&)> onStatement;
+  std::FILE* console = stdout;                              // where kc prints
+  Diagnostics diagnostics;                                  // standard error, when the driver asks for it
+  std::string mainSourcePath;                               // host paths of the main source, once opened,
+  std::string outputPath;                                   // and of the .COM, once created
+  std::function<void(const StatementRecord&)> onStatement;  // with the general reader only
 
   // What the emitting pass need not compile again.
   StatementReplay replay;
@@ -122,6 +144,7 @@ struct CompileState {
   uint16_t wordValue = 0;
   uint8_t byteValue = 0;
 
+  bool quick() const { return reader == Reader::quick; }
   bool sizing() const { return pass == Pass::Sizing; }
   bool emitting() const { return pass == Pass::Emitting; }
 };

@@ -9,13 +9,16 @@ namespace kc {
 namespace {
 
 // The rest of the line with each character through the table; currentChar
-// is the last character as written.
+// is the last character as written. The general reader takes its runs one
+// byte at a time, the quick one 16 bytes a step.
 std::string restOfLine(const std::array<uint8_t, 256>& table) {
+  static constexpr StopSet lineStops = stopsAt("");
   CompileState& s = state();
   SourceFile& file = *s.source;
+  const bool quick = s.quick();
   std::string text;
   while (!file.atLineEnd()) {
-    const std::string_view run = file.takeLineRun();
+    const std::string_view run = quick ? file.takeLineRun() : file.takeRun(lineStops);
     if (!run.empty()) {
       appendCapped(text, run, table);
       s.currentChar = static_cast<uint8_t>(run.back());

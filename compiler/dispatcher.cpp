@@ -2,6 +2,8 @@
 // the handler of its statement.
 #include "compiler/dispatcher.h"
 
+#include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "common/mazowia.h"
@@ -69,7 +71,7 @@ void readStatementWord() {
 // remark takes too, holds a statement (as far as it is buffered).
 bool nextLineHoldsStatement() {
   const std::string_view text = state().source->buffered();
-  const char* const end = findCarriageReturn(text.data() + 1);
+  const char* const end = findLineEnd(text.data() + 1, state().reader);
   const char* at = text.data() + 1;
   while (at < end && (isBlank(static_cast<uint8_t>(*at)) || *at == '\n')) ++at;
   return at < end && *at != '*';
@@ -80,7 +82,7 @@ void skipComment() {
   CompileState& s = state();
   if (s.sizing() && !sourceEnded() && atEndOfLine() && nextLineHoldsStatement())
     warn(Warning::CommentTakesNextLine, statementPoint());
-  s.currentChar = s.source->skipPastLineText();
+  s.currentChar = s.source->skipPastLineText(s.reader);
 }
 
 bool isProcedureCall(const std::string& word) { return word.size() > 2 && word.find("()") == word.size() - 2; }
@@ -96,7 +98,7 @@ bool dispatchWord(const Keyword* keyword) {
     if (s.sizing()) declareLabel();
   } else if (keyword) {
     compileKeyword(*keyword);
-    return keyword->wordUse == repeats;
+    return keyword->replay == replayable;
   } else if (isProcedureCall(word)) {
     callProcedure();
   } else if (s.currentChar == '=') {
@@ -153,10 +155,10 @@ enum class Compiled { notPlain, once, alike };  // alike: the same in both passe
 // and dispatched as above, with the word copied out only for a handler that
 // reads it. notPlain, with nothing read, for anything else (a UTF-8 lead
 // byte, the buffer's end, a text to be cut, a statement left at "#", "*" or
-// "=", an observer, which is given every word).
+// "=", the general reader).
 Compiled compilePlainStatement() {
   CompileState& s = state();
-  if (s.onStatement || endsWordHere(s.currentChar)) return Compiled::notPlain;
+  if (!s.quick() || endsWordHere(s.currentChar)) return Compiled::notPlain;
   SourceFile& file = *s.source;
   const std::string_view text = file.buffered();
   const char* const begin = text.data();
@@ -176,10 +178,11 @@ Compiled compilePlainStatement() {
     s.currentChar = static_cast<uint8_t>(wordStart[-1]);
   }
   file.skip(static_cast<size_t>(at - begin));
+  ++s.readerCounts.plainWord;
   const std::string_view word(wordStart, length);
   const bool remark = word == "*";
-  const Keyword* keyword = remark || length == 0 ? nullptr : findKeywordInBuffer(word);
-  const bool wordUnused = remark || (keyword && keyword->wordUse != readsWord);
+  const Keyword* keyword = remark || length == 0 ? nullptr : lookUpKeyword(word, WordAt::buffer).row;
+  const bool wordUnused = remark || (keyword && keyword->wordCopy == wordNotCopied);
   if (!wordUnused) {
     assignThrough(s.currentWord, word, upCase);
     return dispatchStatement(keyword) ? Compiled::alike : Compiled::once;
@@ -190,7 +193,7 @@ Compiled compilePlainStatement() {
   else
     compileKeyword(*keyword);
   finishStatement(codeBefore);
-  return remark || keyword->wordUse == repeats ? Compiled::alike : Compiled::once;
+  return remark || keyword->replay == replayable ? Compiled::alike : Compiled::once;
 }
 
 // One statement and the line end after it; true when it is the same in both
@@ -199,8 +202,9 @@ bool compileStatement() {
   CompileState& s = state();
   const Compiled compiled = compilePlainStatement();
   if (compiled == Compiled::notPlain) {
+    ++s.readerCounts.general;
     readStatementWord();
-    dispatchStatement(s.currentWord.empty() ? nullptr : findKeyword(s.currentWord));
+    dispatchStatement(s.currentWord.empty() ? nullptr : lookUpKeyword(s.currentWord, WordAt::copy).row);
   }
   if (atEndOfLine()) {
     const int afterLineEnd = s.source->takeLineEnd();
@@ -225,8 +229,11 @@ void replayRun(const StatementReplay::Run& run) {
     emitData(constant.bytes);
   }
   s.source->skipRead(run.sourceBytes);
-  emit(s.replay.codeOf(run));
+  const std::span<const uint8_t> code = s.replay.codeOf(run);
+  emit(code);
   s.currentChar = run.lastChar;
+  s.readerCounts.replayed += run.statements;
+  s.readerCounts.bytesReplayed += code.size();
 }
 
 // The values the sizing pass's code could not hold, now that its tables are
@@ -282,10 +289,8 @@ void endOfPass() {
 
 void compileStatements() {
   CompileState& s = state();
-  // An observer is shown every statement of both passes.
-  const bool replaying = !s.onStatement;
   while (!sourceEnded()) {
-    if (!replaying) {
+    if (!s.quick()) {
       compileStatement();
     } else if (s.emitting()) {
       if (const StatementReplay::Run* run = s.replay.next())
@@ -295,10 +300,11 @@ void compileStatements() {
     } else {
       const SourceFile* const file = s.source;
       const uint64_t from = file->offset(), codeFrom = s.output->bytesWritten();
-      const bool alike = compileSimpleLines() || compileStatement();
+      const size_t simpleStatements = compileSimpleLines();
+      const bool alike = simpleStatements != 0 || compileStatement();
       // An include has changed the source: the statement is not replayed.
-      s.replay.note(alike && s.source == file, s.source->offset() - from, codeFrom, s.output->bytesWritten(),
-                    s.currentChar);
+      s.replay.note(alike && s.source == file, std::max<size_t>(simpleStatements, 1), s.source->offset() - from,
+                    codeFrom, s.output->bytesWritten(), s.currentChar);
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <new>
+#include <stdexcept>
 
 #include "common/console_line.h"
 #include "common/dos_name.h"
@@ -159,10 +160,13 @@ int reportStop(const CompileStop& stop) {
 }  // namespace
 
 int runCompiler(const std::vector<std::string>& args, const DriverIo& io) {
+  if (io.onStatement && io.reader == Reader::quick)
+    throw std::invalid_argument("kc: a statement observer needs the general reader");
   CompileState st;
   StateBinding binding(st);
   st.console = io.out;
   st.diagnostics.setStreams(io.diagnostics, io.out);
+  st.reader = io.reader;
   st.onStatement = io.onStatement;
   int exitCode;
   try {
@@ -177,6 +181,7 @@ int runCompiler(const std::vector<std::string>& args, const DriverIo& io) {
   // that happens while closing changes the outcome.
   releasePassFiles();
   std::fflush(io.out);
+  if (io.counts) *io.counts = st.readerCounts;
   return exitCode;
 }
 

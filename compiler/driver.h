@@ -11,13 +11,21 @@
 namespace kc {
 
 struct DriverIo {
-  std::FILE* in = stdin;                                    // the prompt's answer
-  std::FILE* out = stdout;                                  // everything kc prints
-  std::FILE* diagnostics = nullptr;                         // errors and warnings for editors (kc: stderr)
-  std::function<void(const StatementRecord&)> onStatement;  // optional
+  std::FILE* in = stdin;             // the prompt's answer
+  std::FILE* out = stdout;           // everything kc prints
+  std::FILE* diagnostics = nullptr;  // errors and warnings for editors (kc: stderr)
+  Reader reader = Reader::quick;
+  // Given every statement of both passes, so only with the general reader:
+  // the quick one takes whole lines and runs of statements at once and the
+  // replay skips them, so an observer would see a part of each pass that
+  // does not pair up with the other, and reporting each statement would
+  // cost the quick paths what they save. runCompiler refuses the pair.
+  std::function<void(const StatementRecord&)> onStatement;
+  ReaderCounts* counts = nullptr;  // when given, filled in at the end however the run ended
 };
 
 // args: the command line without the program name (only the first counts).
+// Throws std::invalid_argument for an observer with the quick reader.
 int runCompiler(const std::vector<std::string>& args, const DriverIo& io);
 
 }  // namespace kc

@@ -21,7 +21,8 @@ void compileSkokAboveOrEqual();  // >&SKOK
 void callProcedure();            // NAME()
 // compiler/directives.cpp
 void compileDirective();  // # byte list, #WSTAW
-// compiler/dispatcher.cpp: NIC and the six flag words are table data there
+// NIC and the six flag words have no handler: their rows in
+// compiler/keywords.cpp hold the one byte of code each is
 
 // compiler/codegen/assignment.cpp
 void compileAssignment();  // target=source

@@ -15,71 +15,71 @@ namespace {
 // Tested in this order; a keyword with Polish letters has a row per form.
 constexpr Keyword keywordTable[] = {
     // clang-format off
-    {"ZMIENNA",                   declareVariable,           readsWord},
-    {"STALA",                     declareConstant,           repeats},
-    {"STA\x9C" "A",               declareConstant,           repeats},
-    {"PROCEDURA",                 declareProcedure,          repeats},
-    {"#",                         compileDirective,          repeats},
-    {"I-",                        nullptr,                   repeats, 0xFA},  // cli
-    {"I+",                        nullptr,                   repeats, 0xFB},  // sti
-    {"D-",                        nullptr,                   repeats, 0xFC},  // cld
-    {"D+",                        nullptr,                   repeats, 0xFD},  // std
-    {"C-",                        nullptr,                   repeats, 0xF8},  // clc
-    {"C+",                        nullptr,                   repeats, 0xF9},  // stc
-    {"KONIEC",                    compileKoniec,             repeats},
-    {"NIC",                       nullptr,                   repeats, 0x90},  // nop
-    {"PISZ",                      compilePisz,               readsWord},
-    {"PISZL",                     compilePiszl,              readsWord},
-    {"PISZ8",                     compilePisz8,              readsWord},
-    {"CZYTAJ",                    compileCzytaj,             readsWord},
-    {"KLAWISZ",                   compileKlawisz,            readsWord},
-    {"PRZERWANIE",                compilePrzerwanie,         readsWord},
-    {"CZYSC",                     compileCzysc,              readsWord},
-    {"CZY\x98\x95",               compileCzysc,              readsWord},
-    {"POZYCJA",                   compilePozycja,            readsWord},
-    {"DOPORTU",                   compileDoPortu,            readsWord},
-    {"ZPORTU",                    compileZPortu,             readsWord},
-    {"SKOK",                      compileSkok,               repeats},
-    {"&SKOK",                     compileSkokEqual,          repeats},
-    {"<>SKOK",                    compileSkokNotEqual,       repeats},
-    {"<SKOK",                     compileSkokBelow,          repeats},
-    {">SKOK",                     compileSkokAbove,          repeats},
-    {"<&SKOK",                    compileSkokBelowOrEqual,   repeats},
-    {">&SKOK",                    compileSkokAboveOrEqual,   repeats},
-    {"ZWIEKSZ",                   compileZwieksz,            readsWord},
-    {"ZWI\x90KSZ",                compileZwieksz,            readsWord},
-    {"ZMNIEJSZ",                  compileZmniejsz,           readsWord},
-    {"POROWNAJ",                  compilePorownaj,           readsWord},
-    {"POR\xA3WNAJ",               compilePorownaj,           readsWord},
-    {"LADUJ",                     compileLaduj,              readsWord},
-    {"\x9C" "ADUJ",               compileLaduj,              readsWord},
-    {"USTAW",                     compileUstaw,              readsWord},
-    {"TRYB",                      compileTryb,               readsWord},
-    {"PUNKT",                     compilePunkt,              readsWord},
-    {"POKAZMYSZ",                 compilePokazMysz,          readsWord},
-    {"POKA\xA1MYSZ",              compilePokazMysz,          readsWord},
-    {"UKRYJMYSZ",                 compileUkryjMysz,          readsWord},
-    {"STANPRZYCISKOW",            compileStanPrzyciskow,     readsWord},
-    {"STANPRZYCISK\xA3W",         compileStanPrzyciskow,     readsWord},
-    {"CZEKAJ",                    compileCzekaj,             readsWord},
-    {"PISZZNAK",                  compilePiszZnak,           readsWord},
-    {"TWORZKATALOG",              compileTworzKatalog,       readsWord},
-    {"TW\xA3RZKATALOG",           compileTworzKatalog,       readsWord},
-    {"USUNKATALOG",               compileUsunKatalog,        readsWord},
-    {"USU\xA5KATALOG",            compileUsunKatalog,        readsWord},
-    {"ZMIENKATALOG",              compileZmienKatalog,       readsWord},
-    {"ZMIE\xA5KATALOG",           compileZmienKatalog,       readsWord},
-    {"USUNPLIK",                  compileUsunPlik,           readsWord},
-    {"USU\xA5PLIK",               compileUsunPlik,           readsWord},
-    {"ZMIENNAZWE",                compileZmienNazwe,         readsWord},
-    {"ZMIE\xA5NAZW\x90",          compileZmienNazwe,         readsWord},
-    {"TWORZPLIK",                 compileTworzPlik,          readsWord},
-    {"TW\xA3RZPLIK",              compileTworzPlik,          readsWord},
-    {"OTWORZ",                    compileOtworz,             readsWord},
-    {"OTW\xA3RZ",                 compileOtworz,             readsWord},
-    {"ZAMKNIJ",                   compileZamknij,            readsWord},
-    {"LOSOWA8",                   compileLosowa8,            readsWord},
-    {"LOSOWA16",                  compileLosowa16,           readsWord},
+    {"ZMIENNA",                   declareVariable,           wordCopied,     compiledAgain},
+    {"STALA",                     declareConstant,           wordNotCopied,  replayable},
+    {"STA\x9C" "A",               declareConstant,           wordNotCopied,  replayable},
+    {"PROCEDURA",                 declareProcedure,          wordNotCopied,  replayable},
+    {"#",                         compileDirective,          wordNotCopied,  replayable},
+    {"I-",                        nullptr,                   wordNotCopied,  replayable, 0xFA},  // cli
+    {"I+",                        nullptr,                   wordNotCopied,  replayable, 0xFB},  // sti
+    {"D-",                        nullptr,                   wordNotCopied,  replayable, 0xFC},  // cld
+    {"D+",                        nullptr,                   wordNotCopied,  replayable, 0xFD},  // std
+    {"C-",                        nullptr,                   wordNotCopied,  replayable, 0xF8},  // clc
+    {"C+",                        nullptr,                   wordNotCopied,  replayable, 0xF9},  // stc
+    {"KONIEC",                    compileKoniec,             wordNotCopied,  replayable},
+    {"NIC",                       nullptr,                   wordNotCopied,  replayable, 0x90},  // nop
+    {"PISZ",                      compilePisz,               wordCopied,     compiledAgain},
+    {"PISZL",                     compilePiszl,              wordCopied,     compiledAgain},
+    {"PISZ8",                     compilePisz8,              wordCopied,     compiledAgain},
+    {"CZYTAJ",                    compileCzytaj,             wordCopied,     compiledAgain},
+    {"KLAWISZ",                   compileKlawisz,            wordCopied,     compiledAgain},
+    {"PRZERWANIE",                compilePrzerwanie,         wordCopied,     compiledAgain},
+    {"CZYSC",                     compileCzysc,              wordCopied,     compiledAgain},
+    {"CZY\x98\x95",               compileCzysc,              wordCopied,     compiledAgain},
+    {"POZYCJA",                   compilePozycja,            wordCopied,     compiledAgain},
+    {"DOPORTU",                   compileDoPortu,            wordCopied,     compiledAgain},
+    {"ZPORTU",                    compileZPortu,             wordCopied,     compiledAgain},
+    {"SKOK",                      compileSkok,               wordNotCopied,  replayable},
+    {"&SKOK",                     compileSkokEqual,          wordNotCopied,  replayable},
+    {"<>SKOK",                    compileSkokNotEqual,       wordNotCopied,  replayable},
+    {"<SKOK",                     compileSkokBelow,          wordNotCopied,  replayable},
+    {">SKOK",                     compileSkokAbove,          wordNotCopied,  replayable},
+    {"<&SKOK",                    compileSkokBelowOrEqual,   wordNotCopied,  replayable},
+    {">&SKOK",                    compileSkokAboveOrEqual,   wordNotCopied,  replayable},
+    {"ZWIEKSZ",                   compileZwieksz,            wordCopied,     compiledAgain},
+    {"ZWI\x90KSZ",                compileZwieksz,            wordCopied,     compiledAgain},
+    {"ZMNIEJSZ",                  compileZmniejsz,           wordCopied,     compiledAgain},
+    {"POROWNAJ",                  compilePorownaj,           wordCopied,     compiledAgain},
+    {"POR\xA3WNAJ",               compilePorownaj,           wordCopied,     compiledAgain},
+    {"LADUJ",                     compileLaduj,              wordCopied,     compiledAgain},
+    {"\x9C" "ADUJ",               compileLaduj,              wordCopied,     compiledAgain},
+    {"USTAW",                     compileUstaw,              wordCopied,     compiledAgain},
+    {"TRYB",                      compileTryb,               wordCopied,     compiledAgain},
+    {"PUNKT",                     compilePunkt,              wordCopied,     compiledAgain},
+    {"POKAZMYSZ",                 compilePokazMysz,          wordCopied,     compiledAgain},
+    {"POKA\xA1MYSZ",              compilePokazMysz,          wordCopied,     compiledAgain},
+    {"UKRYJMYSZ",                 compileUkryjMysz,          wordCopied,     compiledAgain},
+    {"STANPRZYCISKOW",            compileStanPrzyciskow,     wordCopied,     compiledAgain},
+    {"STANPRZYCISK\xA3W",         compileStanPrzyciskow,     wordCopied,     compiledAgain},
+    {"CZEKAJ",                    compileCzekaj,             wordCopied,     compiledAgain},
+    {"PISZZNAK",                  compilePiszZnak,           wordCopied,     compiledAgain},
+    {"TWORZKATALOG",              compileTworzKatalog,       wordCopied,     compiledAgain},
+    {"TW\xA3RZKATALOG",           compileTworzKatalog,       wordCopied,     compiledAgain},
+    {"USUNKATALOG",               compileUsunKatalog,        wordCopied,     compiledAgain},
+    {"USU\xA5KATALOG",            compileUsunKatalog,        wordCopied,     compiledAgain},
+    {"ZMIENKATALOG",              compileZmienKatalog,       wordCopied,     compiledAgain},
+    {"ZMIE\xA5KATALOG",           compileZmienKatalog,       wordCopied,     compiledAgain},
+    {"USUNPLIK",                  compileUsunPlik,           wordCopied,     compiledAgain},
+    {"USU\xA5PLIK",               compileUsunPlik,           wordCopied,     compiledAgain},
+    {"ZMIENNAZWE",                compileZmienNazwe,         wordCopied,     compiledAgain},
+    {"ZMIE\xA5NAZW\x90",          compileZmienNazwe,         wordCopied,     compiledAgain},
+    {"TWORZPLIK",                 compileTworzPlik,          wordCopied,     compiledAgain},
+    {"TW\xA3RZPLIK",              compileTworzPlik,          wordCopied,     compiledAgain},
+    {"OTWORZ",                    compileOtworz,             wordCopied,     compiledAgain},
+    {"OTW\xA3RZ",                 compileOtworz,             wordCopied,     compiledAgain},
+    {"ZAMKNIJ",                   compileZamknij,            wordCopied,     compiledAgain},
+    {"LOSOWA8",                   compileLosowa8,            wordCopied,     compiledAgain},
+    {"LOSOWA16",                  compileLosowa16,           wordCopied,     compiledAgain},
     // clang-format on
 };
 
@@ -89,10 +89,10 @@ constexpr Keyword keywordTable[] = {
 constexpr size_t longestKeyword = 15;
 constexpr size_t groupOf(uint8_t first, size_t length) { return first * (longestKeyword + 1) + length; }
 
-// A keyword's first eight bytes as one number, as they lie in memory, bytes
-// past its end zero: a word in the buffer is compared with it at once.
-using Letters = uint64_t;
-constexpr size_t lettersAtOnce = sizeof(Letters);
+using keyword_lookup::Letters, keyword_lookup::lettersAtOnce, keyword_lookup::highBits, keyword_lookup::asciiUpCase;
+
+// A keyword's first eight bytes as one number, bytes past its end zero: a
+// word in the buffer is compared with it at once.
 static_assert(std::endian::native == std::endian::little);
 constexpr Letters firstLettersOf(std::string_view word) {
   Letters letters = 0;
@@ -100,6 +100,7 @@ constexpr Letters firstLettersOf(std::string_view word) {
     letters |= Letters{static_cast<uint8_t>(word[i])} << (8 * i);
   return letters;
 }
+static_assert(asciiUpCase(firstLettersOf("nic ZaZ{`")) == firstLettersOf("NIC ZAZ{`"));
 
 struct KeywordIndex {
   std::array<Keyword, std::size(keywordTable)> rows{};
@@ -140,38 +141,27 @@ bool sameLetters(std::string_view keyword, std::string_view word) {
   return true;
 }
 
-// ASCII letters of eight bytes at once to upper case: a byte from "a" to
-// "z" loses 20h. Bytes from 80h on are left to the caller.
-constexpr Letters asciiUpCase(Letters letters) {
-  constexpr Letters ones = ~Letters{0} / 0xFF, highBits = ones * 0x80;
-  const Letters fromA = letters + ones * (0x80 - 'a');      // high bit: at least "a"
-  const Letters pastZ = letters + ones * (0x80 - 'z' - 1);  // high bit: past "z"
-  return letters - ((fromA & ~pastZ & highBits) >> 2);
-}
-static_assert(asciiUpCase(firstLettersOf("nic ZaZ{`")) == firstLettersOf("NIC ZAZ{`"));
-
-// By the first letter upper-cased.
-constexpr std::array<bool, 256> oneByteKeywordStarts = [] {
-  std::array<bool, 256> starts{};
-  for (const Keyword& k : keywordTable)
-    if (k.code != 0) starts[static_cast<uint8_t>(k.word[0])] = true;
-  return starts;
-}();
-
-// The one-byte keywords by a hash of their letters, a slot each, found by
-// trying multipliers: a word is looked up with one comparison and no branch.
-// The length is compared too: a word that ends in a NUL byte has the
-// letters of the keyword without it.
-struct OneByteKeyword {
-  Letters letters;
-  uint8_t length;
-  uint8_t code;
-};
-constexpr unsigned oneByteSlotBits = 4;
+using keyword_lookup::oneByteSlotBits;
 constexpr size_t slotOf(Letters letters, uint64_t multiplier) {
   return static_cast<size_t>(letters * multiplier >> (64 - oneByteSlotBits));
 }
-constexpr uint64_t oneByteMultiplier = [] {
+static_assert(std::all_of(std::begin(keywordTable), std::end(keywordTable),
+                          [](const Keyword& k) { return k.code == 0 || k.word.size() < lettersAtOnce; }));
+
+// The first eight bytes of a word in the buffer, those past its end zero.
+Letters lettersOf(std::string_view word) {
+  Letters written;
+  std::memcpy(&written, word.data(), lettersAtOnce);
+  return word.size() < lettersAtOnce ? written & ~(~Letters{0} << (8 * word.size())) : written;
+}
+
+KeywordFound foundAt(size_t row) { return {&keywordIndex.rows[row], keywordIndex.rows[row].code}; }
+
+}  // namespace
+
+// The slots' multiplier, found by trying: the first that gives each
+// one-byte keyword a slot of its own.
+constexpr uint64_t keyword_lookup::oneByteMultiplier = [] {
   for (uint64_t multiplier = 0x9E3779B97F4A7C15;; multiplier += 2) {
     std::array<bool, size_t{1} << oneByteSlotBits> taken{};
     bool clash = false;
@@ -184,64 +174,56 @@ constexpr uint64_t oneByteMultiplier = [] {
     if (!clash) return multiplier;
   }
 }();
-constexpr std::array<OneByteKeyword, size_t{1} << oneByteSlotBits> oneByteKeywords = [] {
-  std::array<OneByteKeyword, size_t{1} << oneByteSlotBits> slots{};  // letters 0: no keyword
-  for (const Keyword& k : keywordTable)
+
+constexpr std::array<keyword_lookup::OneByteSlot, size_t{1} << oneByteSlotBits> keyword_lookup::oneByteSlots = [] {
+  std::array<OneByteSlot, size_t{1} << oneByteSlotBits> slots{};
+  for (size_t row = 0; row < keywordIndex.rows.size(); ++row) {
+    const Keyword& k = keywordIndex.rows[row];
     if (k.code != 0)
-      slots[slotOf(firstLettersOf(k.word), oneByteMultiplier)] = {firstLettersOf(k.word),
-                                                                  static_cast<uint8_t>(k.word.size()), k.code};
+      slots[slotOf(keywordIndex.firstLetters[row], oneByteMultiplier)] = {
+          keywordIndex.firstLetters[row], &keywordIndex.rows[row], static_cast<uint8_t>(k.word.size()), k.code};
+  }
   return slots;
 }();
-static_assert(std::all_of(std::begin(keywordTable), std::end(keywordTable),
-                          [](const Keyword& k) { return k.code == 0 || k.word.size() < lettersAtOnce; }));
 
-// The first eight bytes of a word in the buffer, those past its end zero.
-Letters lettersOf(std::string_view word) {
-  Letters written;
-  std::memcpy(&written, word.data(), lettersAtOnce);
-  return word.size() < lettersAtOnce ? written & ~(~Letters{0} << (8 * word.size())) : written;
-}
+constexpr std::array<bool, 256> keyword_lookup::mayStartOneByte = [] {
+  std::array<bool, 256> starts{};
+  for (int c = 0; c < 256; ++c)
+    for (const Keyword& k : keywordTable)
+      starts[c] = starts[c] || (k.code != 0 && static_cast<uint8_t>(k.word[0]) == upCase[c]);
+  return starts;
+}();
 
-constexpr Letters highBits = ~Letters{0} / 0xFF * 0x80;
+std::span<const Keyword> keywordRows() { return keywordTable; }
 
-}  // namespace
-
-bool mayBeOneByteKeyword(uint8_t c) { return oneByteKeywordStarts[upCase[c]]; }
-
-uint8_t oneByteKeywordCode(std::string_view word) {
-  if (word.size() >= lettersAtOnce) return 0;
-  const Letters written = lettersOf(word);
-  if (written & highBits) {
-    const Keyword* keyword = findKeyword(word);
-    return keyword ? keyword->code : 0;
-  }
-  const Letters letters = asciiUpCase(written);
-  const OneByteKeyword& slot = oneByteKeywords[slotOf(letters, oneByteMultiplier)];
-  return slot.letters == letters && slot.length == word.size() ? slot.code : 0;
-}
-
-const Keyword* findKeyword(std::string_view word) {
-  if (word.size() > longestKeyword) return nullptr;
+// A word of any length and letters, read within its length.
+KeywordFound keyword_lookup::inCopy(std::string_view word) {
+  if (word.empty() || word.size() > longestKeyword) return {};
   const size_t group = groupOf(upCase[static_cast<uint8_t>(word[0])], word.size());
   for (size_t i = keywordIndex.groupStart[group]; i < keywordIndex.groupStart[group + 1]; ++i)
-    if (sameLetters(keywordIndex.rows[i].word, word)) return &keywordIndex.rows[i];
-  return nullptr;
+    if (sameLetters(keywordIndex.rows[i].word, word)) return foundAt(i);
+  return {};
 }
 
 // One comparison of the first eight letters, without a branch on each, when
 // they are ASCII.
-const Keyword* findKeywordInBuffer(std::string_view word) {
+KeywordFound keyword_lookup::inBuffer(std::string_view word) {
   const Letters written = lettersOf(word);
-  if (written & highBits || word.size() > longestKeyword) return findKeyword(word);
+  if (written & highBits || word.size() > longestKeyword) return inCopy(word);
   const Letters letters = asciiUpCase(written);
   const size_t group = groupOf(static_cast<uint8_t>(letters), word.size());
   for (size_t i = keywordIndex.groupStart[group]; i < keywordIndex.groupStart[group + 1]; ++i) {
-    const Keyword& row = keywordIndex.rows[i];
     if (keywordIndex.firstLetters[i] == letters &&
-        (word.size() <= lettersAtOnce || sameLetters(row.word.substr(lettersAtOnce), word.substr(lettersAtOnce))))
-      return &row;
+        (word.size() <= lettersAtOnce ||
+         sameLetters(keywordIndex.rows[i].word.substr(lettersAtOnce), word.substr(lettersAtOnce))))
+      return foundAt(i);
   }
-  return nullptr;
+  return {};
+}
+
+KeywordFound keyword_lookup::oneByteOutsideAscii(std::string_view word) {
+  const KeywordFound found = inCopy(word);
+  return found.code != 0 ? found : KeywordFound{};
 }
 
 }  // namespace kc

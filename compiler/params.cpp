@@ -146,16 +146,29 @@ ShortByteList scanShortByteList(const char* at, const char* end, std::span<uint8
   return list;
 }
 
-size_t readShortByteList(std::span<uint8_t> bytes) {
+namespace {
+
+// readShortByteList's reading, for a list or one operand; nothing for the
+// general reader, which reads every operand by readByteParam's own way.
+ShortByteList takeShortByteList(std::span<uint8_t> bytes) {
   CompileState& s = state();
+  if (!s.quick()) return {0, nullptr, nullptr, 0};
   SourceFile& file = *s.source;
   const std::string_view text = file.buffered();
   const ShortByteList list = scanShortByteList(text.data(), text.data() + text.size(), bytes);
-  if (list.count == 0) return 0;
+  if (list.count == 0) return list;
   s.numberText.assign(list.lastOperand, list.lastDigits);
   s.wordValue = s.byteValue = bytes[list.count - 1];
   s.currentChar = 0;
   file.skip(static_cast<size_t>(list.stop - text.data()));
+  return list;
+}
+
+}  // namespace
+
+size_t readShortByteList(std::span<uint8_t> bytes) {
+  const ShortByteList list = takeShortByteList(bytes);
+  if (list.count != 0 && *list.stop == '\r') ++state().readerCounts.byteList;
   return list.count;
 }
 
@@ -177,7 +190,7 @@ bool readByteParam() {
   // The usual form straight from the buffer; anything else, a plain operand
   // above 255 too, the general way (which refuses that one alike).
   uint8_t byte;
-  if (readShortByteList({&byte, 1}) != 0) return true;
+  if (takeShortByteList({&byte, 1}).count != 0) return true;
   const std::optional<int32_t> whole = readWordOperand();
   s.currentChar = 0;
   const bool cut = s.numberText.size() > byteDigitsRead;

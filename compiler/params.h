@@ -16,7 +16,8 @@ bool readByteParam();            // byteValue from the first three characters
 // Byte operands of the usual form, up to three decimal digits of at most 255
 // ended by "," or the line end and all of it buffered, read on into bytes (at
 // most its size) up to the first operand of another form; what readByteParam
-// leaves is left for the last one read. Gives the count read.
+// leaves is left for the last one read. Gives the count read; none with the
+// general reader.
 size_t readShortByteList(std::span<uint8_t> bytes);
 // readShortByteList's reading alone, of text from at (a CR stands at end):
 // the bytes read, where it stopped (a CR, or the first operand of another

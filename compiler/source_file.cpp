@@ -30,9 +30,15 @@ constexpr size_t bufferPadding = 64;
 // before from. Every line of a usual source has an LF, so the bytes are
 // tested 64 at a time rather than LF by LF: a bit for each LF, less those
 // whose byte before, one further back in the buffer, is a CR.
-const uint8_t* firstLoneLineFeed(const uint8_t* from, const uint8_t* to, uint8_t before) {
+// The general reader tests them one by one.
+const uint8_t* firstLoneLineFeed(const uint8_t* from, const uint8_t* to, uint8_t before, Reader reader) {
   if (from == to) return nullptr;
   if (*from == '\n' && before != '\r') return from;
+  if (reader == Reader::general) {
+    for (const uint8_t* at = from + 1; at < to; ++at)
+      if (*at == '\n' && at[-1] != '\r') return at;
+    return nullptr;
+  }
   for (const uint8_t* at = from + 1; at < to; at += 64) {
     const char* const bytes = reinterpret_cast<const char*>(at);
     uint64_t lone = bytesMask<'\n'>(bytes) & ~bytesMask<'\r'>(bytes - 1);
@@ -63,6 +69,12 @@ bool isUtf8PolishLetter(uint8_t lead, uint8_t second) {
 }
 
 }  // namespace
+
+const char* findLineEnd(const char* at, Reader reader) {
+  if (reader == Reader::quick) return findCarriageReturn(at);
+  while (*at != '\r') ++at;
+  return at;
+}
 
 std::unique_ptr<SourceFile> SourceFile::open(const std::string& hostPath, const std::string& shownName,
                                              OpenStatus& status) {
@@ -111,12 +123,12 @@ SourceFile::SourceFile(int fd, std::string hostPath, std::string shownName, File
 SourceFile::~SourceFile() { ::close(fd_); }
 
 // The text skipped is a comment's: no letter in it is noted.
-uint8_t SourceFile::skipPastLineText() {
+uint8_t SourceFile::skipPastLineText(Reader reader) {
   if (peek() < 0) return endOfText;
   uint8_t last = *cursor_++;  // at least one character, even a CR
   for (;;) {
     const auto* const stop =
-        reinterpret_cast<const uint8_t*>(findCarriageReturn(reinterpret_cast<const char*>(cursor_)));
+        reinterpret_cast<const uint8_t*>(findLineEnd(reinterpret_cast<const char*>(cursor_), reader));
     if (stop != cursor_) last = stop[-1];
     cursor_ = stop;
     if (stop != end_ || refillAndPeek() < 0) return last;
@@ -181,7 +193,7 @@ void SourceFile::noteUtf8Lead(uint8_t lead) {
 // too, since in a file with LF line ends a comment swallows the lines after
 // it, which is just what the warning explains.
 void SourceFile::findLoneLineFeed() {
-  if (const uint8_t* lineFeed = firstLoneLineFeed(buffer_.get(), end_, byteBeforeBuffer_)) {
+  if (const uint8_t* lineFeed = firstLoneLineFeed(buffer_.get(), end_, byteBeforeBuffer_, state().reader)) {
     loneLineFeedNoted_ = true;
     const uint64_t at = bufferOffset_ + static_cast<uint64_t>(lineFeed - buffer_.get());
     warn(Warning::LoneLineFeed, SourcePoint{hostPath_, at, state().diagnostics.includeDepth()});

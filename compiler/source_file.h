@@ -21,6 +21,10 @@ inline const char* skipBlanks(const char* at) {
   return at;
 }
 
+// The first CR from at on in buffered text (the one after it ends the
+// search): 64 bytes a step for the quick reader, one by one for the general.
+const char* findLineEnd(const char* at, Reader reader);
+
 // Characters a reader stops at. CR and the UTF-8 lead bytes stop every run,
 // so line ends and letters are always met one at a time through next(); the
 // CR also stands after the buffered text, so a run needs no end test.
@@ -86,9 +90,10 @@ public:
   // Goes on n characters, as many as an earlier pass read from here, where
   // nothing is to be noted; those past the buffer are not read.
   void skipRead(uint64_t n);
-  // Reads at least one character, then on up to the end of the line;
-  // returns the last character read (1Ah when the text ended).
-  uint8_t skipPastLineText();
+  // Reads at least one character, then on up to the end of the line, the
+  // reader's own way; returns the last character read (1Ah when the text
+  // ended).
+  uint8_t skipPastLineText(Reader reader);
   // At a CR that is followed by a buffered character other than a UTF-8
   // lead byte: reads both and gives the second. Otherwise reads nothing and
   // gives -1, for the general path.

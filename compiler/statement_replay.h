@@ -43,6 +43,7 @@ public:
 
   struct Run {
     uint64_t compiledBefore;              // statements compiled since the run before
+    uint64_t statements;                  // in the run
     uint64_t sourceBytes;                 // read in the sizing pass, line ends included
     uint32_t codeFrom, codeTo;            // in the sizing pass's code (below 64 KB when an emitting pass follows)
     uint32_t constantsFrom, constantsTo;  // its STALA statements' constants
@@ -61,10 +62,12 @@ public:
       abandon();
   }
 
-  // Sizing pass, after each statement and its line end: whether it repeats
-  // in the emitting pass as it ran here, the bytes of the current source it
-  // read, the code it made and currentChar after it.
-  void note(bool repeats, uint64_t sourceBytes, uint64_t codeFrom, uint64_t codeTo, uint8_t lastChar) {
+  // Sizing pass, after each statement (or lines of them) and its line end:
+  // whether it repeats in the emitting pass as it ran here, how many
+  // statements it holds, the bytes of the current source it read, the code
+  // it made and currentChar after it.
+  void note(bool repeats, uint64_t statements, uint64_t sourceBytes, uint64_t codeFrom, uint64_t codeTo,
+            uint8_t lastChar) {
     // Past 64 KB no emitting pass follows: nothing more is kept, however
     // long the source.
     if (codeTo > mostCode) abandon();
@@ -78,6 +81,7 @@ public:
     // Runs that follow each other are one: their code follows on too.
     if (!runs_.empty() && compiled_ == 0) {
       Run& run = runs_.back();
+      run.statements += statements;
       run.sourceBytes += sourceBytes;
       run.codeTo = static_cast<uint32_t>(codeTo);
       run.constantsTo = constantsTo;
@@ -85,8 +89,8 @@ public:
       return;
     }
     const uint32_t constantsFrom = runs_.empty() ? 0 : runs_.back().constantsTo;
-    runs_.push_back(Run{compiled_, sourceBytes, static_cast<uint32_t>(codeFrom), static_cast<uint32_t>(codeTo),
-                        constantsFrom, constantsTo, lastChar});
+    runs_.push_back(Run{compiled_, statements, sourceBytes, static_cast<uint32_t>(codeFrom),
+                        static_cast<uint32_t>(codeTo), constantsFrom, constantsTo, lastChar});
     compiled_ = 0;
   }
   // Between the passes: the sizing pass's code, all of it for any program

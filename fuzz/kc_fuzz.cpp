@@ -2,10 +2,10 @@
 // through both passes, errors and warnings for standard error included, in a
 // private temporary directory that is emptied after every input and removed
 // at exit. The directory is the current one only while kc runs, so relative
-// corpus paths keep working. Each input is compiled twice: with every
-// statement observed, which sends each through the general reader, and left
-// to itself, with its quick readers and the emitting pass's replay; what the
-// two print and write must be the same.
+// corpus paths keep working. Each input is compiled twice: by the general
+// reader, one byte at a time, and by the quick readers (masks, 16-byte
+// scans, whole lines and the emitting pass's replay); what the two print and
+// write must be the same.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -46,7 +46,7 @@ std::string textOf(char* buffer, size_t size) {
   return text;
 }
 
-Compiled compile(bool observed) {
+Compiled compile(kc::Reader reader) {
   char *printed = nullptr, *diagnostics = nullptr;
   size_t printedSize = 0, diagnosticsSize = 0;
   std::FILE* out = open_memstream(&printed, &printedSize);
@@ -56,7 +56,7 @@ Compiled compile(bool observed) {
   io.in = noInput;
   io.out = out;
   io.diagnostics = errors;
-  if (observed) io.onStatement = [](const kc::StatementRecord&) {};
+  io.reader = reader;
   const int exitCode = kc::runCompiler({"F"}, io);
   std::fclose(out);
   std::fclose(errors);
@@ -88,14 +88,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, source);
     std::fclose(source);
   }
-  const Compiled observed = compile(true);
-  const Compiled alone = compile(false);
+  const Compiled general = compile(kc::Reader::general);
+  const Compiled quick = compile(kc::Reader::quick);
   emptyWorkDirectory();
   if (::fchdir(previous) != 0) abort();
   ::close(previous);
-  if (!(observed == alone)) {
-    std::fprintf(stderr, "kc_fuzz: observed and unobserved compilations differ (exit %d/%d)\n", observed.exitCode,
-                 alone.exitCode);
+  if (!(general == quick)) {
+    std::fprintf(stderr, "kc_fuzz: the general and the quick readers' compilations differ (exit %d/%d)%s%s%s\n",
+                 general.exitCode, quick.exitCode, general.printed != quick.printed ? ", in what they print" : "",
+                 general.diagnostics != quick.diagnostics ? ", in their diagnostics" : "",
+                 general.com != quick.com ? ", in the .COM" : "");
     abort();
   }
   return 0;

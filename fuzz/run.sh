@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the compiler's fuzz target with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) in build-fuzz and runs it for SECONDS seconds.
+# UndefinedBehaviorSanitizer) in build-fuzz (or KC_FUZZ_BUILD) and runs it
+# for SECONDS seconds.
 #   fuzz/run.sh [SECONDS]   (default 60)
 set -euo pipefail
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build-fuzz
+build=${KC_FUZZ_BUILD:-$root/build-fuzz}
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DKOLCAN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" > /dev/null
 cmake --build "$build" --target kc_fuzz -j"$(nproc)"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -90,13 +91,31 @@ void expectCode(const CodeCase& test) {
   kctest::expectPassesAgree(source);
 }
 
-void expectError(const ErrorCase& test) {
-  const kctest::CompileResult result = kctest::compileSource(withPrelude(test.source));
+namespace {
+
+// The error line ends what kc printed; a message may hold an LF of the
+// source (an unknown word quoted whole).
+void expectErrorIn(const std::string& source, const ErrorCase& test) {
+  const kctest::CompileResult result = kctest::compileSource(source);
   EXPECT_EQ(result.exitCode, test.exitCode) << result.printed;
-  EXPECT_EQ(result.lastLine(), "Blad: " + test.message);
+  const std::string line = "Blad: " + test.message + "\n";
+  const size_t start = result.printed.size() - std::min(line.size(), result.printed.size());
+  EXPECT_EQ(result.printed.substr(start), line);
+  EXPECT_TRUE(start == 0 || result.printed[start - 1] == '\n') << result.printed;
   const kc::Pass pass = test.pass.value_or(test.exitCode == 7 ? kc::Pass::Emitting : kc::Pass::Sizing);
-  EXPECT_EQ(result.comWritten, pass == kc::Pass::Emitting) << result.printed;
+  const bool emittingPassRan = result.printed.find("Kompilacja pliku") != std::string::npos;
+  EXPECT_EQ(emittingPassRan, pass == kc::Pass::Emitting) << result.printed;
+  ASSERT_EQ(result.comWritten, pass == kc::Pass::Emitting) << result.printed;
+  if (test.partialCom) {
+    EXPECT_EQ(hex(result.com), hex(kctest::hexBytes(*test.partialCom)));
+  }
 }
+
+}  // namespace
+
+void expectError(const ErrorCase& test) { expectErrorIn(withPrelude(test.source), test); }
+
+void expectErrorAlone(const ErrorCase& test) { expectErrorIn(test.source, test); }
 
 void expectCodes(const std::vector<CodeCase>& tests) {
   for (const CodeCase& test : tests) {

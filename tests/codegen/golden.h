@@ -1,5 +1,6 @@
 // Golden tests of the code one statement writes, for the codegen and the
-// services tests alike: the statement is compiled after a fixed prelude of
+// services tests alike, and of the errors kc stops with, for the compiler's
+// tests too: the statement is compiled after a fixed prelude of
 // declarations whose data lies at known offsets, its code is compared byte
 // for byte with a pattern, its literal with the bytes expected in the data
 // area, the data the sizing pass counted with the .COM's size, and both
@@ -33,6 +34,9 @@ struct CodeCase {
   int sizingData = -1;
 };
 
+// A source kc refuses: its exit code, the line printed last, and which pass
+// stopped (the emitting pass runs, and writes a .COM, only once the sizing
+// pass is through).
 struct ErrorCase {
   std::string source;
   int exitCode;
@@ -41,10 +45,22 @@ struct ErrorCase {
   // 7) is missed only in the emitting pass, which leaves a partial .COM;
   // every other error stops the sizing pass before a .COM is written.
   std::optional<kc::Pass> pass{};
+  // The partial .COM the emitting pass leaves, as hexadecimal pairs, when
+  // it is to be checked.
+  std::optional<std::string> partialCom{};
+};
+
+// A row of a table of error cases, described for its test's name.
+struct NamedErrorCase {
+  const char* what;
+  ErrorCase error;
 };
 
 void expectCode(const CodeCase& test);
+// The statement after the prelude, as a line.
 void expectError(const ErrorCase& test);
+// The source as it stands, with no prelude or line end added.
+void expectErrorAlone(const ErrorCase& test);
 
 // All cases of a table, each traced with its source.
 void expectCodes(const std::vector<CodeCase>& tests);

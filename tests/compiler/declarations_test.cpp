@@ -4,6 +4,7 @@
 #include "compiler/dispatcher.h"
 #include "compiler/handlers.h"
 #include "compiler/params.h"
+#include "tests/codegen/golden.h"
 #include "tests/compiler/support/compile_run.h"
 
 namespace {
@@ -61,38 +62,27 @@ INSTANTIATE_TEST_SUITE_P(
     // clang-format on
     [](const auto& info) { return kctest::caseName(info.param.what); });
 
-struct ErrorCase {
-  const char* what;
-  std::string text;
-  int exitCode;
-  std::string line;
-  bool reportedBySizingPass;
-};
+class DeclarationErrors : public testing::TestWithParam<golden::NamedErrorCase> {};
 
-class DeclarationErrors : public testing::TestWithParam<ErrorCase> {};
-
-TEST_P(DeclarationErrors, Stop) {
-  auto result = compileSource(GetParam().text);
-  EXPECT_EQ(result.exitCode, GetParam().exitCode);
-  EXPECT_EQ(result.lastLine(), GetParam().line);
-  bool emittingPassRan = result.printed.find("Kompilacja pliku") != std::string::npos;
-  EXPECT_EQ(emittingPassRan, !GetParam().reportedBySizingPass);
-}
+TEST_P(DeclarationErrors, Stop) { golden::expectErrorAlone(GetParam().error); }
 
 const std::string longName = "%" + std::string(30, 'N');
+
+using Error = golden::NamedErrorCase;
+constexpr kc::Pass sizing = kc::Pass::Sizing, emitting = kc::Pass::Emitting;
 
 INSTANTIATE_TEST_SUITE_P(
     Declarations, DeclarationErrors,
     testing::Values(
         // clang-format off
-        ErrorCase{"variable without sigil", source({"ZMIENNA X"}), 8, "Blad: Bledny typ zmiennej X", true},
-        ErrorCase{"constant without sigil", source({"STALA X=1"}), 8, "Blad: Bledny typ zmiennej X", true},
-        ErrorCase{"empty variable name", source({"ZMIENNA"}), 8, "Blad: Bledny typ zmiennej ", true},
-        ErrorCase{"variable declared twice", source({"ZMIENNA %X", "ZMIENNA %x"}), 10, "Blad: Zmienna %X juz istnieje", false},
-        ErrorCase{"constant declared twice", source({"STALA %X=1", "STALA %X=2"}), 11, "Blad: Stala %X juz istnieje", false},
-        ErrorCase{"label declared twice", source({":A", "NIC", ":a"}), 9, "Blad: Etykieta :A juz istnieje", true},
-        ErrorCase{"procedure declared twice", source({"PROCEDURA P()", "KONIEC P()", "PROCEDURA P()", "KONIEC P()"}), 12,
-                  "Blad: Procedura P() juz istnieje", true}),
+        Error{"variable without sigil", {source({"ZMIENNA X"}), 8, "Bledny typ zmiennej X", sizing}},
+        Error{"constant without sigil", {source({"STALA X=1"}), 8, "Bledny typ zmiennej X", sizing}},
+        Error{"empty variable name", {source({"ZMIENNA"}), 8, "Bledny typ zmiennej ", sizing}},
+        Error{"variable declared twice", {source({"ZMIENNA %X", "ZMIENNA %x"}), 10, "Zmienna %X juz istnieje", emitting}},
+        Error{"constant declared twice", {source({"STALA %X=1", "STALA %X=2"}), 11, "Stala %X juz istnieje", emitting}},
+        Error{"label declared twice", {source({":A", "NIC", ":a"}), 9, "Etykieta :A juz istnieje", sizing}},
+        Error{"procedure declared twice", {source({"PROCEDURA P()", "KONIEC P()", "PROCEDURA P()", "KONIEC P()"}), 12,
+                                           "Procedura P() juz istnieje", sizing}}),
     // clang-format on
     [](const auto& info) { return kctest::caseName(info.param.what); });
 

@@ -1,12 +1,11 @@
 // KONIEC, procedures, calls, NIC and the jumps.
 #include <gtest/gtest.h>
 
+#include "tests/codegen/golden.h"
 #include "tests/compiler/support/compile_run.h"
 
 namespace {
 
-using kctest::compileSource;
-using kctest::hexBytes;
 using kctest::source;
 
 using kctest::BytesCase;
@@ -43,40 +42,27 @@ INSTANTIATE_TEST_SUITE_P(
     // clang-format on
     [](const auto& info) { return kctest::caseName(info.param.what); });
 
-struct ErrorCase {
-  const char* what;
-  std::string text;
-  int exitCode;
-  std::string line;
-  const char* partialCom;  // nullptr: the sizing pass stops, no .COM is written
-};
+class FlowErrors : public testing::TestWithParam<golden::NamedErrorCase> {};
 
-class FlowErrors : public testing::TestWithParam<ErrorCase> {};
+TEST_P(FlowErrors, Stop) { golden::expectErrorAlone(GetParam().error); }
 
-TEST_P(FlowErrors, Stop) {
-  auto result = compileSource(GetParam().text);
-  EXPECT_EQ(result.exitCode, GetParam().exitCode);
-  EXPECT_EQ(result.lastLine(), GetParam().line);
-  ASSERT_EQ(result.comWritten, GetParam().partialCom != nullptr);
-  if (GetParam().partialCom) {
-    EXPECT_EQ(result.com, hexBytes(GetParam().partialCom));
-  }
-}
+using Error = golden::NamedErrorCase;
+constexpr kc::Pass sizing = kc::Pass::Sizing, emitting = kc::Pass::Emitting;
 
-INSTANTIATE_TEST_SUITE_P(Flow, FlowErrors,
-                         testing::Values(
-                             // clang-format off
-        ErrorCase{"KONIEC and two blanks names a procedure", source({"KONIEC  "}), 13, "Blad: Nie ma procedury  ", nullptr},
-        ErrorCase{"KONIEC before the procedure", source({"KONIEC P()", "PROCEDURA P()"}), 13, "Blad: Nie ma procedury P()",
-                  nullptr},
-        ErrorCase{"jump without colon", source({":PETLA", "NIC", "SKOK PETLA"}), 6, "Blad: Nie ma etykiety PETLA", "90"},
-        ErrorCase{"remark after the label", source({":A", "SKOK :A * wstecz"}), 6, "Blad: Nie ma etykiety :A * WSTECZ", ""},
-        ErrorCase{"call with text after it", source({"PROCEDURA P()", "KONIEC P()", "P() X"}), 13,
-                  "Blad: Nie ma procedury P()X", "E9 01 00 C3"},
-        ErrorCase{"call of a missing procedure", source({"NIC", "Q()"}), 13, "Blad: Nie ma procedury Q()", "90"},
+INSTANTIATE_TEST_SUITE_P(
+    Flow, FlowErrors,
+    testing::Values(
+        // clang-format off
+        Error{"KONIEC and two blanks names a procedure", {source({"KONIEC  "}), 13, "Nie ma procedury  ", sizing}},
+        Error{"KONIEC before the procedure", {source({"KONIEC P()", "PROCEDURA P()"}), 13, "Nie ma procedury P()", sizing}},
+        Error{"jump without colon", {source({":PETLA", "NIC", "SKOK PETLA"}), 6, "Nie ma etykiety PETLA", emitting, "90"}},
+        Error{"remark after the label", {source({":A", "SKOK :A * wstecz"}), 6, "Nie ma etykiety :A * WSTECZ", emitting, ""}},
+        Error{"call with text after it", {source({"PROCEDURA P()", "KONIEC P()", "P() X"}), 13, "Nie ma procedury P()X",
+                                          emitting, "E9 01 00 C3"}},
+        Error{"call of a missing procedure", {source({"NIC", "Q()"}), 13, "Nie ma procedury Q()", emitting, "90"}},
         // A procedure never closed would jump nowhere: refused after the sizing pass.
-        ErrorCase{"procedure never closed", source({"PROCEDURA P()", "NIC"}), 20, "Blad: Brak KONIEC procedury P()", nullptr}),
-                         // clang-format on
-                         [](const auto& info) { return kctest::caseName(info.param.what); });
+        Error{"procedure never closed", {source({"PROCEDURA P()", "NIC"}), 20, "Brak KONIEC procedury P()", sizing}}),
+    // clang-format on
+    [](const auto& info) { return kctest::caseName(info.param.what); });
 
 }  // namespace

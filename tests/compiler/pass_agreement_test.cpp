@@ -101,8 +101,8 @@ std::string replayProgram(std::mt19937& random, int lines) {
 }
 
 // The emitting pass replays what the sizing pass noted of remarks, NIC, flags,
-// byte lists, labels and empty lines; compiled without that (an observer
-// sees every statement), each program must print and write the same.
+// byte lists, labels and empty lines; compiled without that by the general
+// reader, each program must print and write the same.
 TEST(PassAgreement, ReplayedRunsWriteWhatCompilingWrites) {
   std::mt19937 random(20261224);
   for (int program = 0; program < 20; ++program) {

@@ -1,6 +1,7 @@
 // Cutting the source into statement words and dispatching them.
 #include <gtest/gtest.h>
 
+#include "tests/codegen/golden.h"
 #include "tests/compiler/support/compile_run.h"
 
 namespace {
@@ -50,44 +51,33 @@ TEST(Reader, TheLastCharacterCarriesIntoTheEmittingPass) {
   EXPECT_EQ(result.lastLine(), "Blad: Nieznana komenda \"\"");
 }
 
-struct ErrorCase {
-  const char* what;
-  std::string text;
-  std::string line;
-};
+class DispatchErrors : public testing::TestWithParam<golden::NamedErrorCase> {};
 
-class DispatchErrors : public testing::TestWithParam<ErrorCase> {};
+TEST_P(DispatchErrors, StopWithError1) { golden::expectErrorAlone(GetParam().error); }
 
-TEST_P(DispatchErrors, StopWithError1) {
-  auto result = compileSource(GetParam().text);
-  EXPECT_EQ(result.exitCode, 1);
-  const std::string expectedEnd = GetParam().line + "\n";
-  ASSERT_GE(result.printed.size(), expectedEnd.size());
-  EXPECT_EQ(result.printed.substr(result.printed.size() - expectedEnd.size()), expectedEnd);
-  EXPECT_FALSE(result.comWritten);
-}
+using Error = golden::NamedErrorCase;
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, DispatchErrors,
     testing::Values(
         // clang-format off
-        ErrorCase{"unknown word", source({"XYZ"}), "Blad: Nieznana komenda \"XYZ\""},
-        ErrorCase{"a keyword with a star after it", source({"NIC", "NIC C+ NIC*"}), "Blad: Nieznana komenda \"NIC*\""},
-        ErrorCase{"a keyword with a NUL byte after it", std::string("NIC\r\nNIC\0\r\n", 10),
-                  std::string("Blad: Nieznana komenda \"NIC\0\"", 29)},
-        ErrorCase{"a keyword repeated in one word", source({"NIC", "C- NICNICN"}), "Blad: Nieznana komenda \"NICNICN\""},
-        ErrorCase{"code page 852 L-stroke is no letter here", source({"STA\x9D" "A %A=1"}),
-                  "Blad: Nieznana komenda \"STA\x9D" "A\""},
-        ErrorCase{"mixed plain and Polish letters", source({"CZY\x98" "C"}), "Blad: Nieznana komenda \"CZY\x98" "C\""},
-        ErrorCase{"blank before the equals sign", source({"X = 5"}), "Blad: Nieznana komenda \"X\""},
-        ErrorCase{"word runs into a hash", source({"AB#CD"}), "Blad: Nieznana komenda \"AB#\""},
-        ErrorCase{"a lone LF is part of the word", "NIC\nNIC\r\n", "Blad: Nieznana komenda \"NIC\nNIC\""},
-        ErrorCase{"word cut to 255 characters", source({std::string(300, 'Q')}),
-                  "Blad: Nieznana komenda \"" + std::string(255, 'Q') + "\""},
+        Error{"unknown word", {source({"XYZ"}), 1, "Nieznana komenda \"XYZ\""}},
+        Error{"a keyword with a star after it", {source({"NIC", "NIC C+ NIC*"}), 1, "Nieznana komenda \"NIC*\""}},
+        Error{"a keyword with a NUL byte after it", {std::string("NIC\r\nNIC\0\r\n", 10), 1,
+                                                     std::string("Nieznana komenda \"NIC\0\"", 23)}},
+        Error{"a keyword repeated in one word", {source({"NIC", "C- NICNICN"}), 1, "Nieznana komenda \"NICNICN\""}},
+        Error{"code page 852 L-stroke is no letter here", {source({"STA\x9D" "A %A=1"}), 1,
+                                                           "Nieznana komenda \"STA\x9D" "A\""}},
+        Error{"mixed plain and Polish letters", {source({"CZY\x98" "C"}), 1, "Nieznana komenda \"CZY\x98" "C\""}},
+        Error{"blank before the equals sign", {source({"X = 5"}), 1, "Nieznana komenda \"X\""}},
+        Error{"word runs into a hash", {source({"AB#CD"}), 1, "Nieznana komenda \"AB#\""}},
+        Error{"a lone LF is part of the word", {"NIC\nNIC\r\n", 1, "Nieznana komenda \"NIC\nNIC\""}},
+        Error{"word cut to 255 characters", {source({std::string(300, 'Q')}), 1,
+                                             "Nieznana komenda \"" + std::string(255, 'Q') + "\""}},
         // No word can be read before "=" here: stopping beats looping forever.
-        ErrorCase{"statement word before equals", source({"NIC=1"}), "Blad: Nieznana komenda \"\""},
-        ErrorCase{"label before equals", source({":A=1"}), "Blad: Nieznana komenda \"\""},
-        ErrorCase{"line starting with equals", source({"=5"}), "Blad: Nieznana komenda \"\""}),
+        Error{"statement word before equals", {source({"NIC=1"}), 1, "Nieznana komenda \"\""}},
+        Error{"label before equals", {source({":A=1"}), 1, "Nieznana komenda \"\""}},
+        Error{"line starting with equals", {source({"=5"}), 1, "Nieznana komenda \"\""}}),
     // clang-format on
     [](const auto& info) { return kctest::caseName(info.param.what); });
 

@@ -15,7 +15,7 @@ TEST(StatementReplay, ReplaysUnlessThePassStartsWhereNoWordIsRead) {
     SCOPED_TRACE(start);
     kc::StatementReplay replay;
     replay.startPass(true, kc::endsWordHere(0));
-    replay.note(true, 5, 0, 1, '\n');  // "NIC" CR LF
+    replay.note(true, 1, 5, 0, 1, '\n');  // "NIC" CR LF
     replay.keepCode({std::make_unique<uint8_t[]>(1), 1});
     replay.startPass(false, kc::endsWordHere(start));
     EXPECT_EQ(replay.next() == nullptr, start == '#' || start == '*' || start == '=');

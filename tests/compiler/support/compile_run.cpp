@@ -110,6 +110,8 @@ CompileResult compileInDir(const std::map<std::string, std::string>& files, cons
   io.in = in.get();
   io.out = out.get();
   if (diagnose) io.diagnostics = err.get();
+  io.counts = &result.counts;
+  io.reader = observe ? kc::Reader::general : kc::Reader::quick;
   if (observe) io.onStatement = [&result](const kc::StatementRecord& record) { result.statements.push_back(record); };
   result.exitCode = kc::runCompiler(args, io);
   result.printed = out.text();
@@ -130,8 +132,8 @@ CompileResult compileInDir(const std::map<std::string, std::string>& files, cons
 
 CompileResult compileBothWays(const std::map<std::string, std::string>& files) {
   CompileResult observed = compileInDir(files, {"T"}, "", "T.COM");
-  // Observed, every statement goes through the general reader; left to
-  // itself, kc takes its quick readers and replays: both must end alike.
+  // The general reader, observed, and the quick readers with the replay:
+  // both must end alike.
   const CompileResult alone = compileInDir(files, {"T"}, "", "T.COM", {}, false);
   EXPECT_EQ(alone.exitCode, observed.exitCode);
   EXPECT_EQ(alone.printed, observed.printed);

@@ -24,6 +24,7 @@ struct CompileResult {
   std::map<std::string, std::string> filesAfter;  // every regular file left in the directory
   std::vector<kc::StatementRecord> statements;    // both passes, in order
   std::string diagnostics;                        // standard error, when it was asked for
+  kc::ReaderCounts counts;                        // the statements each way of reading took
 
   // The line printed last (the error line after a failed compilation).
   std::string lastLine() const { return lines.empty() ? std::string() : lines.back(); }
@@ -43,17 +44,18 @@ std::string source(const std::vector<std::string>& lines);
 // directory holding files (name -> bytes; names may contain "/"), with
 // stdinText as its standard input. comName names the .COM to collect
 // (empty: none). prepare, when given, runs in the directory before kc does
-// (to make links, take permissions away and the like). Every statement of
-// both passes is recorded unless observe is false, which leaves the compiler
-// free to replay in the emitting pass what the sizing pass noted. With
-// diagnose, kc writes its errors and warnings to a standard error of its own.
+// (to make links, take permissions away and the like). With observe, the
+// general reader reads and every statement of both passes is recorded;
+// without, kc takes its quick readers and replays in the emitting pass what
+// the sizing pass noted. With diagnose, kc writes its errors and warnings to
+// a standard error of its own.
 CompileResult compileInDir(const std::map<std::string, std::string>& files, const std::vector<std::string>& args,
                            const std::string& stdinText = "", const std::string& comName = "",
                            const std::function<void()>& prepare = {}, bool observe = true, bool diagnose = false);
 
-// The files compiled with the argument T, T.COM collected, and compiled
-// again without an observer, which must print and write the same; the
-// observed result.
+// The files compiled with the argument T, T.COM collected, by the general
+// reader and observed, and again by the quick readers, which must print and
+// write the same; the observed result.
 CompileResult compileBothWays(const std::map<std::string, std::string>& files);
 
 // The usual case: text as T.KCI, compiled both ways.
