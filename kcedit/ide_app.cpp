@@ -10,9 +10,9 @@
 #include "kcedit/texts.h"
 #include "tui/app/created.h"
 #include "tui/controls/message_box.h"
+#include "tui/stddlg/standard_requests.h"
 #include "tui/textedit/editor_window.h"
 #include "tui/textedit/file_text.h"
-#include "tui/stddlg/standard_requests.h"
 
 namespace kcedit {
 

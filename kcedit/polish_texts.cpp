@@ -2,10 +2,10 @@
 
 #include "kcedit/texts.h"
 #include "tui/controls/message_box.h"
-#include "tui/textedit/editor_window.h"
 #include "tui/stddlg/chdir_dialog.h"
 #include "tui/stddlg/file_dialog.h"
 #include "tui/stddlg/standard_requests.h"
+#include "tui/textedit/editor_window.h"
 
 namespace kcedit {
 

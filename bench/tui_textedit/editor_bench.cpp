@@ -7,10 +7,10 @@
 #include <string>
 
 #include "tui/app/program.h"
-#include "tui/textedit/editor_window.h"
-#include "tui/textedit/search.h"
 #include "tui/terminal/keys.h"
 #include "tui/terminal/memory_terminal.h"
+#include "tui/textedit/editor_window.h"
+#include "tui/textedit/search.h"
 
 using namespace tui;
 using Clock = std::chrono::steady_clock;

@@ -1,7 +1,7 @@
 #include "kcedit/ascii_chart_window.h"
 
-#include "kcedit/commands.h"
 #include "ide_fixture.h"
+#include "kcedit/commands.h"
 #include "tui/terminal/keys.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include <filesystem>
 #include <optional>
 
+#include "ide_fixture.h"
 #include "kcedit/commands.h"
 #include "kcedit/compiler_run.h"
-#include "ide_fixture.h"
 #include "tests/support/scoped_env.h"
-#include "tui/textedit/editor_window.h"
 #include "tui/terminal/keys.h"
+#include "tui/textedit/editor_window.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "ide_fixture.h"
 #include "tui/controls/dialog.h"
-#include "tui/textedit/editor_window.h"
 #include "tui/terminal/keys.h"
+#include "tui/textedit/editor_window.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "tui/controls/history.h"
 #include "tui/controls/input_line.h"
 #include "tui/controls/static_text.h"
-#include "tui/textedit/editor_window.h"
 #include "tui/stddlg/chdir_dialog.h"
 #include "tui/stddlg/file_dialog.h"
 #include "tui/stddlg/standard_requests.h"
 #include "tui/terminal/keys.h"
+#include "tui/textedit/editor_window.h"
 
 namespace {
 

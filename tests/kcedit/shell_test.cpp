@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ide_fixture.h"
 #include "kcedit/ascii_chart_window.h"
 #include "kcedit/commands.h"
 #include "kcedit/ide_app.h"
-#include "ide_fixture.h"
+#include "tui/terminal/keys.h"
 #include "tui/textedit/editor_window.h"
 #include "tui/textedit/search.h"
-#include "tui/terminal/keys.h"
 
 namespace {
 

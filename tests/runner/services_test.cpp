@@ -12,7 +12,7 @@
 
 #include "tests/runner/test_machine.h"
 #include "tests/support/file_size_limit.h"
-#include "tests/tui_textedit/local_time.h"
+#include "tests/tui/textedit/local_time.h"
 
 namespace runnertest {
 namespace {

@@ -13,9 +13,9 @@
 #include "tui/controls/message_box.h"
 #include "tui/controls/scroll_bar.h"
 #include "tui/controls/static_text.h"
-#include "tui/textedit/file_text.h"
 #include "tui/stddlg/dir_listing.h"
 #include "tui/terminal/box_chars.h"
+#include "tui/textedit/file_text.h"
 
 namespace tui {
 

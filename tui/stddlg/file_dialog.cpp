@@ -15,8 +15,8 @@
 #include "tui/controls/message_box.h"
 #include "tui/controls/scroll_bar.h"
 #include "tui/controls/static_text.h"
-#include "tui/textedit/file_text.h"
 #include "tui/stddlg/dos_mask.h"
+#include "tui/textedit/file_text.h"
 
 namespace tui {
 

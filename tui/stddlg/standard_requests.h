@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "tui/textedit/editor_requests.h"
 #include "tui/terminal/geometry.h"
+#include "tui/textedit/editor_requests.h"
 
 namespace tui {
 

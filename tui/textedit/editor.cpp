@@ -5,8 +5,8 @@
 #include <string>
 
 #include "tui/controls/scroll_bar.h"
-#include "tui/textedit/search.h"
 #include "tui/terminal/keys.h"
+#include "tui/textedit/search.h"
 #include "tui/views/group.h"
 
 namespace tui {

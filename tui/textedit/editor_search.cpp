@@ -1,7 +1,7 @@
 #include "tui/textedit/editor.h"
 
-#include "tui/textedit/search.h"
 #include "tui/terminal/keys.h"
+#include "tui/textedit/search.h"
 #include "tui/views/host.h"
 
 namespace tui {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/dos_name.h"
+#include "tui/terminal/keys.h"
 #include "tui/textedit/file_save.h"
 #include "tui/textedit/file_text.h"
-#include "tui/terminal/keys.h"
 #include "tui/views/group.h"
 
 namespace tui {

@@ -1,12 +1,12 @@
 #include <utime.h>
 
-#include "tests/tui_textedit/editor_fixture.h"
-#include "tests/tui_textedit/local_time.h"
+#include "tests/tui/textedit/editor_fixture.h"
+#include "tests/tui/textedit/local_time.h"
 #include "tui/controls/button.h"
-#include "tui/textedit/file_text.h"
 #include "tui/stddlg/chdir_dialog.h"
 #include "tui/stddlg/dir_listing.h"
 #include "tui/stddlg/file_dialog.h"
+#include "tui/textedit/file_text.h"
 
 namespace tui {
 namespace {

@@ -2,7 +2,7 @@
 #include <utime.h>
 
 #include "tests/support/temp_dir_test.h"
-#include "tests/tui_textedit/local_time.h"
+#include "tests/tui/textedit/local_time.h"
 #include "tui/stddlg/dir_listing.h"
 #include "tui/stddlg/dos_mask.h"
 

@@ -1,5 +1,5 @@
 // The editor's requests answered by the standard dialogs.
-#include "tests/tui_textedit/editor_fixture.h"
+#include "tests/tui/textedit/editor_fixture.h"
 #include "tui/controls/message_box.h"
 #include "tui/stddlg/find_dialogs.h"
 #include "tui/stddlg/standard_requests.h"

@@ -9,10 +9,10 @@
 #include "tests/support/temp_dir_test.h"
 #include "tui/app/program.h"
 #include "tui/controls/history.h"
-#include "tui/textedit/editor_window.h"
-#include "tui/textedit/search.h"
 #include "tui/terminal/keys.h"
 #include "tui/terminal/memory_terminal.h"
+#include "tui/textedit/editor_window.h"
+#include "tui/textedit/search.h"
 
 namespace tui {
 

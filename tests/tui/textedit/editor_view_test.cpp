@@ -1,4 +1,4 @@
-#include "tests/tui_textedit/editor_fixture.h"
+#include "tests/tui/textedit/editor_fixture.h"
 
 namespace tui {
 namespace {

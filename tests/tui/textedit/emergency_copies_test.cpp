@@ -7,7 +7,7 @@
 
 #include <csignal>
 
-#include "tests/tui_textedit/editor_fixture.h"
+#include "tests/tui/textedit/editor_fixture.h"
 
 namespace tui {
 namespace {

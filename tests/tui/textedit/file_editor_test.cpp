@@ -5,7 +5,7 @@
 
 #include "tests/support/file_size_limit.h"
 #include "tests/support/test_files.h"
-#include "tests/tui_textedit/editor_fixture.h"
+#include "tests/tui/textedit/editor_fixture.h"
 
 namespace tui {
 namespace {

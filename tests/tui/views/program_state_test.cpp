@@ -12,10 +12,10 @@
 #include "tests/support/temp_dir_test.h"
 #include "tui/app/program.h"
 #include "tui/controls/history.h"
+#include "tui/terminal/memory_terminal.h"
 #include "tui/textedit/editor.h"
 #include "tui/textedit/emergency_copies.h"
 #include "tui/textedit/search.h"
-#include "tui/terminal/memory_terminal.h"
 
 namespace tui {
 namespace {
