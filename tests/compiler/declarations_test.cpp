@@ -4,7 +4,7 @@
 #include "compiler/dispatcher.h"
 #include "compiler/handlers.h"
 #include "compiler/params.h"
-#include "tests/codegen/golden.h"
+#include "tests/compiler/support/golden.h"
 #include "tests/compiler/support/compile_run.h"
 
 namespace {

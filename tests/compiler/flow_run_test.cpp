@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/compiler/support/compile_run.h"
-#include "tests/runner/test_machine.h"
+#include "tests/runner/support/test_machine.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // KONIEC, procedures, calls, NIC and the jumps.
 #include <gtest/gtest.h>
 
-#include "tests/codegen/golden.h"
+#include "tests/compiler/support/golden.h"
 #include "tests/compiler/support/compile_run.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Cutting the source into statement words and dispatching them.
 #include <gtest/gtest.h>
 
-#include "tests/codegen/golden.h"
+#include "tests/compiler/support/golden.h"
 #include "tests/compiler/support/compile_run.h"
 
 namespace {

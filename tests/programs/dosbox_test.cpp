@@ -18,7 +18,7 @@
 #include "common/dos_name.h"
 #include "tests/programs/examples.h"
 #include "tests/programs/run_program.h"
-#include "tests/runner/kcrun_process.h"
+#include "tests/runner/support/kcrun_process.h"
 #include "tests/support/test_files.h"
 
 extern char** environ;

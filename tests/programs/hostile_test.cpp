@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/compiler/support/compile_run.h"
-#include "tests/runner/kcrun_process.h"
+#include "tests/runner/support/kcrun_process.h"
 #include "tests/support/test_files.h"
 
 namespace programs {

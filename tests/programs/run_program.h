@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tests/compiler/support/compile_run.h"
-#include "tests/runner/test_machine.h"
+#include "tests/runner/support/test_machine.h"
 #include "tests/support/test_files.h"
 
 namespace programs {

@@ -342,7 +342,7 @@ bool Differential::codeOverwritten(const Case& c) {
   std::vector<uint8_t> pageNow(0x1000);
   ours_.read(page, pageNow.data(), pageNow.size());
   for (uint32_t i = 0; i < pageNow.size(); ++i) {
-    bool inCode = page + i >= at && page + i < at + code.size();
+    bool inCode = page + i >= at && page + i <= at + code.size();  // and the NOP after it
     if (!inCode && pageNow[i] != baseline_[page + i]) return true;
   }
   return false;

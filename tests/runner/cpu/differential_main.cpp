@@ -11,7 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <new>
 #include <string>
 
 #include "tests/runner/cpu/differential.h"
@@ -30,6 +30,7 @@ struct Progress {
   char current[256] = {};  // the bytes of the case being run
 };
 
+// A whole unsigned number, decimal or 0x hex.
 bool parse(const char* text, uint64_t& value) {
   char* end = nullptr;
   value = std::strtoull(text, &end, 0);
@@ -42,6 +43,7 @@ cputest::Case caseNumber(uint64_t seed, uint64_t i) {
   return i % 10 == 9 ? cputest::randomStream(random) : cputest::randomSingle(random);
 }
 
+// Compares cases from p.next on, keeping p up to date as it goes.
 void runCases(Progress& p, uint64_t count, uint64_t seed, bool freshLog) {
   cputest::ProcessorEngine ours;
   cputest::UnicornEngine oracle;
@@ -64,6 +66,26 @@ void runCases(Progress& p, uint64_t count, uint64_t seed, bool freshLog) {
   }
 }
 
+// Runs the cases in a child process, and again after a case that aborted
+// unicorn, from the case past it. False where no child could be started.
+bool runInChildren(Progress& p, uint64_t count, uint64_t seed) {
+  for (bool first = true; p.next < count; first = false) {
+    std::fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) {
+      runCases(p, count, seed, first);
+      _exit(0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) < 0) return false;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) break;
+    std::printf("unicorn aborted at case %llu: %s\n", static_cast<unsigned long long>(p.next), p.current);
+    ++p.aborted;
+    ++p.next;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,22 +100,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   Progress& p = *new (shared) Progress;
-  for (bool first = true; p.next < count; first = false) {
-    std::fflush(stdout);
-    pid_t child = fork();
-    if (child == 0) {
-      runCases(p, count, seed, first);
-      _exit(0);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) < 0) {
-      std::perror("fork");
-      return 2;
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) break;
-    std::printf("unicorn aborted at case %llu: %s\n", static_cast<unsigned long long>(p.next), p.current);
-    ++p.aborted;
-    ++p.next;
+  if (!runInChildren(p, count, seed)) {
+    std::perror("fork");
+    return 2;
   }
   auto n = [](uint64_t v) { return static_cast<unsigned long long>(v); };
   std::printf(

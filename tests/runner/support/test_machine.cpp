@@ -1,4 +1,4 @@
-#include "tests/runner/test_machine.h"
+#include "tests/runner/support/test_machine.h"
 
 #include <chrono>
 

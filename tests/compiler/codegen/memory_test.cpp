@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/codegen/golden.h"
+#include "tests/compiler/support/golden.h"
 
 namespace {
 

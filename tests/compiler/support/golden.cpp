@@ -1,4 +1,4 @@
-#include "tests/codegen/golden.h"
+#include "tests/compiler/support/golden.h"
 
 #include <gtest/gtest.h>
 

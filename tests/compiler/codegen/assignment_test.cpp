@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/codegen/golden.h"
+#include "tests/compiler/support/golden.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/codegen/golden.h"
+#include "tests/compiler/support/golden.h"
 
 namespace {
 

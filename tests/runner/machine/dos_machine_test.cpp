@@ -1,5 +1,5 @@
 // The DOS machine itself, on small hand-assembled programs (offsets from 100h).
-#include "tests/runner/test_machine.h"
+#include "tests/runner/support/test_machine.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/codegen/golden.h"
+#include "tests/compiler/support/golden.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <set>
 
-#include "tests/runner/test_machine.h"
+#include "tests/runner/support/test_machine.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/tui/textedit/local_time.h"
 

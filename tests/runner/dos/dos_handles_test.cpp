@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "runner/dos/dos_files.h"
-#include "tests/runner/test_machine.h"
+#include "tests/runner/support/test_machine.h"
 
 namespace runnertest {
 namespace {

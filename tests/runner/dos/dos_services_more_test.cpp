@@ -10,13 +10,12 @@
 #include <regex>
 #include <set>
 
-#include "tests/runner/kcrun_process.h"
-#include "tests/runner/test_machine.h"
+#include "tests/runner/support/kcrun_process.h"
+#include "tests/runner/support/test_machine.h"
 
 namespace runnertest {
 namespace {
 
-namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 using namespace std::string_literals;
 
@@ -224,7 +223,8 @@ struct ManList {
 };
 
 ManList servicesInManPage() {
-  std::ifstream in(fs::path(__FILE__).parent_path() / "../../man/kcrun.1.in");
+  std::ifstream in(KCRUN_MAN_PAGE);
+  EXPECT_TRUE(in) << "cannot read " << KCRUN_MAN_PAGE;
   std::string line, entry;
   bool inSection = false;
   ManList list;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "tests/runner/kcrun_process.h"
+#include "tests/runner/support/kcrun_process.h"
 #include "tests/support/test_files.h"
 
 namespace runnertest {

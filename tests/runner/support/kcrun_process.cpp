@@ -1,4 +1,4 @@
-#include "tests/runner/kcrun_process.h"
+#include "tests/runner/support/kcrun_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
