@@ -4,8 +4,8 @@
 #include "compiler/dispatcher.h"
 #include "compiler/handlers.h"
 #include "compiler/params.h"
-#include "tests/compiler/support/golden.h"
 #include "tests/compiler/support/compile_run.h"
+#include "tests/compiler/support/golden.h"
 
 namespace {
 

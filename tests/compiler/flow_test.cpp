@@ -1,8 +1,8 @@
 // KONIEC, procedures, calls, NIC and the jumps.
 #include <gtest/gtest.h>
 
-#include "tests/compiler/support/golden.h"
 #include "tests/compiler/support/compile_run.h"
+#include "tests/compiler/support/golden.h"
 
 namespace {
 

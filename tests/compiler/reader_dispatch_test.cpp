@@ -1,8 +1,8 @@
 // Cutting the source into statement words and dispatching them.
 #include <gtest/gtest.h>
 
-#include "tests/compiler/support/golden.h"
 #include "tests/compiler/support/compile_run.h"
+#include "tests/compiler/support/golden.h"
 
 namespace {
 
