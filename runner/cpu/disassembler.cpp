@@ -161,8 +161,10 @@ Disassembly disassemble(const uint8_t* bytes, size_t available, uint16_t ip) {
   std::string text = mnemonic(d);
   Printer p{d, ip, sizedByRegister(d)};
   const F forms[3] = {d.row->a, d.row->b, d.row->c};
-  bool aamDefault = d.row->exec == X::aam && d.row->sub <= 1 && d.op.imm == 10;
-  for (unsigned i = 0; i < 3 && forms[i] != F::none && !aamDefault; ++i)
+  // One row stands for every x87 and every protected-mode instruction: its
+  // text names the kind alone, its operand only gives the length.
+  bool bare = d.row->exec == X::unsupported || (d.row->exec == X::aam && d.row->sub <= 1 && d.op.imm == 10);
+  for (unsigned i = 0; i < 3 && forms[i] != F::none && !bare; ++i)
     text += (i == 0 ? " " : ",") + p.operand(forms[i], i);
   if (d.row->exec == X::loop && d.addr32) text += ",ecx";
   return Disassembly{d.length, text};
