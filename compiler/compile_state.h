@@ -27,8 +27,17 @@ struct SymbolEntry {
   SourcePoint declared{};  // the statement that made it (a procedure left open is reported there)
 };
 
-class SourceFile;  // compiler/source_file.h
-class CodeSink;    // compiler/code_sink.h
+class SourceFile;        // compiler/source_file.h
+class CodeSink;          // compiler/code_sink.h
+enum class SymbolKind;   // compiler/symbols.h
+
+// A name found in its table where a statement of the emitting pass uses it,
+// for a program map: the table, the entry (from 0) and the statement.
+struct NameUse {
+  SymbolKind kind;
+  size_t entry;
+  SourcePoint where;
+};
 
 // First entry (0-based) of each name in one symbol table, so look-ups stay
 // fast when a table is full and still give the first entry of a name.
@@ -134,6 +143,10 @@ struct CompileState {
   std::string mainSourcePath;                               // host paths of the main source, once opened,
   std::string outputPath;                                   // and of the .COM, once created
   std::function<void(const StatementRecord&)> onStatement;  // with the general reader only
+  // An in-memory compile: the .COM is kept here and no file is written,
+  // and the names found in use are noted. Both null for kc.
+  std::optional<std::vector<uint8_t>>* comInMemory = nullptr;
+  std::vector<NameUse>* nameUses = nullptr;
 
   // What the emitting pass need not compile again.
   StatementReplay replay;

@@ -67,11 +67,20 @@ void openMainSource() {
   bindSource(std::move(file));
 }
 
+// What the emitting pass gave its sink, as the .COM of an in-memory compile.
+void keepComInMemory() {
+  CompileState& s = state();
+  const CodeSink::Kept kept = s.outputHolder->takeKept();
+  s.comInMemory->emplace(kept.bytes.get(), kept.bytes.get() + kept.size);
+}
+
 // Lets go of the source and closes the output; false when closing it failed.
 bool releasePassFiles() {
   CompileState& s = state();
   s.source = nullptr;
   s.sourceHolder.reset();
+  if (s.comInMemory && s.emitting() && s.outputHolder) [[unlikely]]
+    keepComInMemory();
   const bool closed = !s.outputHolder || s.outputHolder->close();
   s.output = nullptr;
   s.outputHolder.reset();
@@ -104,7 +113,7 @@ void refuseOutputThatIsSource(const OutputName& output) {
 std::unique_ptr<CodeSink> createOutput(const OutputName& output) {
   refuseOutputThatIsSource(output);
   state().outputPath = output.hostPath;
-  auto sink = CodeSink::createFile(output.hostPath);
+  auto sink = state().comInMemory ? CodeSink::keeping() : CodeSink::createFile(output.hostPath);
   if (!sink) stopCompilation(exitDiskError, diskErrorMessage);
   return sink;
 }
@@ -168,6 +177,8 @@ int runCompiler(const std::vector<std::string>& args, const DriverIo& io) {
   st.diagnostics.setStreams(io.diagnostics, io.out);
   st.reader = io.reader;
   st.onStatement = io.onStatement;
+  st.comInMemory = io.comInMemory;
+  st.nameUses = io.nameUses;
   int exitCode;
   try {
     exitCode = compileProgram(args, io.in);
@@ -182,6 +193,7 @@ int runCompiler(const std::vector<std::string>& args, const DriverIo& io) {
   releasePassFiles();
   std::fflush(io.out);
   if (io.counts) *io.counts = st.readerCounts;
+  if (io.onEnd) io.onEnd(st, exitCode);
   return exitCode;
 }
 

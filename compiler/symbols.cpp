@@ -42,8 +42,12 @@ std::string storedName() {
 
 size_t findSymbolNumber(SymbolKind kind, const std::string& text) {
   if (text.size() > longestSymbolName) return 0;
-  const std::optional<size_t> found = (state().*rowOf(kind).index).find(text);
-  return found ? *found + 1 : 0;
+  CompileState& s = state();
+  const std::optional<size_t> found = (s.*rowOf(kind).index).find(text);
+  if (!found) return 0;
+  if (s.nameUses && s.emitting()) [[unlikely]]
+    s.nameUses->push_back(NameUse{kind, *found, statementPoint()});
+  return *found + 1;
 }
 
 SymbolEntry* findSymbol(SymbolKind kind, const std::string& text) {
