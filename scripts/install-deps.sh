@@ -9,6 +9,7 @@ packages=(
   libncurses-dev
   libunicorn-dev  # only the processor's tests: the oracle its instructions are checked against
   clang clang-format libclang-rt-14-dev
+  wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32  # the processor built for WebAssembly, in a test
   dosbox tmux procps hyperfine nasm
   man-db groff dpkg-dev vim
 )
