@@ -34,20 +34,13 @@ std::string compilerOnPath(std::string_view searchPath) {
     return "";
 }
 
-// The directory of this editor's executable, or "" when it cannot be told.
-std::string ownDirectory() {
+}  // namespace
+
+std::string editorDirectory() {
     char buffer[PATH_MAX];
     ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0) return "";  // never ".": that would be the current directory
     return tui::directoryOf(std::string(buffer, static_cast<std::size_t>(length)));
-}
-
-}  // namespace
-
-std::string compilerHome;
-
-std::string compilerPath() {
-    return compilerPath(compilerHome.empty() ? ownDirectory() : compilerHome, std::getenv("PATH"));
 }
 
 std::string compilerPath(const std::string& editorDirectory, const char* searchPath) {

@@ -9,16 +9,13 @@
 
 namespace kcedit {
 
-// The directory searched first for kc: this editor's own when empty. The
-// tests stand a stub compiler in for the real one by setting it.
-extern std::string compilerHome;
+// The directory of this editor's executable, or "" when it cannot be told.
+std::string editorDirectory();
 
-// The kc of compilerHome, else of this editor's directory, else the first
-// on PATH; never one of the current directory (a project from elsewhere
-// could ship one), so empty and relative PATH entries are skipped. Empty
-// when there is none: its start fails.
-std::string compilerPath();
-// The same from the given directory and PATH value (may be null).
+// The kc of editorDirectory, else the first on searchPath (PATH's value,
+// may be null); never one of the current directory (a project from
+// elsewhere could ship one), so empty and relative PATH entries are
+// skipped. Empty when there is none: its start fails.
 std::string compilerPath(const std::string& editorDirectory, const char* searchPath);
 
 // The compile target as the only argument; none when it is empty.

@@ -1,5 +1,7 @@
 #include "kcedit/ide_app.h"
 
+#include <cstdlib>
+
 #include "kcedit/ascii_chart_window.h"
 #include "kcedit/commands.h"
 #include "kcedit/compiler_run.h"
@@ -133,7 +135,8 @@ void IdeApp::changeDirectory() { runChangeDirDialog(); }
 void IdeApp::showAbout() { messageBox(texts::about, mfInformation | mfOKButton); }
 
 void IdeApp::runCompiler() {
-    ChildResult result = runSuspended(compilerPath(), compilerArguments(compileTarget));
+    ChildResult result =
+        runSuspended(compilerPath(compilerDirectory, std::getenv("PATH")), compilerArguments(compileTarget));
     if (auto report = compileReport(result)) messageBox(*report, mfError | mfOKButton);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "kcedit/compiler_run.h"
 #include "tui/app/program.h"
 
 namespace tui {
@@ -28,6 +29,8 @@ public:
     bool valid(uint16_t command) override;
     void reportOutOfMemory() override;
     virtual void runCompiler();
+    // Where kc is looked for before PATH: this editor's own directory.
+    std::string compilerDirectory = editorDirectory();
     virtual void showAsciiChart();
     // The framework's shell, and a message box when it cannot be started.
     void dosShell() override;

@@ -21,13 +21,14 @@ protected:
         IdeTest::SetUp();
         std::filesystem::create_directory("bin");
         std::filesystem::create_directory("path");
-        kcedit::compilerHome = path("bin");
+        compilerDirectory = path("bin");
         searchPath.emplace("PATH", (dir + "/path:/bin").c_str());
     }
-    void TearDown() override {
-        kcedit::compilerHome.clear();
-        IdeTest::TearDown();
+    void start(int width = 80, int height = 25) {
+        IdeTest::start(width, height);
+        app->compilerDirectory = compilerDirectory;
     }
+    std::string compilerDirectory;
     // bin/kc as a shell script: records its arguments (one a line) in kc.args.
     static void writeStubCompiler(const std::string& body, const std::string& where = "bin/kc") {
         writeFile(where, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > kc.args\n" + body + "\n");
@@ -198,7 +199,7 @@ class RealCompilerTest : public CompileTest {
 protected:
     void SetUp() override {
         CompileTest::SetUp();
-        kcedit::compilerHome.clear();
+        compilerDirectory = kcedit::editorDirectory();
         if (!std::filesystem::exists(std::filesystem::canonical("/proc/self/exe").parent_path() / "kc"))
             GTEST_SKIP() << "kc is not built";
     }
