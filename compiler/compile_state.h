@@ -27,9 +27,9 @@ struct SymbolEntry {
   SourcePoint declared{};  // the statement that made it (a procedure left open is reported there)
 };
 
-class SourceFile;        // compiler/source_file.h
-class CodeSink;          // compiler/code_sink.h
-enum class SymbolKind;   // compiler/symbols.h
+class SourceFile;       // compiler/source_file.h
+class CodeSink;         // compiler/code_sink.h
+enum class SymbolKind;  // compiler/symbols.h
 
 // A name found in its table where a statement of the emitting pass uses it,
 // for a program map: the table, the entry (from 0) and the statement.

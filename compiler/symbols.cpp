@@ -38,6 +38,13 @@ std::string storedName() {
   return name;
 }
 
+// For a program map: the emitting pass's statement uses the entry. Out of
+// line, so that kc's look-ups stay as small as they were.
+[[gnu::cold, gnu::noinline]] void noteUse(SymbolKind kind, size_t entry) {
+  CompileState& s = state();
+  if (s.emitting()) s.nameUses->push_back(NameUse{kind, entry, statementPoint()});
+}
+
 }  // namespace
 
 size_t findSymbolNumber(SymbolKind kind, const std::string& text) {
@@ -45,8 +52,8 @@ size_t findSymbolNumber(SymbolKind kind, const std::string& text) {
   CompileState& s = state();
   const std::optional<size_t> found = (s.*rowOf(kind).index).find(text);
   if (!found) return 0;
-  if (s.nameUses && s.emitting()) [[unlikely]]
-    s.nameUses->push_back(NameUse{kind, *found, statementPoint()});
+  if (s.nameUses) [[unlikely]]
+    noteUse(kind, *found);
   return *found + 1;
 }
 

@@ -90,6 +90,17 @@ void Machine::load(const std::vector<uint8_t>& program) {
   lastSlice_ = host_.clock.microseconds();
 }
 
+void Machine::setBreakpoint(uint32_t linear, bool on) {
+  std::erase(breakpoints_, linear);
+  if (on) breakpoints_.push_back(linear);
+  processor_.setBreakpoint(linear, on);
+}
+
+void Machine::requestStop() {
+  stopAsked_ = true;
+  processor_.requestStop();
+}
+
 bool Machine::vectorIsDefault(uint8_t vector) const {
   return cpu_.peekWord(vector * 4) == stubOffset(vector) && cpu_.peekWord(vector * 4 + 2) == stubSegment;
 }

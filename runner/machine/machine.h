@@ -26,13 +26,32 @@ namespace runner {
 // DOS itself ends a program at a divide overflow and at Ctrl-C (the
 // default INT 23h); kcrun tells those ends apart from an exit.
 // waitingForKey is no end: a host that cannot block resumes the run.
-enum class Stop { exited, divideOverflow, breakAbort, fault, inputEnded, userStop, instructionLimit, waitingForKey };
+// paused is none either: a debugger's breakpoint, watch, step or stop request.
+enum class Stop {
+  exited,
+  divideOverflow,
+  breakAbort,
+  fault,
+  inputEnded,
+  userStop,
+  instructionLimit,
+  waitingForKey,
+  paused
+};
+
+// Why a run paused.
+struct Pause {
+  enum class Why : uint8_t { breakpoint, watch, step, stopRequest };
+  Why why = Why::step;
+  uint32_t address = 0;  // breakpoint, step: CS:IP as a linear address; watch: the address touched
+};
 
 struct Outcome {
   Stop stop = Stop::fault;
   uint8_t exitCode = 0;  // the program's, when it exited
   std::string message;   // what stopped it otherwise, with CS:IP
   Registers registers;   // at the end
+  Pause pause;           // paused: why
 };
 
 struct RunOptions {
@@ -58,8 +77,20 @@ public:
   static std::string checkProgramSize(size_t size);
   // Loads the program and runs it until it ends or waits for a key.
   Outcome run(const std::vector<uint8_t>& program);
-  // Goes on after a run that returned waitingForKey: the call is made again.
+  // Goes on after a run that returned waitingForKey (the call is made
+  // again) or paused (a breakpoint at CS:IP is passed: it was told already).
   Outcome resume();
+  // Loads the program and stands before its first instruction, for step or resume.
+  void load(const std::vector<uint8_t>& program);
+  // One instruction, paused after it; an INT n whose vector is still the
+  // default stub is served whole, as one instruction of the program.
+  Outcome step();
+  // Breakpoints and watches cost the run nothing while none is set.
+  void setBreakpoint(uint32_t linear, bool on);
+  int addWatch(uint32_t begin, uint32_t end, cpu::WatchKind kind) { return processor_.addWatch(begin, end, kind); }
+  void removeWatch(int number) { processor_.removeWatch(number); }
+  // The run pauses at the next block (from a service or a host's call).
+  void requestStop();
 
   // The table of services: what INT vector does while its vector is the default.
   void offer(uint8_t vector, Service service) { services_[vector] = std::move(service); }
@@ -110,10 +141,12 @@ private:
     Machine& machine_;
   };
 
-  void load(const std::vector<uint8_t>& program);
   void writeVectors();
   void writeProgramSegmentPrefix();
   void finish(Stop stop, uint8_t exitCode, const std::string& message);
+  Outcome stopped();
+  void pause(Pause::Why why, uint32_t address);
+  uint32_t here() const;
   void runUntilStop();
   cpu::Stop runBudget();
   cpu::Stop traceStep();
@@ -141,6 +174,9 @@ private:
   std::vector<ServiceLayer*> layers_;
   bool ended_ = false;
   bool waiting_ = false;  // a wait for a key returned the run
+  std::optional<Pause> paused_;
+  bool stopAsked_ = false;  // requestStop(): the processor's stop request is the machine's
+  std::vector<uint32_t> breakpoints_;
   Outcome outcome_;
   uint64_t lastSlice_ = 0;            // host microseconds
   uint16_t faultIp_ = 0;              // the IP of the INT being served

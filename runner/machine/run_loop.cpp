@@ -2,6 +2,7 @@
 // machine acts on each stop (an interrupt to serve, an exception, HLT, the
 // end of a budget), keeps the clock's ticks and, every 16 ms of host time,
 // gives the layers their slice.
+#include <algorithm>
 #include <cstdio>
 
 #include "runner/cpu/disassembler.h"
@@ -66,20 +67,42 @@ Outcome Machine::run(const std::vector<uint8_t>& program) {
 
 Outcome Machine::resume() {
   waiting_ = false;
+  paused_.reset();
+  if (!ended_ && std::find(breakpoints_.begin(), breakpoints_.end(), here()) != breakpoints_.end())
+    act(processor_.step());
   runUntilStop();
+  return stopped();
+}
+
+Outcome Machine::step() {
+  waiting_ = false;
+  paused_.reset();
+  if (ended_) return stopped();
+  act(processor_.step());
+  if (!ended_ && !waiting_ && !paused_) pause(Pause::Why::step, here());
+  return stopped();
+}
+
+// What a run that returned tells: a wait, a pause, or the end.
+Outcome Machine::stopped() {
   if (waiting_) return {Stop::waitingForKey, 0, "the program waits for a key", cpu_.registers()};
+  if (paused_) return {Stop::paused, 0, "", cpu_.registers(), *paused_};
   for (ServiceLayer* layer : layers_) layer->runEnded();
   return outcome_;
 }
 
+void Machine::pause(Pause::Why why, uint32_t address) { paused_ = Pause{why, address}; }
+
+uint32_t Machine::here() const { return linearOf(cpu_.get(Reg::cs), cpu_.get(Reg::ip)); }
+
 void Machine::runUntilStop() {
-  while (!ended_ && !waiting_) {
+  while (!ended_ && !waiting_ && !paused_) {
     if (options_.maxInstructions && processor_.retired() >= options_.maxInstructions) {
       finish(Stop::instructionLimit, 0, "no exit within " + std::to_string(options_.maxInstructions) + " instructions");
       return;
     }
     act(host_.instructions ? traceStep() : runBudget());
-    if (ended_ || waiting_) return;
+    if (ended_ || waiting_ || paused_) return;
     if (ticksOwed_) deliverTick();
     if (options_.timeSlices) sliceWhenDue();
   }
@@ -127,7 +150,13 @@ void Machine::act(const cpu::Stop& stop) {
       return;
     }
     return waitForTick();
-  default: return;  // the end of a budget, a stop asked for: the loop looks at the clock
+  case Kind::breakpoint: return pause(Pause::Why::breakpoint, here());
+  case Kind::watch: return pause(Pause::Why::watch, stop.address);
+  case Kind::stopRequested:
+    if (stopAsked_) pause(Pause::Why::stopRequest, here());
+    stopAsked_ = false;
+    return;
+  default: return;  // the end of a budget: the loop looks at the clock
   }
 }
 
