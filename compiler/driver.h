@@ -24,7 +24,8 @@ struct DriverIo {
   ReaderCounts* counts = nullptr;  // when given, filled in at the end however the run ended
   // For an in-memory compile (compiler/compile_program.h): the .COM kept
   // here instead of written (nullopt when kc would write none), the names
-  // found in use, and the state as the run left it.
+  // found in use (whole only with the general reader, which compiles every
+  // statement), and the state as the run left it.
   std::optional<std::vector<uint8_t>>* comInMemory = nullptr;
   std::vector<NameUse>* nameUses = nullptr;
   std::function<void(const CompileState&, int exitCode)> onEnd;

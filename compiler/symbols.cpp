@@ -38,23 +38,30 @@ std::string storedName() {
   return name;
 }
 
-// For a program map: the emitting pass's statement uses the entry. Out of
-// line, so that kc's look-ups stay as small as they were.
-[[gnu::cold, gnu::noinline]] void noteUse(SymbolKind kind, size_t entry) {
+// The entry number (from 1) of the first entry whose stored name equals
+// text, 0 when there is none.
+size_t entryNumber(SymbolKind kind, const std::string& text) {
+  if (text.size() > longestSymbolName) return 0;
+  const std::optional<size_t> found = (state().*rowOf(kind).index).find(text);
+  return found ? *found + 1 : 0;
+}
+
+// entryNumber, noted as the statement's use of the name when the emitting
+// pass finds it: for a program map only, and out of line, so that kc's
+// look-ups stay as they were.
+[[gnu::cold, gnu::noinline]] size_t entryNumberNotingUse(SymbolKind kind, const std::string& text) {
   CompileState& s = state();
-  if (s.emitting()) s.nameUses->push_back(NameUse{kind, entry, statementPoint()});
+  const size_t number = entryNumber(kind, text);
+  if (number != 0 && s.emitting()) s.nameUses->push_back(NameUse{kind, number - 1, statementPoint()});
+  return number;
 }
 
 }  // namespace
 
 size_t findSymbolNumber(SymbolKind kind, const std::string& text) {
-  if (text.size() > longestSymbolName) return 0;
-  CompileState& s = state();
-  const std::optional<size_t> found = (s.*rowOf(kind).index).find(text);
-  if (!found) return 0;
-  if (s.nameUses) [[unlikely]]
-    noteUse(kind, *found);
-  return *found + 1;
+  if (state().nameUses) [[unlikely]]
+    return entryNumberNotingUse(kind, text);
+  return entryNumber(kind, text);
 }
 
 SymbolEntry* findSymbol(SymbolKind kind, const std::string& text) {
@@ -73,7 +80,7 @@ void countSymbol(SymbolKind kind, SizingCount& counted) {
 SymbolEntry& addSymbol(SymbolKind kind, uint16_t address) {
   CompileState& s = state();
   const TableRow& row = rowOf(kind);
-  if (findSymbolNumber(kind, s.currentWord) != 0) raiseError(row.duplicateError);
+  if (entryNumber(kind, s.currentWord) != 0) raiseError(row.duplicateError);
   std::vector<SymbolEntry>& table = s.*row.table;
   if (table.size() >= tableCapacity) raiseError(row.fullError);
   // Room for a full table at once: growing it step by step copies every

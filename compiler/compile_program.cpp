@@ -1,0 +1,77 @@
+#include "compiler/compile_program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "compiler/driver.h"
+
+namespace kc {
+
+namespace {
+
+// A stream into memory, read back once closed.
+class MemoryStream {
+public:
+  MemoryStream() : stream_(open_memstream(&bytes_, &size_)) {
+    if (!stream_) throw std::bad_alloc();
+  }
+  ~MemoryStream() {
+    if (stream_) std::fclose(stream_);
+    std::free(bytes_);
+  }
+  MemoryStream(const MemoryStream&) = delete;
+  MemoryStream& operator=(const MemoryStream&) = delete;
+
+  std::FILE* get() const { return stream_; }
+  // Everything written, closing the stream.
+  std::string take() {
+    std::fclose(stream_);
+    stream_ = nullptr;
+    return {bytes_, size_};
+  }
+
+private:
+  char* bytes_ = nullptr;
+  size_t size_ = 0;
+  std::FILE* stream_;
+};
+
+// The text's lines, without their LF.
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+CompiledProgram compileInMemory(const std::string& sourcePath, const CompileRequest& request) {
+  CompiledProgram result;
+  MemoryStream out, err;
+  ProgramMapBuilder builder;
+  DriverIo io;
+  io.out = out.get();
+  io.diagnostics = err.get();
+  io.reader = Reader::general;
+  io.comInMemory = &result.com;
+  if (request.wantMap) {
+    io.onStatement = [&builder](const StatementRecord& record) { builder.noteStatement(record); };
+    io.nameUses = &builder.uses();
+    io.onEnd = [&](const CompileState& s, int exitCode) {
+      if (exitCode == 0 && result.com) result.map = builder.finish(s, result.com->size());
+    };
+  }
+  // The answer to the prompt is never read: an empty name is kc's "stop".
+  result.exitCode = runCompiler({sourcePath}, io);
+  result.printed = out.take();
+  result.diagnostics = splitLines(err.take());
+  return result;
+}
+
+}  // namespace kc

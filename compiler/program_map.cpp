@@ -1,0 +1,197 @@
+#include "compiler/program_map.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <utility>
+
+#include "compiler/source_file.h"
+
+namespace kc {
+
+namespace {
+
+constexpr uint16_t programStart = 0x100;
+constexpr uint16_t procedureJump = 3;  // the jump over a procedure's body, before it
+
+struct MapTable {
+  SymbolKind kind;
+  std::vector<SymbolEntry> CompileState::*table;
+};
+
+// In the order of SymbolKind, which NameUse's kind indexes.
+constexpr std::array<MapTable, 4> mapTables = {{
+    // clang-format off
+    {SymbolKind::Label,     &CompileState::labelTable},
+    {SymbolKind::Variable,  &CompileState::variableTable},
+    {SymbolKind::Constant,  &CompileState::constantTable},
+    {SymbolKind::Procedure, &CompileState::procedureTable},
+    // clang-format on
+}};
+
+// The offsets at which the lines of a file start; none when it cannot be read.
+std::vector<uint64_t> readLineStarts(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  std::vector<uint64_t> starts{0};
+  uint64_t offset = 0;
+  for (std::istreambuf_iterator<char> at(in), end; at != end; ++at) {
+    ++offset;
+    if (*at == '\n') starts.push_back(offset);
+  }
+  return starts;
+}
+
+// Lines and columns of source points, each file read once.
+class PlaceFinder {
+public:
+  MapPlace place(const SourcePoint& point) {
+    MapPlace found{point.file};
+    auto [known, added] = lineStarts_.try_emplace(point.file);
+    if (added) known->second = readLineStarts(point.file);
+    const std::vector<uint64_t>& starts = known->second;
+    if (!point.offset || starts.empty()) return found;
+    const auto after = std::upper_bound(starts.begin(), starts.end(), *point.offset);
+    found.line = static_cast<uint64_t>(after - starts.begin());
+    found.column = *point.offset - after[-1] + 1;
+    return found;
+  }
+
+private:
+  std::map<std::string, std::vector<uint64_t>> lineStarts_;
+};
+
+// The same byte of the same file (how deep the includes were aside).
+bool samePoint(const SourcePoint& a, const SourcePoint& b) { return a.file == b.file && a.offset == b.offset; }
+
+// The data image's bytes at [begin, end), as far as the image holds them.
+std::string dataBytes(const CompileState& s, uint16_t begin, uint16_t end) {
+  const size_t from = std::min<size_t>(static_cast<uint16_t>(begin - s.dataBase), s.dataImage.size());
+  const size_t to = std::clamp<size_t>(static_cast<uint16_t>(end - s.dataBase), from, s.dataImage.size());
+  return {s.dataImage.begin() + static_cast<std::ptrdiff_t>(from),
+          s.dataImage.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
+// A constant's value from the bytes its declaration placed.
+void setConstantValue(MapSymbol& symbol, const std::string& bytes) {
+  const char sigil = sigilOf(symbol.name);
+  if (sigil == '$') {
+    symbol.text = bytes.substr(0, bytes.size() >= 2 ? bytes.size() - 2 : 0);
+  } else if (!bytes.empty()) {
+    const auto low = static_cast<uint8_t>(bytes[0]);
+    const auto high = sigil == '%' && bytes.size() > 1 ? static_cast<uint8_t>(bytes[1]) : 0;
+    symbol.number = static_cast<uint16_t>(low | high << 8);
+  }
+}
+
+using Noted = ProgramMapBuilder::Noted;
+// Where each statement's data ends, by its file and offset: what a
+// variable's or constant's declaration placed.
+using DataEnds = std::map<std::pair<std::string, uint64_t>, uint16_t>;
+
+// A statement's key in DataEnds.
+std::pair<std::string, uint64_t> keyOf(const SourcePoint& point) { return {point.file, point.offset.value_or(0)}; }
+
+// The statements in the map's addresses, with the data each placed.
+void mapStatements(const std::vector<Noted>& notes, const CompileState& s, PlaceFinder& finder, ProgramMap& map,
+                   DataEnds& dataEnds) {
+  for (const Noted& noted : notes) {
+    MapStatement& statement = map.statements.emplace_back();
+    statement.place = finder.place(noted.where);
+    statement.word = noted.word;
+    statement.codeBegin = static_cast<uint16_t>(programStart + noted.codeBegin);
+    statement.codeEnd = static_cast<uint16_t>(programStart + noted.codeEnd);
+    if (noted.dataEnd != noted.dataBegin) {
+      statement.dataAddress = noted.dataBegin;
+      statement.data = dataBytes(s, noted.dataBegin, noted.dataEnd);
+    }
+    dataEnds[keyOf(noted.where)] = noted.dataEnd;
+  }
+}
+
+// One table entry's address, size and value.
+MapSymbol mapSymbol(const SymbolEntry& entry, SymbolKind kind, const CompileState& s, const DataEnds& dataEnds) {
+  MapSymbol symbol;
+  symbol.name = entry.name;
+  symbol.kind = kind;
+  switch (kind) {
+  case SymbolKind::Label: symbol.address = static_cast<uint16_t>(programStart + entry.address); break;
+  case SymbolKind::Procedure:
+    symbol.address = static_cast<uint16_t>(programStart + entry.address + procedureJump);
+    symbol.size = static_cast<uint16_t>(entry.length - procedureJump);
+    break;
+  case SymbolKind::Variable:
+  case SymbolKind::Constant:
+    symbol.address = entry.address;
+    if (const auto end = dataEnds.find(keyOf(entry.declared)); end != dataEnds.end())
+      symbol.size = static_cast<uint16_t>(end->second - entry.address);
+    if (kind == SymbolKind::Constant)
+      setConstantValue(symbol, dataBytes(s, entry.address, static_cast<uint16_t>(entry.address + symbol.size)));
+    break;
+  }
+  return symbol;
+}
+
+// Every table's entries; the index of each table's first one.
+std::array<size_t, mapTables.size()> mapSymbols(const CompileState& s, PlaceFinder& finder, ProgramMap& map,
+                                                const DataEnds& dataEnds) {
+  std::array<size_t, mapTables.size()> firstOfKind{};
+  for (const MapTable& table : mapTables) {
+    firstOfKind[static_cast<size_t>(table.kind)] = map.symbols.size();
+    for (const SymbolEntry& entry : s.*table.table) {
+      map.symbols.push_back(mapSymbol(entry, table.kind, s, dataEnds));
+      map.symbols.back().declared = finder.place(entry.declared);
+    }
+  }
+  return firstOfKind;
+}
+
+// The uses, each by its symbol. A name looked up by its own declaration is
+// no use of it, and a statement that looks a name up twice uses it once.
+void mapUses(const std::vector<NameUse>& uses, const std::array<size_t, mapTables.size()>& firstOfKind,
+             const CompileState& s, PlaceFinder& finder, ProgramMap& map) {
+  for (const NameUse& use : uses) {
+    const auto kind = static_cast<size_t>(use.kind);
+    if (samePoint(use.where, (s.*mapTables[kind].table)[use.entry].declared)) continue;
+    std::vector<MapPlace>& places = map.symbols[firstOfKind[kind] + use.entry].uses;
+    MapPlace place = finder.place(use.where);
+    if (places.empty() || places.back() != place) places.push_back(std::move(place));
+  }
+}
+
+}  // namespace
+
+void ProgramMapBuilder::noteStatement(const StatementRecord& record) {
+  if (record.pass != Pass::Emitting) return;
+  const CompileState& s = state();
+  if (!emitting_) {
+    emitting_ = true;
+    fileBefore_ = s.mainSourcePath;
+    dataBefore_ = s.dataBase;
+  }
+  const SourcePoint where{fileBefore_, s.statementStart};
+  statements_.push_back({where, record.word, record.codeBefore, record.codeAfter, dataBefore_, s.dataPointer});
+  dataBefore_ = s.dataPointer;
+  // Only a #WSTAW goes on in another file.
+  if (s.source && s.source->hostPath() != fileBefore_) {
+    fileBefore_ = s.source->hostPath();
+    includes_.push_back({fileBefore_, where});
+  }
+}
+
+ProgramMap ProgramMapBuilder::finish(const CompileState& s, size_t comSize) const {
+  ProgramMap map;
+  PlaceFinder finder;
+  DataEnds dataEnds;
+  mapStatements(statements_, s, finder, map, dataEnds);
+  mapUses(uses_, mapSymbols(s, finder, map, dataEnds), s, finder, map);
+  for (const NotedInclude& include : includes_) map.includes.push_back({include.file, finder.place(include.site)});
+  map.codeSize = s.codeCounter;
+  map.dataSize = static_cast<uint16_t>(s.dataPointer - s.dataBase);
+  map.comSize = comSize;
+  return map;
+}
+
+}  // namespace kc
