@@ -3,12 +3,12 @@
 # when there is one. Inside tui/ and inside runner/ a layer may include
 # itself and the layers before it; runner/ may use tui/terminal/ only;
 # common/, compiler/ and converter/ use nothing of tui/; no source stands
-# loose at the top of tui/ or runner/; the processor and the machine use
-# no threads, signals or POSIX headers, so they run anywhere.
+# loose at the top of tui/ or runner/; the processor, the machine and the
+# stepping engine use no threads, signals or POSIX headers, so they run anywhere.
 cd "$(dirname "$0")/.." || exit 2
 
 layers="terminal views controls app textedit stddlg"
-runner_layers="cpu machine bios mouse dos host kcrun"
+runner_layers="cpu machine bios mouse dos debug host kcrun"
 
 # The layers of an order up to and including own, as a pattern.
 layers_up_to() {
@@ -61,12 +61,12 @@ for dir in $runner_layers; do
         status=1
     fi
 done
-# The processor and the machine: no threads, signals, clocks of the host or POSIX.
+# The processor, the machine and the stepping engine: no threads, signals, clocks of the host or POSIX.
 hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(thread|mutex|condition_variable|future|csignal|signal\.h|unistd\.h|poll\.h|fcntl\.h|pthread\.h|sys/[a-z_]+\.h)>' \
-    runner/cpu runner/machine --include='*.h' --include='*.cpp' 2>/dev/null)
+    runner/cpu runner/machine runner/debug --include='*.h' --include='*.cpp' 2>/dev/null)
 if [ -n "$hits" ]; then
     echo "$hits" | while IFS= read -r hit; do
-        echo "$hit    (runner/cpu and runner/machine use no threads, signals or POSIX)"
+        echo "$hit    (runner/cpu, runner/machine and runner/debug use no threads, signals or POSIX)"
     done
     status=1
 fi

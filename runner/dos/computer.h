@@ -22,6 +22,7 @@ public:
   Outcome run(const std::vector<uint8_t>& program) { return machine_.run(program); }
   Outcome resume() { return machine_.resume(); }
   Cpu& cpu() { return machine_.cpu(); }
+  Machine& machine() { return machine_; }
   Video& video() { return bios_.video(); }
 
 private:

@@ -53,7 +53,8 @@ int exitCodeOf(const Outcome& outcome) {
   case Stop::inputEnded: return exitInputEnded;
   case Stop::userStop: return exitUserStop;
   case Stop::instructionLimit: return exitInstructionLimit;
-  case Stop::waitingForKey: break;  // kcrun's host blocks: a run never returns waiting
+  case Stop::waitingForKey:  // kcrun's host blocks and sets no breakpoint: a run never returns so
+  case Stop::paused: break;
   }
   return exitFault;
 }

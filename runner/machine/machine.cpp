@@ -120,7 +120,7 @@ void Machine::enterHandler(uint8_t vector, uint16_t returnIp) {
 void Machine::finish(Stop stop, uint8_t exitCode, const std::string& message) {
   if (ended_) return;
   ended_ = true;
-  outcome_ = {stop, exitCode, message, cpu_.registers()};
+  outcome_ = {stop, exitCode, message, cpu_.registers(), {}};
 }
 
 void Machine::end(Stop stop, uint8_t exitCode, const std::string& message) {

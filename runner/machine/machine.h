@@ -148,6 +148,7 @@ private:
   void pause(Pause::Why why, uint32_t address);
   uint32_t here() const;
   void runUntilStop();
+  bool limitReached();
   cpu::Stop runBudget();
   cpu::Stop traceStep();
   void act(const cpu::Stop& stop);

@@ -77,7 +77,7 @@ Outcome Machine::resume() {
 Outcome Machine::step() {
   waiting_ = false;
   paused_.reset();
-  if (ended_) return stopped();
+  if (ended_ || limitReached()) return stopped();
   act(processor_.step());
   if (!ended_ && !waiting_ && !paused_) pause(Pause::Why::step, here());
   return stopped();
@@ -85,7 +85,7 @@ Outcome Machine::step() {
 
 // What a run that returned tells: a wait, a pause, or the end.
 Outcome Machine::stopped() {
-  if (waiting_) return {Stop::waitingForKey, 0, "the program waits for a key", cpu_.registers()};
+  if (waiting_) return {Stop::waitingForKey, 0, "the program waits for a key", cpu_.registers(), {}};
   if (paused_) return {Stop::paused, 0, "", cpu_.registers(), *paused_};
   for (ServiceLayer* layer : layers_) layer->runEnded();
   return outcome_;
@@ -97,15 +97,19 @@ uint32_t Machine::here() const { return linearOf(cpu_.get(Reg::cs), cpu_.get(Reg
 
 void Machine::runUntilStop() {
   while (!ended_ && !waiting_ && !paused_) {
-    if (options_.maxInstructions && processor_.retired() >= options_.maxInstructions) {
-      finish(Stop::instructionLimit, 0, "no exit within " + std::to_string(options_.maxInstructions) + " instructions");
-      return;
-    }
+    if (limitReached()) return;
     act(host_.instructions ? traceStep() : runBudget());
     if (ended_ || waiting_ || paused_) return;
     if (ticksOwed_) deliverTick();
     if (options_.timeSlices) sliceWhenDue();
   }
+}
+
+// Ends the run when --max-instructions have run.
+bool Machine::limitReached() {
+  if (!options_.maxInstructions || processor_.retired() < options_.maxInstructions) return false;
+  finish(Stop::instructionLimit, 0, "no exit within " + std::to_string(options_.maxInstructions) + " instructions");
+  return true;
 }
 
 // At most a budget, and never past --max-instructions.
