@@ -119,11 +119,17 @@ inline int32_t signedOf(uint32_t v) {
 // Real mode lets no access reach past offset FFFFh: segment 13, stack 12.
 inline uint8_t limitVector(unsigned seg) { return seg == segSs ? 12 : 13; }
 
+// The offset of the memory operand (plus extra bytes), as the address size
+// wraps it.
+inline uint32_t effectiveOffset(const CpuState& s, const Op* op, uint32_t extra = 0) {
+  return (s.r[op->base] + (s.r[op->idx] << op->scale) + op->disp + extra) & op->amask;
+}
+
 // The linear address of the memory operand, or false when an access of S
 // bytes would pass offset FFFFh.
 template <int S>
 inline bool address(const CpuState& s, const Op* op, uint32_t& linear) {
-  uint32_t offset = (s.r[op->base] + (s.r[op->idx] << op->scale) + op->disp) & op->amask;
+  uint32_t offset = effectiveOffset(s, op);
   if (offset > 0x10000u - S) [[unlikely]]
     return false;
   linear = s.segBase[op->seg] + offset;

@@ -72,7 +72,6 @@ void address16(Reader& in, Decoded& d) {
     op.disp = in.take(2);
   }
   op.seg = stack ? segSs : segDs;
-  op.amask = 0xFFFF;
 }
 
 // 32-bit addressing, with SIB.
@@ -101,7 +100,6 @@ void address32(Reader& in, Decoded& d) {
   }
   op.base = base;
   op.seg = stack ? segSs : segDs;
-  op.amask = 0xFFFFFFFFu;
 }
 
 void readModrm(Reader& in, Decoded& d, uint8_t modrm) {
@@ -233,7 +231,6 @@ Decoded decode(const uint8_t* bytes, size_t available) {
   Decoded d;
   d.op.base = d.op.idx = noReg;
   d.op.seg = segDs;
-  d.op.amask = 0xFFFF;
   Reader in{bytes, available};
   uint8_t b = readPrefixes(in, d);
   d.code = b;

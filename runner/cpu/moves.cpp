@@ -58,7 +58,7 @@ const Op* moveFromSegment(CpuState& s, const Op* op) {
 
 template <int S>
 const Op* loadAddress(CpuState& s, const Op* op) {
-  setReg<S>(s, op->r0, (s.r[op->base] + (s.r[op->idx] << op->scale) + op->disp) & op->amask);
+  setReg<S>(s, op->r0, effectiveOffset(s, op));
   return op + 1;
 }
 
@@ -145,17 +145,14 @@ const Op* checkBounds(CpuState& s, const Op* op) {
 template <int S, bool ByDx>
 const Op* portIn(CpuState& s, const Op* op) {
   uint16_t port = static_cast<uint16_t>(ByDx ? reg<2>(s, 2) : op->imm & 0xFF);
-  uint32_t v = 0;
-  for (int i = 0; i < S; ++i) v |= uint32_t{s.ports->in8(static_cast<uint16_t>(port + i))} << (8 * i);
-  setReg<S>(s, 0, v);
+  setReg<S>(s, 0, portRead<S>(s, port));
   return op + 1;
 }
 
 template <int S, bool ByDx>
 const Op* portOut(CpuState& s, const Op* op) {
   uint16_t port = static_cast<uint16_t>(ByDx ? reg<2>(s, 2) : op->imm & 0xFF);
-  uint32_t v = reg<S>(s, 0);
-  for (int i = 0; i < S; ++i) s.ports->out8(static_cast<uint16_t>(port + i), static_cast<uint8_t>(v >> (8 * i)));
+  portWrite<S>(s, port, reg<S>(s, 0));
   return op + 1;
 }
 

@@ -60,6 +60,19 @@ inline bool readSecond(CpuState& s, const Op* op, uint32_t& v) {
   return true;
 }
 
+// IN, OUT, INS and OUTS of S bytes: byte accesses at port, port+1, ...
+template <int S>
+inline uint32_t portRead(CpuState& s, uint16_t port) {
+  uint32_t v = 0;
+  for (int i = 0; i < S; ++i) v |= uint32_t{s.ports->in8(static_cast<uint16_t>(port + i))} << (8 * i);
+  return v;
+}
+
+template <int S>
+inline void portWrite(CpuState& s, uint16_t port, uint32_t v) {
+  for (int i = 0; i < S; ++i) s.ports->out8(static_cast<uint16_t>(port + i), static_cast<uint8_t>(v >> (8 * i)));
+}
+
 // A table of a handler template over the three operand sizes and whether
 // the r/m operand is memory: [size index][memory].
 template <template <int, bool> class H>

@@ -189,11 +189,12 @@ void Processor::setBreakpoint(uint32_t linear, bool on) {
   if (linear >= Memory::size) return;
   auto& list = state_->breakpoints;
   std::erase(list, linear);
-  if (on) list.push_back(linear);
-  if (on)
+  if (on) {
+    list.push_back(linear);
     state_->marks[linear] |= mark::breakpoint;
-  else
+  } else {
     state_->marks[linear] &= ~mark::breakpoint;
+  }
 }
 
 void Processor::clearBreakpoints() {

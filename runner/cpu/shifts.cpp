@@ -135,7 +135,7 @@ const Op* bitTest(CpuState& s, const Op* op) {
   uint32_t linear = 0, v;
   if constexpr (M) {
     int32_t step = ByReg ? (signedOf<S>(bit) >> (S == 2 ? 4 : 5)) * S : 0;
-    uint32_t offset = (s.r[op->base] + (s.r[op->idx] << op->scale) + op->disp + step) & op->amask;
+    uint32_t offset = effectiveOffset(s, op, static_cast<uint32_t>(step));
     if (offset > 0x10000u - S) return limitFault(s, op);
     linear = s.segBase[op->seg] + offset;
     v = load<S>(s, linear);

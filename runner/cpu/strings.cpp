@@ -57,16 +57,8 @@ uint8_t once(CpuState& s, const Op* op) {
     uint32_t a = reg<S>(s, 0), b = load<S>(s, dst);
     setLazy<S>(s, Lazy::sub, a - b, a, b);
   }
-  if constexpr (K == Str::ins) {
-    uint32_t v = 0;
-    for (int i = 0; i < S; ++i) v |= uint32_t{s.ports->in8(static_cast<uint16_t>(reg<2>(s, 2) + i))} << (8 * i);
-    store<S>(s, dst, v);
-  }
-  if constexpr (K == Str::outs) {
-    uint32_t v = load<S>(s, src);
-    for (int i = 0; i < S; ++i)
-      s.ports->out8(static_cast<uint16_t>(reg<2>(s, 2) + i), static_cast<uint8_t>(v >> (8 * i)));
-  }
+  if constexpr (K == Str::ins) store<S>(s, dst, portRead<S>(s, static_cast<uint16_t>(reg<2>(s, 2))));
+  if constexpr (K == Str::outs) portWrite<S>(s, static_cast<uint16_t>(reg<2>(s, 2)), load<S>(s, src));
   if constexpr (reads) advance<A32>(s, regSi, step);
   if constexpr (writes) advance<A32>(s, regDi, step);
   return 0;
