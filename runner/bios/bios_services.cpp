@@ -155,14 +155,9 @@ constexpr ServiceFunction<Bios> clockFunctions[] = {
     {0x04, readClockDate},
 };
 
-void dispatch(Bios& m, std::span<const ServiceFunction<Bios>> table, uint8_t function, uint8_t interrupt) {
-  if (!serveFrom(m, table, function))
-    m.fault("INT " + hex2(interrupt) + " function " + hex2(function) + " is not served");
-}
-
-void serveVideo(Bios& m) { dispatch(m, videoFunctions, high(reg(m, Reg::ax)), 0x10); }
-void serveKeyboard(Bios& m) { dispatch(m, keyboardFunctions, high(reg(m, Reg::ax)), 0x16); }
-void serveClock(Bios& m) { dispatch(m, clockFunctions, high(reg(m, Reg::ax)), 0x1A); }
+void serveVideo(Bios& m) { serveFrom(m, videoFunctions, 0x10, high(reg(m, Reg::ax))); }
+void serveKeyboard(Bios& m) { serveFrom(m, keyboardFunctions, 0x16, high(reg(m, Reg::ax))); }
+void serveClock(Bios& m) { serveFrom(m, clockFunctions, 0x1A, high(reg(m, Reg::ax))); }
 
 // INT 15h 86h waits CX:DX microseconds; other functions are not there.
 void serveSystem(Bios& m) {

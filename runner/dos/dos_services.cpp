@@ -314,9 +314,6 @@ constexpr ServiceFunction<Dos> dosFunctions[] = {
 
 }  // namespace
 
-void serveDos(Dos& m) {
-  uint8_t function = reg(m, Reg::ax) >> 8;
-  if (!serveFrom(m, dosFunctions, function)) m.fault("INT 21h function " + hex2(function) + " is not served");
-}
+void serveDos(Dos& m) { serveFrom(m, dosFunctions, 0x21, static_cast<uint8_t>(reg(m, Reg::ax) >> 8)); }
 
 }  // namespace runner

@@ -83,16 +83,13 @@ RealClock::RealClock(std::optional<uint32_t> ticks) {
     startTicks_ = *ticks;
     return;
   }
-  time_t now = time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
+  const std::tm t = RealClock::localTime();
   uint32_t seconds = static_cast<uint32_t>(t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec);
   startTicks_ = static_cast<uint32_t>(uint64_t{seconds} * ticksPerDay / 86400);
 }
 
 uint32_t RealClock::ticks() {
-  auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_);
-  uint64_t passed = static_cast<uint64_t>(elapsed.count()) * 1193182 / 65536 / 1000000;
+  uint64_t passed = microseconds() * 1193182 / 65536 / 1000000;
   return static_cast<uint32_t>((startTicks_ + passed) % ticksPerDay);
 }
 

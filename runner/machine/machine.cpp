@@ -39,6 +39,9 @@ ServiceLayer::ServiceLayer(Machine& machine) : machine_(machine) { machine.attac
 Cpu& ServiceLayer::cpu() { return machine_.cpu(); }
 Host& ServiceLayer::host() { return machine_.host(); }
 void ServiceLayer::fault(const std::string& what) { machine_.fault(what); }
+void ServiceLayer::notServed(uint8_t interrupt, uint8_t function) {
+  fault("INT " + hex2(interrupt) + " function " + hex2(function) + " is not served");
+}
 
 std::string Machine::checkProgramSize(size_t size) {
   if (size == 0) return "the file is empty";

@@ -27,6 +27,8 @@ public:
   Host& host();
   // A fault naming what at the CS:IP of the call being served.
   [[noreturn]] void fault(const std::string& what);
+  // The fault of a function the layer's interrupt does not offer.
+  [[noreturn]] void notServed(uint8_t interrupt, uint8_t function);
 
   // The program is loaded: the layer sets up its part of memory.
   virtual void load() {}
@@ -61,16 +63,13 @@ struct ServiceFunction {
   void (*serve)(Layer&);
 };
 
-// Serves the row for number; false when the table has none.
+// Serves the row for number of the interrupt's table; a fault when it has none.
 template <typename Layer>
-bool serveFrom(Layer& layer, std::span<const ServiceFunction<std::type_identity_t<Layer>>> table, uint8_t number) {
-  for (const auto& entry : table) {
-    if (entry.number == number) {
-      entry.serve(layer);
-      return true;
-    }
-  }
-  return false;
+void serveFrom(Layer& layer, std::span<const ServiceFunction<std::type_identity_t<Layer>>> table, uint8_t interrupt,
+               uint8_t number) {
+  for (const auto& entry : table)
+    if (entry.number == number) return entry.serve(layer);
+  layer.notServed(interrupt, number);
 }
 
 }  // namespace runner

@@ -174,10 +174,7 @@ constexpr ServiceFunction<MouseService> mouseFunctions[] = {
     // clang-format on
 };
 
-void serveMouse(MouseService& m) {
-  uint8_t function = static_cast<uint8_t>(reg(m, Reg::ax));
-  if (!serveFrom(m, mouseFunctions, function)) m.fault("INT 33h function " + hex2(function) + " is not served");
-}
+void serveMouse(MouseService& m) { serveFrom(m, mouseFunctions, 0x33, static_cast<uint8_t>(reg(m, Reg::ax))); }
 
 }  // namespace
 

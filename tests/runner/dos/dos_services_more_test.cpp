@@ -5,63 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 #include <map>
 #include <regex>
 #include <set>
 
+#include "tests/runner/dos/call_rows.h"
 #include "tests/runner/support/kcrun_process.h"
-#include "tests/runner/support/test_machine.h"
 
 namespace runnertest {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 using namespace std::string_literals;
-
-constexpr uint16_t dataOffset = 0x180, carryFlag = 0x0001;
-// pushf; mov [1F0h],ax; pop ax; mov [1F2h],ax; mov ax,4C00h; int 21h
-const Bytes epilogue = {0x9C, 0xA3, 0xF0, 0x01, 0x58, 0xA3, 0xF2, 0x01, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
-
-struct CallRun {
-  RunResult result;
-  uint16_t ax() const { return result.wordAt(0x1F0); }
-  bool carry() const { return result.wordAt(0x1F2) & carryFlag; }
-  const Registers& r() const { return result.registers; }
-};
-
-struct Row {
-  const char* what;
-  Bytes code;
-  std::string data;  // at 180h
-  std::function<void(DosMachine&)> prepare;
-  std::function<void(const CallRun&)> check;
-};
-
-Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// Code at 100h (up to 80h bytes with the epilogue), the data at 180h.
-Bytes program(const Row& row) {
-  Bytes bytes = row.code + epilogue;
-  EXPECT_LE(bytes.size(), dataOffset - 0x100u) << row.what;
-  bytes.resize(dataOffset - 0x100, 0x90);
-  bytes.insert(bytes.end(), row.data.begin(), row.data.end());
-  bytes.resize(0x180, 0);
-  return bytes;
-}
-
-void runRows(const Row* rows, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const Row& row = rows[i];
-    SCOPED_TRACE(row.what);
-    DosMachine machine;
-    if (row.prepare) row.prepare(machine);
-    row.check({machine.run(program(row))});
-  }
-}
 
 auto withFile(std::string name, Bytes bytes) {
   return [name, bytes](DosMachine& m) {
@@ -87,7 +41,7 @@ const Bytes execThenCode = exec + Bytes{0x72, 0x04, 0xB4, 0x4D, 0xCD, 0x21};
 const std::string childData =
     "CHILD.COM"s + std::string(7, '\0') + "\0\0\xA0\x01\x00\x10"s + std::string(10, '\0') + "\x03 ab\r"s;
 
-const Row processRows[] = {
+const CallRow processRows[] = {
     // clang-format off
     {"00h ends the program with code 0", {0xB8, 0x07, 0x00, 0xCD, 0x21}, "", {},
      [](const CallRun& r) { EXPECT_TRUE(r.result.exited) << r.result.fault; EXPECT_EQ(r.result.exitCode, 0); }},
@@ -122,7 +76,7 @@ const Row processRows[] = {
     // clang-format on
 };
 
-const Row deviceRows[] = {
+const CallRow deviceRows[] = {
     // clang-format off
     {"INT 2Fh install check: not installed", {0xB8, 0x00, 0x16, 0xCD, 0x2F}, "", {},
      [](const CallRun& r) { EXPECT_EQ(r.ax(), 0x1600); }},
@@ -154,7 +108,7 @@ Bytes latchTo(uint8_t at) { return outByte(0x43, 0x00) + inTo(0x40, at) + inTo(0
 // mov cx,0; mov dx,1000; mov ah,86h; int 15h: a wait of a millisecond.
 const Bytes waitMillisecond = {0xB9, 0x00, 0x00, 0xBA, 0xE8, 0x03, 0xB4, 0x86, 0xCD, 0x15};
 
-const Row portRows[] = {
+const CallRow portRows[] = {
     // clang-format off
     {"40h counts down at the timer's rate", latchTo(0xA0) + waitMillisecond + latchTo(0xA2), "", {},
      [](const CallRun& r) {
@@ -188,7 +142,7 @@ const std::string chainingHandler = "\xFF\x2E\x70\x01";
 const Bytes hookDivideThenDivide = {0xB8, 0x00, 0x35, 0xCD, 0x21, 0x89, 0x1E, 0x70, 0x01, 0x8C, 0x06, 0x72, 0x01,
                                     0xBA, 0x80, 0x01, 0xB8, 0x00, 0x25, 0xCD, 0x21, 0x32, 0xC9, 0xF6, 0xF1};
 
-const Row loopRows[] = {
+const CallRow loopRows[] = {
     // clang-format off
     {"CLI; HLT is a fault", {0xFA, 0xF4}, "", {},
      [](const CallRun& r) { EXPECT_EQ(r.result.stop, runner::Stop::fault); EXPECT_EQ(r.result.fault, "HLT with interrupts off at 1000:0101"); }},
@@ -201,10 +155,10 @@ const Row loopRows[] = {
     // clang-format on
 };
 
-TEST(DosServicesMore, Processes) { runRows(processRows, std::size(processRows)); }
-TEST(DosServicesMore, AbsentDevices) { runRows(deviceRows, std::size(deviceRows)); }
-TEST(DosServicesMore, Ports) { runRows(portRows, std::size(portRows)); }
-TEST(DosServicesMore, RunLoop) { runRows(loopRows, std::size(loopRows)); }
+TEST(DosServicesMore, Processes) { runRows(processRows, std::size(processRows), Ending::any); }
+TEST(DosServicesMore, AbsentDevices) { runRows(deviceRows, std::size(deviceRows), Ending::any); }
+TEST(DosServicesMore, Ports) { runRows(portRows, std::size(portRows), Ending::any); }
+TEST(DosServicesMore, RunLoop) { runRows(loopRows, std::size(loopRows), Ending::any); }
 
 TEST(DosServicesMore, TheTraceShowsWhatACallReturns) {
   kolcantest::TempDirectory directory("trace");

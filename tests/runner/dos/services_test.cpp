@@ -7,10 +7,9 @@
 #include <utime.h>
 
 #include <ctime>
-#include <functional>
 #include <set>
 
-#include "tests/runner/support/test_machine.h"
+#include "tests/runner/dos/call_rows.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/tui/textedit/local_time.h"
 
@@ -18,41 +17,7 @@ namespace runnertest {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
 using namespace std::string_literals;
-
-constexpr uint16_t dataOffset = 0x180, carryFlag = 0x0001, zeroFlag = 0x0040;
-// pushf; mov [1F0h],ax; pop ax; mov [1F2h],ax; mov ax,4C00h; int 21h
-const Bytes epilogue = {0x9C, 0xA3, 0xF0, 0x01, 0x58, 0xA3, 0xF2, 0x01, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
-
-struct CallRun {
-  RunResult result;
-  fs::path directory;
-  uint16_t ax() const { return result.wordAt(0x1F0); }
-  bool carry() const { return result.wordAt(0x1F2) & carryFlag; }
-  bool zero() const { return result.wordAt(0x1F2) & zeroFlag; }
-  uint8_t al() const { return ax() & 0xFF; }
-  const Registers& r() const { return result.registers; }
-};
-
-struct Row {
-  const char* what;
-  Bytes code;
-  std::string data;  // at 180h: names, buffers, handlers
-  std::function<void(DosMachine&)> prepare;
-  std::function<void(const CallRun&)> check;
-};
-
-// Code at 100h, the data at 180h.
-Bytes program(const Row& row) {
-  Bytes bytes = row.code;
-  bytes.insert(bytes.end(), epilogue.begin(), epilogue.end());
-  EXPECT_LE(bytes.size(), dataOffset - 0x100u) << row.what;
-  bytes.resize(dataOffset - 0x100, 0x90);
-  bytes.insert(bytes.end(), row.data.begin(), row.data.end());
-  bytes.resize(0x180, 0);
-  return bytes;
-}
 
 void keys(DosMachine& m, const std::string& typed) { m.setInput(typed); }
 void file(DosMachine& m, const std::string& name, const std::string& bytes) {
@@ -67,12 +32,8 @@ auto withFile(std::string name, std::string bytes = "abcdef") {
 
 // mov dx,180h; mov ax,3Dxxh; int 21h; mov bx,ax: the file at 180h opened.
 Bytes openData(uint8_t mode) { return {0xBA, 0x80, 0x01, 0xB8, mode, 0x3D, 0xCD, 0x21, 0x8B, 0xD8}; }
-Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
-const Row consoleRows[] = {
+const CallRow consoleRows[] = {
     // clang-format off
     {"01h reads a key and echoes it", {0xB4, 0x01, 0xCD, 0x21}, "", typed("k"),
      [](const CallRun& r) { EXPECT_EQ(r.al(), 'k'); EXPECT_EQ(r.result.output, "k"); }},
@@ -100,7 +61,7 @@ const Row consoleRows[] = {
     // clang-format on
 };
 
-const Row systemRows[] = {
+const CallRow systemRows[] = {
     // clang-format off
     {"0Eh: drives A: to C:", {0xB2, 0x02, 0xB4, 0x0E, 0xCD, 0x21}, "", {}, [](const CallRun& r) { EXPECT_EQ(r.al(), 3); }},
     {"19h: the drive is C:", {0xB4, 0x19, 0xCD, 0x21}, "", {}, [](const CallRun& r) { EXPECT_EQ(r.al(), 2); }},
@@ -146,7 +107,7 @@ const Row systemRows[] = {
 
 bool exists(const CallRun& r, const std::string& name) { return fs::exists(r.directory / name); }
 
-const Row fileRows[] = {
+const CallRow fileRows[] = {
     // clang-format off
     {"39h makes a directory, 3Bh enters it, 47h names it",
      {0xBA, 0x80, 0x01, 0xB4, 0x39, 0xCD, 0x21, 0xBA, 0x80, 0x01, 0xB4, 0x3B, 0xCD, 0x21, 0xB2, 0x00, 0xBE, 0xA0, 0x01,
@@ -215,7 +176,7 @@ const Bytes findThree = {0xBA, 0x80, 0x01, 0xB9, 0x00, 0x00, 0xB4, 0x4E, 0xCD, 0
                          0xA0, 0x01, 0xB9, 0x0D, 0x00, 0xF3, 0xA4, 0xB4, 0x4F, 0xCD, 0x21, 0xBE, 0x9E, 0x00,
                          0xBF, 0xB0, 0x01, 0xB9, 0x0D, 0x00, 0xF3, 0xA4, 0xB4, 0x4F, 0xCD, 0x21};
 
-const Row searchRows[] = {
+const CallRow searchRows[] = {
     {"4Eh/4Fh give 8.3 host names upper-cased and skip the others, then error 12h", findThree, "*.TXT\0"s,
      [](DosMachine& m) {
        for (const char* name : {"a.txt", "B.TXT", "longername.txt", "c.dat", "x.y.txt"}) file(m, name, "1");
@@ -229,7 +190,7 @@ const Row searchRows[] = {
      }},
 };
 
-const Row biosRows[] = {
+const CallRow biosRows[] = {
     // clang-format off
     {"10h 02h sets the cursor, 03h gives it", {0xB4, 0x02, 0xB7, 0x00, 0xBA, 0x05, 0x0A, 0xCD, 0x10, 0xB4, 0x03, 0xCD, 0x10},
      "", {}, [](const CallRun& r) { EXPECT_EQ(r.r().dx, 0x0A05); }},
@@ -321,18 +282,6 @@ const Row biosRows[] = {
     // clang-format on
 };
 
-void runRows(const Row* rows, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const Row& row = rows[i];
-    SCOPED_TRACE(row.what);
-    DosMachine machine;
-    if (row.prepare) row.prepare(machine);
-    CallRun run{machine.run(program(row)), machine.directory()};
-    EXPECT_TRUE(run.result.endedByDos()) << run.result.fault;
-    row.check(run);
-  }
-}
-
 TEST(Services, Console) { runRows(consoleRows, std::size(consoleRows)); }
 TEST(Services, System) { runRows(systemRows, std::size(systemRows)); }
 TEST(Services, Files) { runRows(fileRows, std::size(fileRows)); }
@@ -341,7 +290,7 @@ TEST(Services, Bios) { runRows(biosRows, std::size(biosRows)); }
 
 // A size limit (or a full disk) is a short write: carry clear, AX below CX.
 TEST(Services, AWritePastASizeLimitIsShort) {
-  const Row row = {
+  const CallRow row = {
       "40h past a size limit",
       {0xBA, 0x80, 0x01, 0x33, 0xC9, 0xB4, 0x3C, 0xCD, 0x21, 0x8B, 0xD8, 0xB9, 0x0A, 0x00, 0xB4, 0x40, 0xCD, 0x21},
       "OUT.TXT\0"s,

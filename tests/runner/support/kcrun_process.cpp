@@ -19,6 +19,24 @@ extern char** environ;
 
 namespace runnertest {
 
+namespace {
+
+std::vector<std::string> kcrunWords(const std::vector<std::string>& args) {
+  std::vector<std::string> words = {KCRUN_PATH};
+  words.insert(words.end(), args.begin(), args.end());
+  return words;
+}
+
+// The words as exec takes them; they must outlive the pointers.
+std::vector<char*> argvOf(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+}  // namespace
+
 KcrunRun runKcrun(const std::vector<std::string>& args, const std::string& input,
                   const std::filesystem::path& directory, const std::string& stdoutPath) {
   kolcantest::TempDirectory streams("kcrun-streams");
@@ -26,11 +44,8 @@ KcrunRun runKcrun(const std::vector<std::string>& args, const std::string& input
                     out = stdoutPath.empty() ? (streams.path() / "out").string() : stdoutPath,
                     err = (streams.path() / "err").string();
   kolcantest::writeWholeFile(in, input);
-  std::vector<std::string> words = {KCRUN_PATH};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> words = kcrunWords(args);
+  std::vector<char*> argv = argvOf(words);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -74,11 +89,8 @@ std::optional<int> waitReading(int master, pid_t child, std::chrono::millisecond
 
 int runKcrunOnTerminal(const std::vector<std::string>& args, const std::filesystem::path& directory,
                        const std::string& typed) {
-  std::vector<std::string> words = {KCRUN_PATH};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> words = kcrunWords(args);
+  std::vector<char*> argv = argvOf(words);
   struct winsize size = {30, 100, 0, 0};
   int master = -1;
   pid_t child = forkpty(&master, nullptr, nullptr, &size);
@@ -103,9 +115,7 @@ int runKcrunOnTerminal(const std::vector<std::string>& args, const std::filesyst
 int runShell(const std::string& line, const std::filesystem::path& directory) {
   setenv("KCRUN", KCRUN_PATH, 1);
   std::vector<std::string> words = {"/bin/sh", "-c", line};
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = argvOf(words);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
