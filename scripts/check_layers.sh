@@ -34,18 +34,22 @@ allowed_for() {
 }
 
 status=0
+# Prints each hit (one a line) with why it runs against the order, and fails the check.
+report() {
+    [ -n "$1" ] || return 0
+    echo "$1" | while IFS= read -r hit; do
+        echo "$hit    ($2)"
+    done
+    status=1
+}
+
 for dir in $(printf 'tui/%s ' $layers) $(printf 'runner/%s ' $runner_layers) common compiler converter; do
     [ -d "$dir" ] || continue
     allowed=$(allowed_for "$dir")
     # Every '#include "tui/...' whose folder is not among the allowed ones.
     hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"tui/' "$dir" --include='*.h' --include='*.cpp' |
         grep -vE "\"tui/(${allowed:-^})/")
-    if [ -n "$hits" ]; then
-        echo "$hits" | while IFS= read -r hit; do
-            echo "$hit    ($dir may include from tui/: ${allowed:-nothing})"
-        done
-        status=1
-    fi
+    report "$hits" "$dir may include from tui/: ${allowed:-nothing}"
 done
 # Inside runner/: every '#include "runner/...' whose folder comes later.
 for dir in $runner_layers; do
@@ -54,22 +58,12 @@ for dir in $runner_layers; do
     allowed=$(layers_up_to "$dir" $runner_layers)
     hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"runner/' "runner/$dir" --include='*.h' --include='*.cpp' |
         grep -vE "\"runner/(${allowed})/")
-    if [ -n "$hits" ]; then
-        echo "$hits" | while IFS= read -r hit; do
-            echo "$hit    (runner/$dir may include from runner/: $allowed)"
-        done
-        status=1
-    fi
+    report "$hits" "runner/$dir may include from runner/: $allowed"
 done
-# The processor, the machine and the stepping engine: no threads, signals, clocks of the host or POSIX.
+# The processor, the machine and the stepping engine: no threads, signals or POSIX.
 hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(thread|mutex|condition_variable|future|csignal|signal\.h|unistd\.h|poll\.h|fcntl\.h|pthread\.h|sys/[a-z_]+\.h)>' \
     runner/cpu runner/machine runner/debug --include='*.h' --include='*.cpp' 2>/dev/null)
-if [ -n "$hits" ]; then
-    echo "$hits" | while IFS= read -r hit; do
-        echo "$hit    (runner/cpu, runner/machine and runner/debug use no threads, signals or POSIX)"
-    done
-    status=1
-fi
+report "$hits" "runner/cpu, runner/machine and runner/debug use no threads, signals or POSIX"
 # Every source of the framework and of the runner belongs to a layer.
 for loose in tui/*.h tui/*.cpp runner/*.h runner/*.cpp; do
     [ -e "$loose" ] || continue

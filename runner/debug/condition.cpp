@@ -113,11 +113,14 @@ Condition Condition::parse(const std::string& text, const ProgramTable& table, s
   return c;
 }
 
-uint16_t Condition::value(const Cpu& cpu) const {
-  if (const auto* r = std::get_if<RegisterPart>(&operand_)) return cpu.get(r->reg) >> r->shift & r->mask;
-  const Variable& v = std::get<Variable>(operand_);
+uint16_t valueOf(const Cpu& cpu, const Variable& v) {
   const uint32_t at = linearOf(programSegment, v.address);
   return v.size == 1 ? cpu.peek(at) : cpu.peekWord(at);
+}
+
+uint16_t Condition::value(const Cpu& cpu) const {
+  if (const auto* r = std::get_if<RegisterPart>(&operand_)) return cpu.get(r->reg) >> r->shift & r->mask;
+  return valueOf(cpu, std::get<Variable>(operand_));
 }
 
 bool Condition::holds(const Cpu& cpu) const {

@@ -11,6 +11,9 @@
 
 namespace runner::debug {
 
+// A byte or word variable's value, from the program's segment.
+uint16_t valueOf(const Cpu& cpu, const Variable& v);
+
 enum class CompareOp : uint8_t { equal, notEqual, less, greater, lessOrEqual, greaterOrEqual };
 
 class Condition {

@@ -12,8 +12,6 @@ constexpr size_t longestInstruction = 15;
 
 uint32_t programLinear(uint16_t offset) { return linearOf(programSegment, offset); }
 
-std::string hex(uint16_t value) { return hex4(value).substr(0, 4) + "h"; }
-
 }  // namespace
 
 Debugger::Debugger(Host& host, std::filesystem::path root, RunOptions options, std::vector<uint8_t> program,
@@ -42,7 +40,7 @@ void Debugger::start() {
   for (Watched& w : watched_) {
     m.addWatch(programLinear(w.variable.address), programLinear(w.variable.address + w.variable.size),
                cpu::WatchKind::writes);
-    w.value = valueOf(w.variable);
+    w.value = valueOf(cpu(), w.variable);
   }
   temporary_.clear();
   ended_ = false;
@@ -72,11 +70,9 @@ DebugStop Debugger::stepInto() {
   std::vector<uint32_t> starts;
   for (const Statement& s : table_.statements)
     if (s.begin < s.end) starts.push_back(programLinear(s.begin));
-  setTemporary(starts);
-  auto stop = resumeUntil([&](const Outcome& o) {
+  auto stop = resumeTo(std::move(starts), [&](const Outcome& o) {
     return std::find(temporary_.begin(), temporary_.end(), o.pause.address) != temporary_.end();
   });
-  setTemporary({});
   return stop ? *stop : report(DebugStop::Kind::stepDone);
 }
 
@@ -90,9 +86,7 @@ DebugStop Debugger::stepOver() {
     if (here.text.rfind("call", 0) == 0) {
       const uint16_t sp = cpu().get(Reg::sp);
       const uint32_t back = linearOf(cpu().get(Reg::cs), static_cast<uint16_t>(cpu().get(Reg::ip) + here.length));
-      setTemporary({back});
-      auto stop = resumeUntil([&](const Outcome& o) { return o.pause.address == back && o.registers.sp == sp; });
-      setTemporary({});
+      auto stop = resumeTo({back}, [&](const Outcome& o) { return o.pause.address == back && o.registers.sp == sp; });
       if (stop) return *stop;
     } else if (auto stop = afterStep(target_->machine().step())) {
       return *stop;
@@ -107,9 +101,7 @@ DebugStop Debugger::runToLine(uint16_t file, uint32_t line) {
     return {DebugStop::Kind::refused, 0, "no code on line " + std::to_string(line), last_.statement, last_.registers};
   if (ended_) return last_;
   const uint32_t at = programLinear(s->begin);
-  setTemporary({at});
-  auto stop = resumeUntil([&](const Outcome& o) { return o.pause.address == at; });
-  setTemporary({});
+  auto stop = resumeTo({at}, [&](const Outcome& o) { return o.pause.address == at; });
   return stop ? *stop : report(DebugStop::Kind::stepDone);
 }
 
@@ -147,7 +139,7 @@ std::string Debugger::watchVariable(const std::string& name) {
   if (!v) return "no variable " + name;
   if (v->size != 1 && v->size != 2) return name + " is no byte or word variable";
   target_->machine().addWatch(programLinear(v->address), programLinear(v->address + v->size), cpu::WatchKind::writes);
-  watched_.push_back({*v, valueOf(*v)});
+  watched_.push_back({*v, valueOf(cpu(), *v)});
   return {};
 }
 
@@ -168,6 +160,15 @@ std::optional<DebugStop> Debugger::resumeUntil(const std::function<bool(const Ou
     if (o.pause.why == Pause::Why::breakpoint && arrived(o)) return std::nullopt;
     if (auto stop = onPause(o)) return stop;
   }
+}
+
+// resumeUntil with the engine's own breakpoints at linears for the time of it.
+std::optional<DebugStop> Debugger::resumeTo(std::vector<uint32_t> linears,
+                                            const std::function<bool(const Outcome&)>& arrived) {
+  setTemporary(std::move(linears));
+  auto stop = resumeUntil(arrived);
+  setTemporary({});
+  return stop;
 }
 
 // A pause of the run: a line breakpoint that stops, a variable that changed,
@@ -198,9 +199,9 @@ bool Debugger::breakpointStops(uint32_t linear) {
 std::optional<DebugStop> Debugger::changedWatch() {
   std::string changes;
   for (Watched& w : watched_) {
-    const uint16_t now = valueOf(w.variable);
+    const uint16_t now = valueOf(cpu(), w.variable);
     if (now != w.value)
-      changes += (changes.empty() ? "" : ", ") + w.variable.name + " " + hex(w.value) + " -> " + hex(now);
+      changes += (changes.empty() ? "" : ", ") + w.variable.name + " " + hex4(w.value) + " -> " + hex4(now);
     w.value = now;
   }
   if (changes.empty()) return std::nullopt;
@@ -211,13 +212,14 @@ std::optional<DebugStop> Debugger::changedWatch() {
 // breakpoint at the same place stays), the new ones on.
 void Debugger::setTemporary(std::vector<uint32_t> linears) {
   Machine& m = target_->machine();
-  for (uint32_t at : temporary_) {
-    const bool user = std::any_of(breakpoints_.begin(), breakpoints_.end(),
-                                  [&](const LineBreakpoint& b) { return programLinear(b.statement.begin) == at; });
-    m.setBreakpoint(at, user);
-  }
+  for (uint32_t at : temporary_) m.setBreakpoint(at, userBreakpointAt(at));
   temporary_ = std::move(linears);
   for (uint32_t at : temporary_) m.setBreakpoint(at, true);
+}
+
+bool Debugger::userBreakpointAt(uint32_t linear) const {
+  return std::any_of(breakpoints_.begin(), breakpoints_.end(),
+                     [&](const LineBreakpoint& b) { return programLinear(b.statement.begin) == linear; });
 }
 
 // The instruction at CS:IP.
@@ -225,11 +227,6 @@ cpu::Disassembly Debugger::instructionHere() const {
   uint8_t bytes[longestInstruction];
   cpu().read(linearOf(cpu().get(Reg::cs), cpu().get(Reg::ip)), bytes, sizeof bytes);
   return cpu::disassemble(bytes, sizeof bytes, cpu().get(Reg::ip));
-}
-
-uint16_t Debugger::valueOf(const Variable& v) const {
-  const uint32_t at = programLinear(v.address);
-  return v.size == 1 ? cpu().peek(at) : cpu().peekWord(at);
 }
 
 // The stop as it stands now.

@@ -86,13 +86,13 @@ private:
   void start();
   std::optional<DebugStop> afterStep(const Outcome& o);
   std::optional<DebugStop> resumeUntil(const std::function<bool(const Outcome&)>& arrived);
+  std::optional<DebugStop> resumeTo(std::vector<uint32_t> linears, const std::function<bool(const Outcome&)>& arrived);
   std::optional<DebugStop> onPause(const Outcome& o);
   bool breakpointStops(uint32_t linear);
   std::optional<DebugStop> changedWatch();
   bool userBreakpointAt(uint32_t linear) const;
   void setTemporary(std::vector<uint32_t> linears);
   cpu::Disassembly instructionHere() const;
-  uint16_t valueOf(const Variable& v) const;
   DebugStop report(DebugStop::Kind kind, std::string message = "");
   DebugStop finished(const Outcome& o);
 

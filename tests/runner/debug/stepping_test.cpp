@@ -78,8 +78,7 @@ void expectValues(const std::string& checks, const DebugStop& stop, const Debugg
     } else {
       const auto* v = table.variable(name);
       ASSERT_NE(v, nullptr) << name;
-      const uint32_t at = runner::linearOf(runner::programSegment, v->address);
-      actual = v->size == 1 ? debugger.cpu().peek(at) : debugger.cpu().peekWord(at);
+      actual = runner::debug::valueOf(debugger.cpu(), *v);
     }
     EXPECT_EQ(actual, expected) << name;
   }
