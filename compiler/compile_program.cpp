@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "common/split_text.h"
 #include "compiler/driver.h"
 
 namespace kc {
@@ -37,15 +38,10 @@ private:
   std::FILE* stream_;
 };
 
-// The text's lines, without their LF.
+// The text's lines, without their LF: the empty piece after a final LF is none.
 std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
+  std::vector<std::string> lines = common::splitAt(text, '\n');
+  if (lines.back().empty()) lines.pop_back();
   return lines;
 }
 

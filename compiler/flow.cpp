@@ -15,7 +15,6 @@ namespace kc {
 namespace {
 
 constexpr uint8_t nearJump = 0xE9, nearCall = 0xE8, nearReturn = 0xC3, twoByteOpcode = 0x0F;
-constexpr uint16_t procedureJumpSize = 3;
 
 // The conditional near jumps (80386): 0F 8x ll hh.
 enum Condition : uint8_t {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 
 #include "common/mazowia.h"
 #include "compiler/handlers.h"
@@ -89,7 +88,8 @@ constexpr Keyword keywordTable[] = {
 constexpr size_t longestKeyword = 15;
 constexpr size_t groupOf(uint8_t first, size_t length) { return first * (longestKeyword + 1) + length; }
 
-using keyword_lookup::Letters, keyword_lookup::lettersAtOnce, keyword_lookup::highBits, keyword_lookup::asciiUpCase;
+using keyword_lookup::Letters, keyword_lookup::lettersAtOnce, keyword_lookup::highBits, keyword_lookup::asciiUpCase,
+    keyword_lookup::lettersOf;
 
 // A keyword's first eight bytes as one number, bytes past its end zero: a
 // word in the buffer is compared with it at once.
@@ -141,19 +141,9 @@ bool sameLetters(std::string_view keyword, std::string_view word) {
   return true;
 }
 
-using keyword_lookup::oneByteSlotBits;
-constexpr size_t slotOf(Letters letters, uint64_t multiplier) {
-  return static_cast<size_t>(letters * multiplier >> (64 - oneByteSlotBits));
-}
+using keyword_lookup::oneByteSlotBits, keyword_lookup::slotOf;
 static_assert(std::all_of(std::begin(keywordTable), std::end(keywordTable),
                           [](const Keyword& k) { return k.code == 0 || k.word.size() < lettersAtOnce; }));
-
-// The first eight bytes of a word in the buffer, those past its end zero.
-Letters lettersOf(std::string_view word) {
-  Letters written;
-  std::memcpy(&written, word.data(), lettersAtOnce);
-  return word.size() < lettersAtOnce ? written & ~(~Letters{0} << (8 * word.size())) : written;
-}
 
 KeywordFound foundAt(size_t row) { return {&keywordIndex.rows[row], keywordIndex.rows[row].code}; }
 

@@ -78,6 +78,13 @@ using Letters = uint64_t;
 constexpr size_t lettersAtOnce = sizeof(Letters);
 constexpr Letters byteOnes = ~Letters{0} / 0xFF, highBits = byteOnes * 0x80;
 
+// The first eight bytes of a word in the buffer, those past its end zero.
+inline Letters lettersOf(std::string_view word) {
+  Letters written;
+  std::memcpy(&written, word.data(), lettersAtOnce);
+  return word.size() < lettersAtOnce ? written & ~(~Letters{0} << (8 * word.size())) : written;
+}
+
 // ASCII letters of eight bytes at once to upper case: a byte from "a" to
 // "z" loses 20h. Bytes from 80h on are left to the caller.
 constexpr Letters asciiUpCase(Letters letters) {
@@ -95,6 +102,9 @@ struct OneByteSlot {
   uint8_t code;
 };
 constexpr unsigned oneByteSlotBits = 4;
+constexpr size_t slotOf(Letters letters, uint64_t multiplier) {
+  return static_cast<size_t>(letters * multiplier >> (64 - oneByteSlotBits));
+}
 extern const std::array<OneByteSlot, size_t{1} << oneByteSlotBits> oneByteSlots;
 extern const uint64_t oneByteMultiplier;
 extern const std::array<bool, 256> mayStartOneByte;  // by a word's first byte, in either case
@@ -103,12 +113,10 @@ KeywordFound oneByteOutsideAscii(std::string_view word);
 
 inline KeywordFound oneByteInBuffer(std::string_view word) {
   if (!mayStartOneByte[static_cast<uint8_t>(word[0])] || word.size() >= lettersAtOnce) return {};
-  Letters written;
-  std::memcpy(&written, word.data(), lettersAtOnce);
-  written &= ~(~Letters{0} << (8 * word.size()));
+  const Letters written = lettersOf(word);
   if (written & highBits) return oneByteOutsideAscii(word);
   const Letters letters = asciiUpCase(written);
-  const OneByteSlot& slot = oneByteSlots[letters * oneByteMultiplier >> (64 - oneByteSlotBits)];
+  const OneByteSlot& slot = oneByteSlots[slotOf(letters, oneByteMultiplier)];
   if (slot.letters != letters || slot.length != word.size()) return {};
   return {slot.row, slot.code};
 }

@@ -225,6 +225,8 @@ void warnNotANumber() {
     warn(Warning::NotANumber, statementPoint(), "\"" + text + "\"");
 }
 
+void warnNoCodeForOperands() { warn(Warning::NoCodeForOperands, statementPoint()); }
+
 bool takenAsRegister(const std::string& text) {
   if (!isRegisterName(text)) return false;
   if (state().sizing() && !findRegister(text)) warn(Warning::NotARegister, statementPoint(), "\"" + text + "\"");

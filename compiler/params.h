@@ -37,6 +37,8 @@ void warnRemarkInValue(const std::string& text);  // the sizing pass's warning a
 // only a number counts, is none and counts as 0 (none for a remark, warned of
 // as it was read).
 void warnNotANumber();
+// The sizing pass's warning about a statement its operands leave without code.
+void warnNoCodeForOperands();
 bool isRegisterName(const std::string& text);  // the loose two-letter test
 // isRegisterName for an operand the caller then takes as a register; the
 // sizing pass warns when it is no register's name ("AXE", "SL").

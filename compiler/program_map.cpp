@@ -14,22 +14,10 @@ namespace kc {
 namespace {
 
 constexpr uint16_t programStart = 0x100;
-constexpr uint16_t procedureJump = 3;  // the jump over a procedure's body, before it
 
-struct MapTable {
-  SymbolKind kind;
-  std::vector<SymbolEntry> CompileState::*table;
-};
-
-// In the order of SymbolKind, which NameUse's kind indexes.
-constexpr std::array<MapTable, 4> mapTables = {{
-    // clang-format off
-    {SymbolKind::Label,     &CompileState::labelTable},
-    {SymbolKind::Variable,  &CompileState::variableTable},
-    {SymbolKind::Constant,  &CompileState::constantTable},
-    {SymbolKind::Procedure, &CompileState::procedureTable},
-    // clang-format on
-}};
+// The map's symbols, a table after another: labels, variables, constants, procedures.
+constexpr std::array symbolKinds = {SymbolKind::Label, SymbolKind::Variable, SymbolKind::Constant,
+                                    SymbolKind::Procedure};
 
 // The offsets at which the lines of a file start; none when it cannot be read.
 std::vector<uint64_t> readLineStarts(const std::string& file) {
@@ -119,8 +107,8 @@ MapSymbol mapSymbol(const SymbolEntry& entry, SymbolKind kind, const CompileStat
   switch (kind) {
   case SymbolKind::Label: symbol.address = static_cast<uint16_t>(programStart + entry.address); break;
   case SymbolKind::Procedure:
-    symbol.address = static_cast<uint16_t>(programStart + entry.address + procedureJump);
-    symbol.size = static_cast<uint16_t>(entry.length - procedureJump);
+    symbol.address = static_cast<uint16_t>(programStart + entry.address + procedureJumpSize);
+    symbol.size = static_cast<uint16_t>(entry.length - procedureJumpSize);
     break;
   case SymbolKind::Variable:
   case SymbolKind::Constant:
@@ -135,13 +123,13 @@ MapSymbol mapSymbol(const SymbolEntry& entry, SymbolKind kind, const CompileStat
 }
 
 // Every table's entries; the index of each table's first one.
-std::array<size_t, mapTables.size()> mapSymbols(const CompileState& s, PlaceFinder& finder, ProgramMap& map,
-                                                const DataEnds& dataEnds) {
-  std::array<size_t, mapTables.size()> firstOfKind{};
-  for (const MapTable& table : mapTables) {
-    firstOfKind[static_cast<size_t>(table.kind)] = map.symbols.size();
-    for (const SymbolEntry& entry : s.*table.table) {
-      map.symbols.push_back(mapSymbol(entry, table.kind, s, dataEnds));
+std::array<size_t, symbolKinds.size()> mapSymbols(const CompileState& s, PlaceFinder& finder, ProgramMap& map,
+                                                  const DataEnds& dataEnds) {
+  std::array<size_t, symbolKinds.size()> firstOfKind{};
+  for (const SymbolKind kind : symbolKinds) {
+    firstOfKind[static_cast<size_t>(kind)] = map.symbols.size();
+    for (const SymbolEntry& entry : symbolTable(s, kind)) {
+      map.symbols.push_back(mapSymbol(entry, kind, s, dataEnds));
       map.symbols.back().declared = finder.place(entry.declared);
     }
   }
@@ -150,12 +138,11 @@ std::array<size_t, mapTables.size()> mapSymbols(const CompileState& s, PlaceFind
 
 // The uses, each by its symbol. A name looked up by its own declaration is
 // no use of it, and a statement that looks a name up twice uses it once.
-void mapUses(const std::vector<NameUse>& uses, const std::array<size_t, mapTables.size()>& firstOfKind,
+void mapUses(const std::vector<NameUse>& uses, const std::array<size_t, symbolKinds.size()>& firstOfKind,
              const CompileState& s, PlaceFinder& finder, ProgramMap& map) {
   for (const NameUse& use : uses) {
-    const auto kind = static_cast<size_t>(use.kind);
-    if (samePoint(use.where, (s.*mapTables[kind].table)[use.entry].declared)) continue;
-    std::vector<MapPlace>& places = map.symbols[firstOfKind[kind] + use.entry].uses;
+    if (samePoint(use.where, symbolTable(s, use.kind)[use.entry].declared)) continue;
+    std::vector<MapPlace>& places = map.symbols[firstOfKind[static_cast<size_t>(use.kind)] + use.entry].uses;
     MapPlace place = finder.place(use.where);
     if (places.empty() || places.back() != place) places.push_back(std::move(place));
   }

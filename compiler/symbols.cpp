@@ -64,6 +64,8 @@ size_t findSymbolNumber(SymbolKind kind, const std::string& text) {
   return entryNumber(kind, text);
 }
 
+const std::vector<SymbolEntry>& symbolTable(const CompileState& s, SymbolKind kind) { return s.*rowOf(kind).table; }
+
 SymbolEntry* findSymbol(SymbolKind kind, const std::string& text) {
   size_t number = findSymbolNumber(kind, text);
   return number == 0 ? nullptr : &(state().*rowOf(kind).table)[number - 1];

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "compiler/compile_state.h"
 
@@ -12,6 +13,11 @@ enum class SymbolKind { Label, Variable, Constant, Procedure };
 
 inline constexpr size_t longestSymbolName = 25;
 inline constexpr size_t tableCapacity = 255;
+// The jump over its body that PROCEDURA writes: a call enters past it.
+inline constexpr uint16_t procedureJumpSize = 3;
+
+// The table of that kind, entry i (from 1) its element i-1.
+const std::vector<SymbolEntry>& symbolTable(const CompileState& s, SymbolKind kind);
 
 // The first entry whose stored name equals text, or nullptr. A text longer
 // than 25 characters never equals a stored name.

@@ -6,7 +6,6 @@
 #include "compiler/codegen/registers.h"
 #include "compiler/compile_state.h"
 #include "compiler/current_source.h"
-#include "compiler/diagnostics.h"
 #include "compiler/emit.h"
 #include "compiler/errors.h"
 #include "compiler/handlers.h"
@@ -51,23 +50,18 @@ void emitThroughAccumulator(bool word, uint16_t value, const VariableOperation& 
   emitWord(address);
 }
 
-// The sizing pass's warning about a statement its operands leave without code.
-void warnNoCode() {
-  if (state().sizing()) warn(Warning::NoCodeForOperands, statementPoint());
-}
-
 // ZWIEKSZ REG  ->  FE C0+r | 40+r;   ZWIEKSZ REG, n  ->  04 ib | 05 iw | 80 C0+r ib | 81 C0+r iw
 // SI and DI by one, and an amount that is no number, write nothing.
 void stepRegister(std::string_view name, const Step& step) {
   const Register* r = findRegister(name);
   if (atEndOfLine()) {
     if (r == nullptr) return;
-    if (r->*step.byOne == CodeBytes{}) warnNoCode();
+    if (r->*step.byOne == CodeBytes{}) warnNoCodeForOperands();
     emit(r->*step.byOne);
     return;
   }
   if (!readWordParam()) {
-    if (r != nullptr && !holdsRemark(state().numberText)) warnNoCode();
+    if (r != nullptr && !holdsRemark(state().numberText)) warnNoCodeForOperands();
     return;
   }
   if (r == nullptr) return;

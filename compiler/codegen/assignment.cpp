@@ -50,9 +50,10 @@ void loadAccumulator(const std::string& source) {
 
 // A register of the other width moves nothing: AX=BL writes no code.
 void warnIfOtherWidth(std::string_view destination, std::string_view source) {
+  if (!state().sizing()) return;
   const Register* to = findRegister(destination);
   const Register* from = findRegister(source.substr(0, 3));
-  if (state().sizing() && to && from && to->bits != from->bits) warn(Warning::NoCodeForOperands, statementPoint());
+  if (to && from && to->bits != from->bits) warnNoCodeForOperands();
 }
 
 // REG=source  ->  an immediate load, an accumulator load or a register move

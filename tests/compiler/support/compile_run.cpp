@@ -149,8 +149,9 @@ Bytes compileToBytes(const std::string& text) {
   return result.com;
 }
 
-void expectPassesAgree(const std::string& text) {
-  CompileResult result = compileSource(text);
+void expectPassesAgree(const std::string& text) { expectPassesAgree(compileSource(text)); }
+
+void expectPassesAgree(const CompileResult& result) {
   ASSERT_EQ(result.exitCode, 0) << result.printed;
   std::vector<kc::StatementRecord> sizing, emitting;
   for (const auto& record : result.statements) (record.pass == kc::Pass::Sizing ? sizing : emitting).push_back(record);

@@ -81,6 +81,8 @@ void expectCompilesTo(const BytesCase& row);
 // many bytes, and every label of the emitting pass standing at the offset
 // the sizing pass recorded for it. Usable for any statement of the language.
 void expectPassesAgree(const std::string& text);
+// The same for a source compiled already by compileSource.
+void expectPassesAgree(const CompileResult& result);
 
 // A compile state over one source text, for calling readers and handlers
 // directly: the text is the source (from its start), code goes to a sink

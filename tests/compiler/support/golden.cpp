@@ -88,7 +88,7 @@ void expectCode(const CodeCase& test) {
   EXPECT_EQ(hex(kctest::Bytes(image.begin(), image.begin() + code.size())), hex(code));
   const auto placed = image.begin() + static_cast<std::ptrdiff_t>(code.size() + preludeDataSize);
   EXPECT_EQ(std::string(placed, placed + static_cast<std::ptrdiff_t>(test.data.size())), test.data);
-  kctest::expectPassesAgree(source);
+  kctest::expectPassesAgree(result);
 }
 
 namespace {
