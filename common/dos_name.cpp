@@ -17,11 +17,6 @@ namespace common {
 
 namespace {
 
-bool exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
-
 std::string withSlashes(std::string name) {
   for (char& c : name)
     if (c == '\\') c = '/';
@@ -92,7 +87,7 @@ std::optional<std::string> resolveComponents(const std::vector<std::string>& par
       resolved += part;
       continue;
     }
-    if (exists(resolved + part)) {
+    if (nameExists(resolved + part)) {
       resolved += part;
       continue;
     }
@@ -115,7 +110,7 @@ bool namesEqualIgnoringCase(const std::string& a, const std::string& b) {
 std::optional<std::string> resolveExistingPath(const std::string& name) {
   // No file name holds a NUL byte: cut there, the name would find another file.
   if (name.empty() || name.find('\0') != std::string::npos) return std::nullopt;
-  if (exists(name)) return name;
+  if (nameExists(name)) return name;
   return resolveComponents(splitAt(withSlashes(name), '/'));
 }
 

@@ -109,12 +109,6 @@ bool renameOverHeldFile(const std::string& from, const std::string& to) {
   return renamed;
 }
 
-// Whether anything, a dangling link included, has this name.
-bool nameExists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 bool copyBytes(int from, int to) {
   char block[1 << 16];
   for (;;) {

@@ -41,6 +41,11 @@ std::string baseNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool nameExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 mode_t newFileMode() {
   // The only way to read the umask is to set it; the programs are single-threaded.
   mode_t mask = ::umask(0);

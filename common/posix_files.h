@@ -21,6 +21,9 @@ ssize_t readSome(int fd, void* buffer, size_t n);
 std::string directoryOf(const std::string& path);
 std::string baseNameOf(const std::string& path);
 
+// Whether anything, a dangling link included, has this name.
+bool nameExists(const std::string& path);
+
 // The permissions a newly created file gets: 0666 less the umask.
 mode_t newFileMode();
 

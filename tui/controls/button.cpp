@@ -57,7 +57,8 @@ int Button::captionX() const {
 }
 
 void Button::fitInto(const Rect& area) {
-    Rect caption(origin_.x + captionX(), origin_.y, origin_.x + captionX() + hotTextWidth(title_), origin_.y + 1);
+    int x = origin_.x + captionX();
+    Rect caption(x, origin_.y, x + hotTextWidth(title_), origin_.y + 1);
     bool cut = !(caption.intersection(area) == caption);
     if (cut == cut_) return;
     cut_ = cut;

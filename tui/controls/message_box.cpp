@@ -31,10 +31,10 @@ int textWidthIn(int boxColumns) { return std::max(1, boxColumns - 5); }
 int textRowsIn(int boxRows) { return std::max(0, boxRows - 4); }
 
 // 40 by 9 centred on the area, taller when the text needs it, never larger
-// than the area.
-Rect centredBox(Point area, std::string_view text) {
+// than the area; `lines` is how many lines the text wraps to in it.
+Rect centredBox(Point area, std::string_view text, int& lines) {
     int w = std::min(boxWidth, area.x);
-    int lines = static_cast<int>(wrapText(text, textWidthIn(w)).size());
+    lines = static_cast<int>(wrapText(text, textWidthIn(w)).size());
     int h = std::min(area.y, std::max(boxHeight, lines + 5));
     Point at{(area.x - w) / 2, (area.y - h) / 2};
     return Rect(at, at + Point{w, h});
@@ -157,14 +157,16 @@ uint16_t messageBoxRect(const Rect& bounds, std::string_view text, uint16_t opti
 uint16_t messageBox(std::string_view text, uint16_t options) {
     Host* host = Host::current();
     if (!host) return cmCancel;
-    return messageBoxRect(centredBox(host->modalArea()->size(), text), text, options);
+    int lines = 0;
+    return messageBoxRect(centredBox(host->modalArea()->size(), text, lines), text, options);
 }
 
 bool messageFits(std::string_view text) {
     Host* host = Host::current();
     if (!host) return true;
-    Rect box = centredBox(host->modalArea()->size(), text);
-    return static_cast<int>(wrapText(text, textWidthIn(box.width())).size()) <= textRowsIn(box.height());
+    int lines = 0;
+    Rect box = centredBox(host->modalArea()->size(), text, lines);
+    return lines <= textRowsIn(box.height());
 }
 
 }  // namespace tui

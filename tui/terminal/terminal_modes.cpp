@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "common/posix_files.h"
+
 namespace tui {
 
 bool TerminalModes::save(int fd) {
@@ -46,12 +48,7 @@ void TerminalModes::restore(bool dropInput) const {
 
 void writeToTerminal(int fd, std::string_view text) {
     int savedErrno = errno;  // a handler must not change what the interrupted code sees
-    while (!text.empty()) {
-        ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        text.remove_prefix(size_t(n));
-    }
+    (void)common::writeAll(fd, text);
     errno = savedErrno;
 }
 

@@ -1,11 +1,10 @@
 #include "tui/textedit/file_editor.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "common/dos_name.h"
+#include "common/posix_files.h"
 #include "tui/terminal/keys.h"
 #include "tui/textedit/file_save.h"
 #include "tui/textedit/file_text.h"
@@ -30,12 +29,6 @@ std::vector<const FileEditor*>& liveEditors() {
 bool heldByAnother(const FileEditor* asking, const std::string& path) {
     return std::any_of(liveEditors().begin(), liveEditors().end(),
                        [&](const FileEditor* e) { return e != asking && e->fileName() == path; });
-}
-
-// Anything by that name, a link to nowhere too: saving would write over it or through it.
-bool existsOnDisk(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -109,8 +102,9 @@ bool FileEditor::saveAs() {
         editorDialog(edCreateError, info.fileName);
         return false;
     }
-    // Another file's text, or a name another window holds, is taken only when the user says so.
-    bool taken = full != fileName_ && (existsOnDisk(full) || heldByAnother(this, full));
+    // Another file's text (anything by that name, a link to nowhere too: saving would write
+    // over it or through it), or a name another window holds, is taken only when the user says so.
+    bool taken = full != fileName_ && (common::nameExists(full) || heldByAnother(this, full));
     if (taken && editorDialog(edReplaceFile, full) != cmYes) return false;
     return saveTo(full);
 }

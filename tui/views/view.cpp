@@ -289,8 +289,9 @@ bool View::dragByKeys(uint8_t mode, Rect limits, Point minSize, Point maxSize) {
 bool View::commandEnabled(uint16_t command) { return !disabledCommands().test(command); }
 
 void View::setCommandEnabled(uint16_t command, bool enable) {
-    if (disabledCommands().test(command) != !enable) {
-        disabledCommands().set(command, !enable);
+    std::bitset<65536>& disabled = disabledCommands();  // the program's, looked up once
+    if (disabled.test(command) != !enable) {
+        disabled.set(command, !enable);
         if (Host* host = Host::current()) host->noteCommandSetChanged();
     }
 }
