@@ -8,7 +8,7 @@
 cd "$(dirname "$0")/.." || exit 2
 
 layers="terminal views controls app textedit stddlg"
-runner_layers="cpu machine bios mouse dos debug host kcrun"
+runner_layers="cpu machine bios mouse dos debug web host kcrun"
 
 # The layers of an order up to and including own, as a pattern.
 layers_up_to() {
@@ -62,8 +62,8 @@ for dir in $runner_layers; do
 done
 # The processor, the machine and the stepping engine: no threads, signals or POSIX.
 hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(thread|mutex|condition_variable|future|csignal|signal\.h|unistd\.h|poll\.h|fcntl\.h|pthread\.h|sys/[a-z_]+\.h)>' \
-    runner/cpu runner/machine runner/debug --include='*.h' --include='*.cpp' 2>/dev/null)
-report "$hits" "runner/cpu, runner/machine and runner/debug use no threads, signals or POSIX"
+    runner/cpu runner/machine runner/debug runner/web --include='*.h' --include='*.cpp' 2>/dev/null)
+report "$hits" "runner/cpu, runner/machine, runner/debug and runner/web use no threads, signals or POSIX"
 # Every source of the framework and of the runner belongs to a layer.
 for loose in tui/*.h tui/*.cpp runner/*.h runner/*.cpp; do
     [ -e "$loose" ] || continue

@@ -89,8 +89,12 @@ constexpr ServiceFunction<Bios> videoFunctions[] = {
 };
 
 // INT 16h.
-void readKey(Bios& m) { m.cpu().set(Reg::ax, m.keyboard().readKey(false)); }
-void readKeyExtended(Bios& m) { m.cpu().set(Reg::ax, m.keyboard().readKey(true)); }
+void readKey(Bios& m, bool extended) {
+  if (auto code = m.keyboard().readKey(extended)) m.cpu().set(Reg::ax, *code);
+}
+
+void readKeyClassic(Bios& m) { readKey(m, false); }
+void readKeyExtended(Bios& m) { readKey(m, true); }
 
 void keyStatus(Bios& m, bool extended) {
   auto key = m.keyboard().peekKey(extended);
@@ -110,7 +114,7 @@ void extendedShiftFlags(Bios& m) {
 
 constexpr ServiceFunction<Bios> keyboardFunctions[] = {
     // clang-format off
-    {0x00, readKey},          {0x01, keyStatusClassic},  {0x02, shiftFlags},
+    {0x00, readKeyClassic},   {0x01, keyStatusClassic},  {0x02, shiftFlags},
     {0x10, readKeyExtended},  {0x11, keyStatusExtended}, {0x12, extendedShiftFlags},
     // clang-format on
 };
@@ -118,7 +122,7 @@ constexpr ServiceFunction<Bios> keyboardFunctions[] = {
 // INT 1Ah.
 // 00h: the tick count and the midnight flag, which reading clears.
 void readTicks(Bios& m) {
-  m.machine().keepTime();
+  if (!m.machine().keepTime()) return;
   uint32_t ticks = m.machine().ticks();
   m.cpu().set(Reg::cx, static_cast<uint16_t>(ticks >> 16));
   m.cpu().set(Reg::dx, static_cast<uint16_t>(ticks));
@@ -164,8 +168,7 @@ void serveSystem(Bios& m) {
   if (high(reg(m, Reg::ax)) == 0x86) {
     if (m.host().screen) m.host().screen->refresh(m.video(), true);
     m.host().clock.wait(uint32_t{reg(m, Reg::cx)} << 16 | reg(m, Reg::dx));
-    m.machine().keepTime();
-    m.cpu().setCarry(false);
+    if (m.machine().keepTime()) m.cpu().setCarry(false);
     return;
   }
   m.cpu().setCarry(true);

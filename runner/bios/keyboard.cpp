@@ -101,7 +101,7 @@ void Keyboard::dropCode() {
   machine_.cpu().pokeWord(bdaAddress(bda::keyHead), head);
 }
 
-uint16_t Keyboard::takeCode() {
+std::optional<uint16_t> Keyboard::takeCode() {
   Input& input = machine_.host().input;
   input.takeKeys();
   for (;;) {
@@ -111,16 +111,21 @@ uint16_t Keyboard::takeCode() {
       tookKey_ = true;
       return *code;
     }
-    if (input.ended()) machine_.end(Stop::inputEnded, 0, "standard input ended while the program waits for a key");
+    if (input.ended()) {
+      machine_.end(Stop::inputEnded, 0, "standard input ended while the program waits for a key");
+      return std::nullopt;
+    }
     if (machine_.host().screen) machine_.host().screen->refresh(video_, true);
-    if (!input.canWait() && !tookKey_) machine_.waitForKey();
+    if (!input.canWait() && !tookKey_) {
+      machine_.waitForKey();
+      return std::nullopt;
+    }
     if (input.redirected()) {
       pendingRaw_ = readRaw(waitStep);
     } else if (auto code = input.next(waitStep)) {
       pushBuffer(*code, input.shiftOfLast());
     }
-    machine_.keepTime();
-    if (!tookKey_) machine_.callHandlersAgainAfter();
+    if (!machine_.keepTime() || (!tookKey_ && machine_.callHandlersAgainAfter())) return std::nullopt;
   }
 }
 
@@ -184,11 +189,12 @@ void Keyboard::clearBuffer() {
 
 // A key the classic call does not give is dropped, and the call may still
 // be made again from its start.
-uint16_t Keyboard::readKey(bool extended) {
+std::optional<uint16_t> Keyboard::readKey(bool extended) {
   for (;;) {
     beginCall();
-    uint16_t code = takeCode();
-    if (extended) return code;
+    const std::optional<uint16_t> taken = takeCode();
+    if (!taken || extended) return taken;
+    const uint16_t code = *taken;
     if ((code & 0xFF) == 0xE0 && (code >> 8) != 0) return code & 0xFF00;  // grey keys as the classic ones
     if ((code >> 8) < 0x85) return code;                                  // F11/F12 and later: extended only
   }

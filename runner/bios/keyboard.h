@@ -18,16 +18,17 @@ public:
 
   // The next key without taking it; none when none waits.
   std::optional<uint16_t> peekCode();
-  // Waits for a key and takes it; ends the run when input ends.
-  uint16_t takeCode();
+  // Waits for a key and takes it; ends the run when input ends. Nothing
+  // when the service is left (the run ended, waits, or a handler comes first).
+  std::optional<uint16_t> takeCode();
   void dropCode();
   // Redirected input: the next byte as it is, waiting at most waitMilliseconds.
   std::optional<uint8_t> readByte(int waitMilliseconds);
   // Drops the keys typed ahead.
   void clearBuffer();
 
-  // INT 16h: extended keeps the E0 grey keys and F11/F12.
-  uint16_t readKey(bool extended);
+  // INT 16h: extended keeps the E0 grey keys and F11/F12; nothing as takeCode.
+  std::optional<uint16_t> readKey(bool extended);
   std::optional<uint16_t> peekKey(bool extended);
   uint8_t shiftFlags();
   uint8_t extendedShiftFlags();  // 12h's AH: the left Ctrl and Alt

@@ -1,7 +1,7 @@
 // A PC with DOS as kcrun and the tests run it: the machine, its BIOS, the
 // mouse driver and DOS, each offering its services in the machine's table.
 #pragma once
-#include <filesystem>
+#include <string>
 
 #include "runner/bios/bios.h"
 #include "runner/dos/dos.h"
@@ -13,7 +13,7 @@ namespace runner {
 class Computer {
 public:
   // root: the host directory that is drive C:.
-  Computer(Host& host, const std::filesystem::path& root, RunOptions options)
+  Computer(Host& host, const std::string& root, RunOptions options)
       : machine_(host, std::move(options)),
         bios_(machine_),
         mouse_(machine_, bios_.video()),

@@ -30,10 +30,12 @@ DosResult Console::writeHandle(uint16_t handle, std::string_view bytes) {
   }
 }
 
-DosResult Console::readHandle(uint16_t handle, uint8_t* bytes, uint16_t count) {
+std::optional<DosResult> Console::readHandle(uint16_t handle, uint8_t* bytes, uint16_t count) {
   HandleKind kind = files_.kind(handle);
-  if (kind == HandleKind::Console || kind == HandleKind::StandardInput) return DosResult::ok(readConsole(bytes, count));
-  return files_.read(handle, bytes, count);
+  if (kind != HandleKind::Console && kind != HandleKind::StandardInput) return files_.read(handle, bytes, count);
+  auto n = readConsole(bytes, count);
+  if (!n) return std::nullopt;
+  return DosResult::ok(*n);
 }
 
 void Console::echo(std::string_view text) {
@@ -42,21 +44,22 @@ void Console::echo(std::string_view text) {
 
 // DOS's Ctrl-C: "^C" and CR LF, then INT 23h; its default ends the program,
 // a handler of the program's own that returns repeats the function.
+// Either way the service is left.
 void Console::breakPressed() {
   editing_.clear();
   write(1, "^C\r\n");
-  if (machine_.vectorIsDefault(0x23)) machine_.end(Stop::breakAbort, 0, "the program was ended by Ctrl-C");
+  if (machine_.vectorIsDefault(0x23)) return machine_.end(Stop::breakAbort, 0, "the program was ended by Ctrl-C");
   machine_.enterHandler(0x23, machine_.serviceIp());
-  throw ServiceExit{};
+  machine_.leaveService();
 }
 
-void Console::checkBreak() {
-  if (machine_.host().input.redirected()) return;
+bool Console::checkBreak() {
+  if (machine_.host().input.redirected()) return true;
   auto code = keyboard_.peekCode();
-  if (code && (*code & 0xFF) == keyCtrlC) {
-    keyboard_.dropCode();
-    breakPressed();
-  }
+  if (!code || (*code & 0xFF) != keyCtrlC) return true;
+  keyboard_.dropCode();
+  breakPressed();
+  return false;
 }
 
 // A file or device the program made handle 0 gives the console's keys byte
@@ -69,20 +72,24 @@ std::optional<uint8_t> Console::fromHandleZero() {
   return byte;
 }
 
-uint8_t Console::readChar(bool echoed, bool breakCheck) {
+std::optional<uint8_t> Console::readChar(bool echoed, bool breakCheck) {
   if (auto byte = fromHandleZero()) return *byte;
   if (pendingScan_) {
     uint8_t scan = *pendingScan_;
     pendingScan_.reset();
     return scan;
   }
-  uint16_t code = keyboard_.takeCode();
-  uint8_t c = static_cast<uint8_t>(code);
-  if ((c == 0 || c == 0xE0) && (code >> 8) != 0) {
-    pendingScan_ = static_cast<uint8_t>(code >> 8);
+  const std::optional<uint16_t> code = keyboard_.takeCode();
+  if (!code) return std::nullopt;
+  uint8_t c = static_cast<uint8_t>(*code);
+  if ((c == 0 || c == 0xE0) && (*code >> 8) != 0) {
+    pendingScan_ = static_cast<uint8_t>(*code >> 8);
     return 0;
   }
-  if (breakCheck && c == keyCtrlC) breakPressed();
+  if (breakCheck && c == keyCtrlC) {
+    breakPressed();
+    return std::nullopt;
+  }
   if (echoed && !machine_.host().input.redirected()) echo(std::string(1, static_cast<char>(c)));
   return c;
 }
@@ -108,11 +115,13 @@ void Console::flush() {
 // Buffered input as DOS does it: each stored key and the CR echoed (no LF),
 // backspace erases, keys past the room ring the bell. The line so far is
 // kept, so a call made again after a wait goes on with it.
-std::string Console::editLine(uint8_t room) {
+std::optional<std::string> Console::editLine(uint8_t room) {
   for (;;) {
     keyboard_.beginCall();  // with the line kept, the call may be made again from here
-    uint8_t key = readChar(false, true);
-    if (key == 0) {  // an extended key: its scan code is dropped
+    const std::optional<uint8_t> read = readChar(false, true);
+    if (!read) return std::nullopt;
+    const uint8_t key = *read;
+    if (key == 0) {  // an extended key: its scan code, pending, is dropped
       readChar(false, false);
       continue;
     }
@@ -140,13 +149,14 @@ void Console::readLine(uint32_t buffer) {
   Cpu& cpu = machine_.cpu();
   uint8_t room = cpu.peek(buffer);
   if (room == 0) return;
-  std::string line = editLine(room);
-  line += static_cast<char>(keyCr);
+  std::optional<std::string> edited = editLine(room);
+  if (!edited) return;
+  std::string line = *edited + static_cast<char>(keyCr);
   cpu.write(buffer + 2, line.data(), line.size());
   cpu.poke(buffer + 1, static_cast<uint8_t>(line.size() - 1));
 }
 
-uint16_t Console::readConsole(uint8_t* bytes, uint16_t count) {
+std::optional<uint16_t> Console::readConsole(uint8_t* bytes, uint16_t count) {
   if (machine_.host().input.redirected()) {
     uint16_t n = 0;
     while (n < count) {
@@ -157,7 +167,9 @@ uint16_t Console::readConsole(uint8_t* bytes, uint16_t count) {
     return n;
   }
   if (lineLeft_.empty()) {
-    lineLeft_ = editLine(128) + "\r\n";
+    std::optional<std::string> edited = editLine(128);
+    if (!edited) return std::nullopt;
+    lineLeft_ = *edited + "\r\n";
     echo("\n");
   }
   uint16_t n = static_cast<uint16_t>(std::min<size_t>(count, lineLeft_.size()));

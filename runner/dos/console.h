@@ -25,25 +25,27 @@ public:
   void write(int handle, std::string_view bytes) { writeHandle(handle, bytes); }
   // 40h on any handle.
   DosResult writeHandle(uint16_t handle, std::string_view bytes);
+  // The reads below give nothing when the service is left (the run ended,
+  // waits for a key, or a handler comes first): the caller returns at once.
   // 3Fh on any handle.
-  DosResult readHandle(uint16_t handle, uint8_t* bytes, uint16_t count);
-  // Ends the service with DOS's Ctrl-C action when a Ctrl-C waits.
-  void checkBreak();
+  std::optional<DosResult> readHandle(uint16_t handle, uint8_t* bytes, uint16_t count);
+  // DOS's Ctrl-C action when a Ctrl-C waits; false when it left the service.
+  [[nodiscard]] bool checkBreak();
 
   // One character (01h, 07h, 08h): waits; an extended key comes as 00h, then its scan code.
-  uint8_t readChar(bool echo, bool breakCheck);
-  std::optional<uint8_t> pollChar();  // 06h FFh
+  std::optional<uint8_t> readChar(bool echo, bool breakCheck);
+  std::optional<uint8_t> pollChar();  // 06h FFh: nothing when no key waits
   bool charReady();                   // 0Bh
   void flush();                       // 0Ch
   void readLine(uint32_t buffer);     // 0Ah
 
 private:
-  [[noreturn]] void breakPressed();
+  void breakPressed();
   std::optional<uint8_t> fromHandleZero();
   void echo(std::string_view text);
-  std::string editLine(uint8_t room);
+  std::optional<std::string> editLine(uint8_t room);
   // The console's input: redirected bytes as they are, else a typed line.
-  uint16_t readConsole(uint8_t* bytes, uint16_t count);
+  std::optional<uint16_t> readConsole(uint8_t* bytes, uint16_t count);
 
   Machine& machine_;
   Keyboard& keyboard_;

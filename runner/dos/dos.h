@@ -3,7 +3,7 @@
 // (divide overflow, Ctrl-C, critical error), offered in the machine's table.
 #pragma once
 #include <cstdint>
-#include <filesystem>
+#include <string>
 
 #include "runner/bios/bios.h"
 #include "runner/dos/console.h"
@@ -18,7 +18,7 @@ namespace runner {
 class Dos : public ServiceLayer {
 public:
   // root: the host directory that is drive C:.
-  Dos(Machine& machine, Bios& bios, const std::filesystem::path& root);
+  Dos(Machine& machine, Bios& bios, const std::string& root);
 
   DosFiles& files() { return files_; }
   DosMemory& memory() { return memory_; }
@@ -32,7 +32,7 @@ public:
     dtaOffset_ = offset;
   }
   Processes& processes() { return processes_; }
-  const std::filesystem::path& root() const { return root_; }
+  const std::string& root() const { return root_; }
   bool breakChecking() const { return breakChecking_; }
   void setBreakChecking(bool on) { breakChecking_ = on; }
 
@@ -45,7 +45,7 @@ private:
   Console console_;
   uint16_t dtaSegment_ = 0, dtaOffset_ = 0;
   Processes processes_;
-  std::filesystem::path root_;
+  std::string root_;
   bool breakChecking_ = false;
 };
 

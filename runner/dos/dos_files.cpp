@@ -13,6 +13,8 @@
 
 #include "common/dos_name.h"
 #include "common/mazowia.h"
+#include "common/split_text.h"
+#include "runner/dos/host_paths.h"
 
 namespace runner {
 
@@ -23,16 +25,6 @@ constexpr size_t handleCount = 20;  // DOS's default per-program handle table
 bool isDirectory(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool isEmptyDirectory(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_empty(path, ec) && !ec;
-}
-
-std::string realPath(const std::string& path) {
-  char resolved[PATH_MAX];
-  return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
 // Everything lies beneath "/", whose own name already ends in the slash.
@@ -126,9 +118,9 @@ struct DosFiles::OpenFile {
 
 // A redirected standard input is a file opened for reading, a redirected
 // output one for writing; what stays the console is CON, read and write.
-DosFiles::DosFiles(std::filesystem::path root, bool inputRedirected, bool outputRedirected)
+DosFiles::DosFiles(std::string root, bool inputRedirected, bool outputRedirected)
     : root_(std::move(root)),
-      realRoot_(realPath(root_.string())),
+      realRoot_(realPath(root_)),
       handles_(handleCount),
       consoleStream_(outputRedirected ? 2 : 1) {
   const Handle console{HandleKind::Console, nullptr, true, true, 0x80D3, consoleStream_};
@@ -183,9 +175,16 @@ DosFiles::HostName DosFiles::split(const std::string& dosName) const {
 }
 
 std::string DosFiles::hostPathOf(const std::vector<std::string>& parts) const {
-  std::string path = root_.string();
+  std::string path = root_;
   for (const auto& part : parts) path += (path.empty() || path.back() != '/' ? "/" : "") + part;
   return path;
+}
+
+std::vector<std::string> DosFiles::partsBelowRoot(const std::string& path) const {
+  std::vector<std::string> parts;
+  for (std::string& part : common::splitAt(std::string_view(path).substr(hostPathOf({}).size()), '/'))
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+  return parts;
 }
 
 std::string DosFiles::resolveExisting(const HostName& name) const {
@@ -206,15 +205,11 @@ std::string DosFiles::resolveNew(const HostName& name) const {
 
 bool DosFiles::beneathRoot(const std::string& path) const {
   std::string real = realPath(path);
-  if (real.empty()) real = realPath(std::filesystem::path(path).parent_path().string());
+  if (real.empty()) real = realPath(parentOf(path));
   return isBeneath(real, realRoot_);
 }
 
-std::filesystem::path DosFiles::currentDirectory() const {
-  std::filesystem::path path = root_;
-  for (const auto& part : current_) path /= part;
-  return path;
-}
+std::string DosFiles::currentDirectory() const { return hostPathOf(current_); }
 
 // The lowest free handle made to refer to what handle describes.
 DosResult DosFiles::takeHandle(Handle handle) {
@@ -232,7 +227,7 @@ DosResult DosFiles::openHost(const std::string& path, int flags, bool canRead, b
   int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) return DosResult::error(dosAccessDenied);
   // What was opened, links followed, must lie beneath the root.
-  if (!isBeneath(realPath("/proc/self/fd/" + std::to_string(fd)), realRoot_)) {
+  if (!isBeneath(realPathOfOpened(fd, path), realRoot_)) {
     ::close(fd);
     return DosResult::error(dosPathNotFound);
   }
@@ -412,8 +407,7 @@ DosResult DosFiles::removeDirectory(const std::string& dosName) {
   std::string path = resolveExisting(name);
   if (path.empty() || !isDirectory(path)) return DosResult::error(dosPathNotFound);
   if (name.parts.empty()) return DosResult::error(dosAccessDenied);  // the root
-  std::error_code ec;
-  if (std::filesystem::equivalent(path, currentDirectory(), ec)) return DosResult::error(dosCurrentDirectory);
+  if (sameFile(path, currentDirectory())) return DosResult::error(dosCurrentDirectory);
   if (!isEmptyDirectory(path) || ::rmdir(path.c_str()) != 0) return DosResult::error(dosAccessDenied);
   return DosResult::ok(0);
 }
@@ -423,10 +417,7 @@ DosResult DosFiles::changeDirectory(const std::string& dosName) {
   std::string path = resolveExisting(name);
   if (path.empty() || !isDirectory(path)) return DosResult::error(dosPathNotFound);
   // Keep the names as they are on the host, so later lookups need no matching.
-  std::filesystem::path relative = std::filesystem::relative(path, root_);
-  current_.clear();
-  for (const auto& part : relative)
-    if (part != ".") current_.push_back(part.string());
+  current_ = partsBelowRoot(path);
   return DosResult::ok(0);
 }
 
@@ -448,7 +439,7 @@ DosResult DosFiles::setAttributes(const std::string& dosName, uint16_t attribute
     return DosResult::error(resolveNew(name).empty() ? dosPathNotFound : dosFileNotFound);
   if (attribute & (volumeAttribute | directoryAttribute)) return DosResult::error(dosAccessDenied);
   mode_t mode = attribute & readOnlyAttribute ? st.st_mode & ~mode_t{0222} : st.st_mode | S_IWUSR;
-  if (::chmod(path.c_str(), mode & 07777) != 0) return DosResult::error(dosAccessDenied);
+  if (!setMode(path, mode & 07777)) return DosResult::error(dosAccessDenied);
   return DosResult::ok(0);
 }
 
@@ -488,11 +479,10 @@ DosResult DosFiles::find(const std::string& pattern, uint8_t wanted, std::vector
   std::string directory = resolveExisting(name);
   if (directory.empty() || !isDirectory(directory)) return DosResult::error(dosPathNotFound);
   if (wanted == volumeAttribute) return DosResult::error(dosNoMoreFiles);  // the drive has no label
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
-    std::string host = entry.path().filename().string();
+  for (const std::string& host : directoryEntries(directory)) {
     struct stat st;
-    if (!isShortName(host) || !matchesPattern(host, mask) || ::stat(entry.path().c_str(), &st) != 0) continue;
+    if (!isShortName(host) || !matchesPattern(host, mask) || ::stat((directory + "/" + host).c_str(), &st) != 0)
+      continue;
     uint8_t attribute = attributeOf(st);
     if ((attribute & directoryAttribute) && !(wanted & directoryAttribute)) continue;
     if (attribute & hiddenSystem & ~wanted) continue;

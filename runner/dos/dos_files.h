@@ -5,7 +5,6 @@
 // paths, and what a symbolic link leads to is checked to lie beneath it.
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,7 +52,7 @@ struct OpenAction {
 class DosFiles {
 public:
   // Redirected standard input or output makes handle 0 or 1 a file.
-  DosFiles(std::filesystem::path root, bool inputRedirected, bool outputRedirected);
+  DosFiles(std::string root, bool inputRedirected, bool outputRedirected);
 
   HandleKind kind(uint16_t handle) const;
   // The host stream (1 or 2) a Console handle's output goes to.
@@ -87,7 +86,7 @@ public:
   DosResult extendedOpen(const std::string& name, uint8_t mode, OpenAction action, uint16_t& taken);
 
   // The host directory that is the DOS current directory.
-  std::filesystem::path currentDirectory() const;
+  std::string currentDirectory() const;
 
 private:
   struct OpenFile;  // one host descriptor, shared by duplicated handles
@@ -116,12 +115,14 @@ private:
   DosResult takeHandle(Handle handle);
   // The host path of a name: the root and the parts below it.
   std::string hostPathOf(const std::vector<std::string>& parts) const;
+  // The host names below the root of a path hostPathOf began.
+  std::vector<std::string> partsBelowRoot(const std::string& path) const;
   // The host path lies beneath the root once links are followed (for a new
   // entry: its directory does).
   bool beneathRoot(const std::string& path) const;
   Handle* handle(uint16_t number);
 
-  std::filesystem::path root_;
+  std::string root_;
   std::string realRoot_;
   std::vector<std::string> current_;  // host names of the current directory below the root
   std::vector<Handle> handles_;

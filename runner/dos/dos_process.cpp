@@ -97,7 +97,7 @@ std::optional<uint16_t> startChild(Dos& m, const std::string& name) {
 void endProgram(Dos& m, uint8_t code, EndKind kind, uint16_t keep) {
   Processes& p = m.processes();
   p.lastEnd = static_cast<uint16_t>(static_cast<uint8_t>(kind) << 8 | code);
-  if (p.parents.empty()) m.machine().end(Stop::exited, code);
+  if (p.parents.empty()) return m.machine().end(Stop::exited, code);
   if (kind == EndKind::resident)
     m.memory().resize(p.psp, keep);
   else

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "runner/dos/dos.h"
+#include "runner/dos/host_paths.h"
 #include "runner/machine/memory_map.h"
 
 namespace runner {
@@ -33,10 +34,14 @@ std::string nameAt(Dos& m, Reg segment, Reg offset) {
 std::string dsDxName(Dos& m) { return nameAt(m, Reg::ds, Reg::dx); }
 
 // Console.
-void readKeyEchoed(Dos& m) { setAl(m, m.console().readChar(true, true)); }  // 01h
+void readKey(Dos& m, bool echoed, bool breakCheck) {
+  if (auto c = m.console().readChar(echoed, breakCheck)) setAl(m, *c);
+}
+
+void readKeyEchoed(Dos& m) { readKey(m, true, true); }  // 01h
 
 void writeCharacter(Dos& m) {  // 02h
-  m.console().checkBreak();
+  if (!m.console().checkBreak()) return;
   uint8_t c = reg(m, Reg::dx) & 0xFF;
   m.console().write(1, std::string(1, static_cast<char>(c)));
   setAl(m, c);
@@ -54,11 +59,11 @@ void directConsole(Dos& m) {  // 06h
   setAl(m, c.value_or(0));
 }
 
-void readKeyRaw(Dos& m) { setAl(m, m.console().readChar(false, false)); }   // 07h
-void readKeyQuiet(Dos& m) { setAl(m, m.console().readChar(false, true)); }  // 08h
+void readKeyRaw(Dos& m) { readKey(m, false, false); }   // 07h
+void readKeyQuiet(Dos& m) { readKey(m, false, true); }  // 08h
 
 void writeString(Dos& m) {  // 09h
-  m.console().checkBreak();
+  if (!m.console().checkBreak()) return;
   const uint32_t start = at(m, Reg::ds, Reg::dx);
   std::string text;
   uint8_t block[256];
@@ -78,7 +83,7 @@ void writeString(Dos& m) {  // 09h
 void readLine(Dos& m) { m.console().readLine(at(m, Reg::ds, Reg::dx)); }  // 0Ah
 
 void inputStatus(Dos& m) {  // 0Bh
-  m.console().checkBreak();
+  if (!m.console().checkBreak()) return;
   setAl(m, m.console().charReady() ? 0xFF : 0x00);
 }
 
@@ -153,15 +158,14 @@ void freeSpace(Dos& m) {
   constexpr uintmax_t clusterBytes = 64 * 512, mostClusters = 0xFFFF;
   const uint8_t drive = reg(m, Reg::dx) & 0xFF;
   if (drive != 0 && drive != 3) return m.cpu().set(Reg::ax, 0xFFFF);  // invalid drive
-  std::error_code failed;
-  const std::filesystem::space_info space = std::filesystem::space(m.root(), failed);
+  const std::optional<DiskSpace> space = diskSpaceOf(m.root());
   const auto clusters = [&](uintmax_t bytes) {
-    return static_cast<uint16_t>(failed ? 0 : std::min(bytes / clusterBytes, mostClusters));
+    return static_cast<uint16_t>(std::min(bytes / clusterBytes, mostClusters));
   };
   m.cpu().set(Reg::ax, 64);
-  m.cpu().set(Reg::bx, clusters(space.available));
+  m.cpu().set(Reg::bx, space ? clusters(space->available) : 0);
   m.cpu().set(Reg::cx, 512);
-  m.cpu().set(Reg::dx, clusters(space.capacity));
+  m.cpu().set(Reg::dx, space ? clusters(space->capacity) : 0);
 }
 
 void version(Dos& m) {  // 30h: DOS 5.0
@@ -194,7 +198,9 @@ void deleteFile(Dos& m) { answer(m, m.files().remove(dsDxName(m))); }           
 void readFile(Dos& m) {  // 3Fh
   uint16_t handle = reg(m, Reg::bx), count = reg(m, Reg::cx);
   std::vector<uint8_t> bytes(count);
-  DosResult result = m.console().readHandle(handle, bytes.data(), count);
+  const std::optional<DosResult> read = m.console().readHandle(handle, bytes.data(), count);
+  if (!read) return;
+  const DosResult result = *read;
   if (!result.carry) m.cpu().write(at(m, Reg::ds, Reg::dx), bytes.data(), result.value);
   answer(m, result);
 }

@@ -38,7 +38,7 @@ constexpr ServiceFunction<Dos> interrupts[] = {
 
 }  // namespace
 
-Dos::Dos(Machine& machine, Bios& bios, const std::filesystem::path& root)
+Dos::Dos(Machine& machine, Bios& bios, const std::string& root)
     : ServiceLayer(machine),
       files_(root, machine.host().input.redirected(), machine.host().output.redirected()),
       memory_(programSegment, memoryTop),

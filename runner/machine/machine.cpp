@@ -128,7 +128,7 @@ void Machine::finish(Stop stop, uint8_t exitCode, const std::string& message) {
 
 void Machine::end(Stop stop, uint8_t exitCode, const std::string& message) {
   finish(stop, exitCode, message);
-  throw ServiceExit{};
+  leaving_ = true;
 }
 
 std::string Machine::serviceAddress() const {
@@ -144,17 +144,15 @@ void Machine::fault(const std::string& what) { end(Stop::fault, 0, what + " at "
 void Machine::interrupt(uint8_t number, uint16_t instructionIp) {
   const uint16_t ip = cpu_.get(Reg::ip);
   faultIp_ = instructionIp;
-  try {
-    if (cpu_.get(Reg::cs) == stubSegment) {
-      for (const Return& r : returns_)
-        if (instructionIp == r.offset) return r.service();
-      if (!isStubEntry(instructionIp, number) || !chaining()) fault("a jump into the BIOS's stubs");
-    } else if (!vectorIsDefault(number)) {
-      return enterHandler(number, ip);
-    }
-    serve(number);
-  } catch (const ServiceExit&) {
+  leaving_ = false;
+  if (cpu_.get(Reg::cs) == stubSegment) {
+    for (const Return& r : returns_)
+      if (instructionIp == r.offset) return r.service();
+    if (!isStubEntry(instructionIp, number) || !chaining()) return fault("a jump into the BIOS's stubs");
+  } else if (!vectorIsDefault(number)) {
+    return enterHandler(number, ip);
   }
+  serve(number);
 }
 
 // The INT n of vector n's stub, or of a return stub: the bytes CD n there.
@@ -177,23 +175,25 @@ bool Machine::chaining() const {
   return byteBefore(2) == 0xCD || byteBefore(5) == 0x9A || farCallThrough(2) || farCallThrough(3) || farCallThrough(4);
 }
 
-void Machine::callHandlersAgainAfter() {
+bool Machine::callHandlersAgainAfter() {
   const uint16_t ip = cpu_.get(Reg::ip);
   cpu_.set(Reg::ip, faultIp_);
   for (ServiceLayer* layer : layers_) {
     if (layer->interruptWait()) {
       repeatAt_ = linearOf(cpu_.get(Reg::cs), faultIp_);
-      throw ServiceExit{};
+      leaving_ = true;
+      return true;
     }
   }
   cpu_.set(Reg::ip, ip);
+  return false;
 }
 
 void Machine::waitForKey() {
   cpu_.set(Reg::ip, faultIp_);
   repeatAt_ = linearOf(cpu_.get(Reg::cs), faultIp_);
   waiting_ = true;
-  throw ServiceExit{};
+  leaving_ = true;
 }
 
 void Machine::serve(uint8_t number) {
@@ -201,9 +201,9 @@ void Machine::serve(uint8_t number) {
   repeatAt_.reset();
   for (ServiceLayer* layer : layers_) layer->beginCall();
   if (host_.observer) host_.observer->call(number, cpu_.registers());
-  if (!services_[number]) fault("INT " + hex2(number) + " is not served");
+  if (!services_[number]) return fault("INT " + hex2(number) + " is not served");
   services_[number]();
-  if (host_.observer) host_.observer->returned(number, cpu_.registers());
+  if (host_.observer && !leaving_) host_.observer->returned(number, cpu_.registers());
 }
 
 void Machine::setTicks(uint32_t ticks) {
@@ -218,7 +218,7 @@ void Machine::setTicks(uint32_t ticks) {
 // second's worth at most, when it had the vector at the last look already
 // (a tick seen together with a new handler may have come before it);
 // Ctrl-C three times ends the run.
-void Machine::keepTime() {
+bool Machine::keepTime() {
   uint32_t ticks = (host_.clock.ticks() + tickShift_) % ticksPerDay;
   const bool handler = !vectorIsDefault(0x1C);
   if (ticks < lastTicks_) cpu_.poke(bdaAddress(bda::midnightFlag), 1);
@@ -230,7 +230,9 @@ void Machine::keepTime() {
   lastTicks_ = ticks;
   handlerAtLastLook_ = handler;
   for (ServiceLayer* layer : layers_) layer->keepTime();
-  if (host_.input.stopRequested()) end(Stop::userStop, 0, "stopped by Ctrl-C pressed three times");
+  if (!host_.input.stopRequested()) return true;
+  end(Stop::userStop, 0, "stopped by Ctrl-C pressed three times");
+  return false;
 }
 
 // The ports the layers answer, then the PC's chips; nothing else is there.

@@ -60,10 +60,6 @@ struct RunOptions {
   bool timeSlices = true;              // return to the host every 16 ms
 };
 
-// Thrown inside a service to leave it: the run ended, or the service
-// handed control to a program's handler. Never leaves Machine::interrupt.
-struct ServiceExit {};
-
 // What a vector's default stub does when the program calls it.
 using Service = std::function<void()>;
 
@@ -104,23 +100,30 @@ public:
   uint16_t serviceIp() const { return faultIp_; }  // of the INT being served
   std::string serviceAddress() const;              // its CS:IP, "1000:0102"
 
-  // Ends the run (the program's exit, or kcrun's own reasons) and leaves the service.
-  [[noreturn]] void end(Stop stop, uint8_t exitCode, const std::string& message = "");
+  // A service that calls end, fault, waitForKey or leaveService, or is told
+  // by callHandlersAgainAfter or keepTime that it is left, returns at once
+  // without touching the registers or memory again, and so does each of
+  // its callers: the machine takes the run on from what was recorded.
+  // Ends the run (the program's exit, or kcrun's own reasons).
+  void end(Stop stop, uint8_t exitCode, const std::string& message = "");
   // A fault naming what at the CS:IP of the instruction that caused it.
-  [[noreturn]] void fault(const std::string& what);
+  void fault(const std::string& what);
   // Enters the program's handler of vector as INT does, to return to CS:returnIp.
   void enterHandler(uint8_t vector, uint16_t returnIp);
+  // The service handed control to a handler it entered.
+  void leaveService() { leaving_ = true; }
   bool vectorIsDefault(uint8_t vector) const;
   // In a wait: a layer's handler, when due, is entered with the call to be
-  // made again after it, and the service is left.
-  void callHandlersAgainAfter();
+  // made again after it; true when so, and the service is left.
+  [[nodiscard]] bool callHandlersAgainAfter();
   // In a wait for a key on a host that cannot block: the run returns, and
   // the call is made again when it resumes.
-  [[noreturn]] void waitForKey();
+  void waitForKey();
   // The call being served is one made again after a wait left it.
   bool repeatingCall() const { return repeating_; }
   // Keeps the tick count and the keys current; called in waits and slices.
-  void keepTime();
+  // False when the run ended meanwhile (the user stopped it).
+  [[nodiscard]] bool keepTime();
   uint32_t ticks() const { return lastTicks_; }
   void setTicks(uint32_t ticks);  // INT 1Ah 01h: the count goes on from there
 
@@ -175,6 +178,7 @@ private:
   std::vector<ServiceLayer*> layers_;
   bool ended_ = false;
   bool waiting_ = false;  // a wait for a key returned the run
+  bool leaving_ = false;  // the service being served was left
   std::optional<Pause> paused_;
   bool stopAsked_ = false;  // requestStop(): the processor's stop request is the machine's
   std::vector<uint32_t> breakpoints_;

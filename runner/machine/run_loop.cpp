@@ -174,12 +174,9 @@ void Machine::faultAtInstruction(const std::string& what, const std::string& kin
 // HLT with interrupts on: the next tick's interrupt wakes the processor.
 void Machine::waitForTick() {
   const uint32_t start = lastTicks_;
-  try {
-    while (lastTicks_ == start) {
-      host_.clock.wait(tickWaitMicroseconds);
-      keepTime();
-    }
-  } catch (const ServiceExit&) {
+  while (lastTicks_ == start) {
+    host_.clock.wait(tickWaitMicroseconds);
+    if (!keepTime()) return;
   }
 }
 
@@ -192,11 +189,7 @@ void Machine::sliceWhenDue() {
 
 // Between slices: time, keys, the layers' screen and handlers.
 void Machine::slice() {
-  try {
-    keepTime();
-  } catch (const ServiceExit&) {
-    return;
-  }
+  if (!keepTime()) return;
   for (ServiceLayer* layer : layers_) layer->slice();
 }
 

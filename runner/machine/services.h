@@ -25,10 +25,11 @@ public:
   Machine& machine() { return machine_; }
   Cpu& cpu();
   Host& host();
-  // A fault naming what at the CS:IP of the call being served.
-  [[noreturn]] void fault(const std::string& what);
+  // A fault naming what at the CS:IP of the call being served; the service
+  // returns at once after it.
+  void fault(const std::string& what);
   // The fault of a function the layer's interrupt does not offer.
-  [[noreturn]] void notServed(uint8_t interrupt, uint8_t function);
+  void notServed(uint8_t interrupt, uint8_t function);
 
   // The program is loaded: the layer sets up its part of memory.
   virtual void load() {}
