@@ -6,6 +6,7 @@
 
 #include "common/split_text.h"
 #include "compiler/driver.h"
+#include "compiler/errors.h"
 
 namespace kc {
 
@@ -15,7 +16,7 @@ namespace {
 class MemoryStream {
 public:
   MemoryStream() : stream_(open_memstream(&bytes_, &size_)) {
-    if (!stream_) throw std::bad_alloc();
+    if (!stream_) failForMemory();
   }
   ~MemoryStream() {
     if (stream_) std::fclose(stream_);
@@ -54,19 +55,26 @@ CompiledProgram compileInMemory(const std::string& sourcePath, const CompileRequ
   DriverIo io;
   io.out = out.get();
   io.diagnostics = err.get();
-  io.reader = Reader::general;
+  // The map observes every statement, which only the general reader
+  // compiles one by one; without it the quick readers give the same.
+  io.reader = request.wantMap ? Reader::general : Reader::quick;
   io.comInMemory = &result.com;
+  io.documents = &request.documents;
+  io.diagnosticRecords = &result.records;
   if (request.wantMap) {
     io.onStatement = [&builder](const StatementRecord& record) { builder.noteStatement(record); };
     io.nameUses = &builder.uses();
-    io.onEnd = [&](const CompileState& s, int exitCode) {
-      if (exitCode == 0 && result.com) result.map = builder.finish(s, result.com->size());
-    };
   }
+  io.onEnd = [&](const CompileState& s, int exitCode) {
+    result.sourcesRead = s.sourcePaths;
+    if (request.wantMap && exitCode == 0 && result.com) result.map = builder.finish(s, result.com->size());
+    result.exitCode = exitCode;
+    result.printed = out.take();
+    result.diagnostics = splitLines(err.take());
+    if (request.onFinished) request.onFinished(result);
+  };
   // The answer to the prompt is never read: an empty name is kc's "stop".
-  result.exitCode = runCompiler({sourcePath}, io);
-  result.printed = out.take();
-  result.diagnostics = splitLines(err.take());
+  runCompiler({sourcePath}, io);
   return result;
 }
 

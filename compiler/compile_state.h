@@ -28,6 +28,7 @@ struct SymbolEntry {
 };
 
 class SourceFile;       // compiler/source_file.h
+class SourceDocuments;  // compiler/source_documents.h
 class CodeSink;         // compiler/code_sink.h
 enum class SymbolKind;  // compiler/symbols.h
 
@@ -147,6 +148,10 @@ struct CompileState {
   // and the names found in use are noted. Both null for kc.
   std::optional<std::vector<uint8_t>>* comInMemory = nullptr;
   std::vector<NameUse>* nameUses = nullptr;
+  // Texts that stand for files, and the host paths of the sources the
+  // sizing pass read (noted only when texts are supplied). Null for kc.
+  const SourceDocuments* documents = nullptr;
+  std::vector<std::string> sourcePaths;
 
   // What the emitting pass need not compile again.
   StatementReplay replay;

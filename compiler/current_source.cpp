@@ -42,6 +42,7 @@ void bindSource(std::unique_ptr<SourceFile> file) {
     raiseError(errIncludeCycle);
   }
   s.sourcesRead.insert(file->identity());
+  if (s.documents && s.sizing()) s.sourcePaths.push_back(file->hostPath());
   if (s.sizing()) file->watchForWarnings();
   s.sourceHolder = std::move(file);
   s.source = s.sourceHolder.get();

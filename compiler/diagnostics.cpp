@@ -10,6 +10,7 @@
 
 #include "common/mazowia.h"
 #include "compiler/compile_state.h"
+#include "compiler/source_documents.h"
 #include "compiler/source_file.h"
 
 namespace kc {
@@ -106,6 +107,14 @@ void appendUtf8Sequence(std::string& shown, std::string_view sequence) {
     shown += sequence;
 }
 
+// pread from a supplied text.
+ssize_t copySupplied(std::string_view text, uint64_t offset, char* buffer, size_t wanted) {
+  if (offset >= text.size()) return 0;
+  const size_t got = std::min<uint64_t>(wanted, text.size() - offset);
+  std::memcpy(buffer, text.data() + offset, got);
+  return static_cast<ssize_t>(got);
+}
+
 }  // namespace
 
 std::string readableText(std::string_view text) {
@@ -145,8 +154,11 @@ void Diagnostics::noteInclude(SourcePoint site) {
 }
 
 void Diagnostics::warn(Warning warning, const SourcePoint& where, const std::string& subject) {
-  if (!enabled() || warningsClosed_ || ++warnings_ > mostWarnings) return;
-  writeLine(placeOf(where, true) + ": uwaga: " + warningText(warning, readableText(subject)));
+  if (!enabled() || warningsClosed_) return;
+  const std::string text = warningText(warning, readableText(subject));
+  if (records_) records_->push_back({0, text, recordPlace(where), {}});
+  if (++warnings_ > mostWarnings) return;
+  writeLine(placeOf(where, true) + ": uwaga: " + text);
 }
 
 void Diagnostics::closeWarnings() {
@@ -165,6 +177,17 @@ void Diagnostics::reportError(int code, const std::string& message, const Source
   if (where.includeDepth > shown)
     writeLine("pominieto dalsze pliki wstawiajace: " + std::to_string(where.includeDepth - shown));
   writeLine(placeOf(where, true) + ": blad " + std::to_string(code) + ": " + readableText(message));
+  if (!records_) return;
+  DiagnosticRecord record{code, readableText(message), recordPlace(where), {}};
+  for (size_t i = 0; i < shown; ++i) record.includedFrom.push_back(recordPlace(includeSites_[i]));
+  records_->push_back(std::move(record));
+}
+
+DiagnosticPlace Diagnostics::recordPlace(const SourcePoint& where) {
+  DiagnosticPlace place{where.file};
+  if (where.offset)
+    if (auto found = locate(where.file, *where.offset)) place.line = found->line, place.column = found->column;
+  return place;
 }
 
 // FILE, or FILE:LINE[:COLUMN] when the place can be found in the file again.
@@ -183,12 +206,14 @@ std::string Diagnostics::placeOf(const SourcePoint& where, bool withColumn) {
 // place in the same file goes on from the last one.
 std::optional<Diagnostics::LineColumn> Diagnostics::locate(const std::string& file, uint64_t offset) {
   if (scanned_.file != file || offset < scanned_.offset) scanned_ = Scanned{file};
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  const std::string_view* supplied = suppliedText(file);
+  const int fd = supplied ? -1 : ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (!supplied && fd < 0) return std::nullopt;
   char buffer[1 << 14];
   while (scanned_.offset < offset) {
     const size_t wanted = static_cast<size_t>(std::min<uint64_t>(sizeof buffer, offset - scanned_.offset));
-    const ssize_t got = ::pread(fd, buffer, wanted, static_cast<off_t>(scanned_.offset));
+    const ssize_t got = supplied ? copySupplied(*supplied, scanned_.offset, buffer, wanted)
+                                 : ::pread(fd, buffer, wanted, static_cast<off_t>(scanned_.offset));
     if (got <= 0) break;
     for (const char* p = buffer; (p = static_cast<const char*>(std::memchr(p, '\n', buffer + got - p))); ++p) {
       ++scanned_.line;
@@ -196,7 +221,7 @@ std::optional<Diagnostics::LineColumn> Diagnostics::locate(const std::string& fi
     }
     scanned_.offset += static_cast<uint64_t>(got);
   }
-  ::close(fd);
+  if (fd >= 0) ::close(fd);
   if (scanned_.offset < offset) return std::nullopt;
   return LineColumn{scanned_.line, offset - scanned_.lineStart + 1};
 }

@@ -39,12 +39,27 @@ enum class Warning : uint8_t {
   CommentTakesNextLine,
 };
 
+// A diagnostic as a tool reads it, beside the line kc writes: the place's
+// line and byte column count as in that line (0 when it was not found).
+struct DiagnosticPlace {
+  std::string file;
+  uint64_t line = 0, column = 0;
+};
+struct DiagnosticRecord {
+  int errorCode = 0;    // 0 for a warning
+  std::string message;  // the line's text after "blad N: " or "uwaga: "
+  DiagnosticPlace place;
+  std::vector<DiagnosticPlace> includedFrom;  // the #WSTAW lines that led to the file, outermost first
+};
+
 class Diagnostics {
 public:
   // stream: where to write (nothing is written without one); console:
   // flushed first, so both streams read in order on one terminal.
   void setStreams(std::FILE* stream, std::FILE* console);
   bool enabled() const { return stream_ != nullptr; }
+  // Every diagnostic also kept here, warnings past the cap too.
+  void keepRecords(std::vector<DiagnosticRecord>* records) { records_ = records; }
 
   void startPass();                    // a new include chain
   void noteInclude(SourcePoint site);  // a #WSTAW that replaced the source
@@ -68,10 +83,12 @@ private:
 
   std::optional<LineColumn> locate(const std::string& file, uint64_t offset);
   std::string placeOf(const SourcePoint& where, bool withColumn);
+  DiagnosticPlace recordPlace(const SourcePoint& where);
   void writeLine(const std::string& line);
 
   std::FILE* stream_ = nullptr;
   std::FILE* console_ = nullptr;
+  std::vector<DiagnosticRecord>* records_ = nullptr;
   std::vector<SourcePoint> includeSites_;  // the outermost ones only
   size_t includeDepth_ = 0;
   size_t warnings_ = 0;

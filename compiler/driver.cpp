@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 
@@ -166,11 +167,56 @@ int reportStop(const CompileStop& stop) {
   return stop.exitCode;
 }
 
+// What every run does at its end, however it ended. After an error what
+// the emitting pass wrote stays in the .COM; nothing that happens while
+// closing changes the outcome.
+int finishRun(const DriverIo& io, int exitCode) {
+  releasePassFiles();
+  std::fflush(io.out);
+  if (io.counts) *io.counts = state().readerCounts;
+  if (io.onEnd) io.onEnd(state(), exitCode);
+  return exitCode;
+}
+
+#ifdef KOLCAN_NO_UNWIND
+const DriverIo* runningIo = nullptr;
+
+// The catch below, for a build that cannot unwind to it: the run's report
+// is finished where the stop was raised, and the process ends after it.
+void finishStoppedRun(const CompileStop& stop) { finishRun(*runningIo, reportStop(stop)); }
+
+int compileReportingStops(const std::vector<std::string>& args, const DriverIo& io) {
+  runningIo = &io;
+  setStopHandler(finishStoppedRun);
+  const int exitCode = compileProgram(args, io.in);
+  setStopHandler(nullptr);
+  return exitCode;
+}
+
+[[noreturn]] void refuse(const char* why) {
+  std::fprintf(stderr, "%s\n", why);
+  std::abort();
+}
+#else
+int compileReportingStops(const std::vector<std::string>& args, const DriverIo& io) {
+  try {
+    return compileProgram(args, io.in);
+  } catch (const CompileStop& stop) {
+    return reportStop(stop);
+  } catch (const std::bad_alloc&) {
+    const CompileState& s = state();
+    const std::string& file = s.mainSourcePath.empty() ? s.sourceName : s.mainSourcePath;
+    return reportStop(errorStop(errOutOfMemory, SourcePoint{file}));
+  }
+}
+
+[[noreturn]] void refuse(const char* why) { throw std::invalid_argument(why); }
+#endif
+
 }  // namespace
 
 int runCompiler(const std::vector<std::string>& args, const DriverIo& io) {
-  if (io.onStatement && io.reader == Reader::quick)
-    throw std::invalid_argument("kc: a statement observer needs the general reader");
+  if (io.onStatement && io.reader == Reader::quick) refuse("kc: a statement observer needs the general reader");
   CompileState st;
   StateBinding binding(st);
   st.console = io.out;
@@ -179,22 +225,9 @@ int runCompiler(const std::vector<std::string>& args, const DriverIo& io) {
   st.onStatement = io.onStatement;
   st.comInMemory = io.comInMemory;
   st.nameUses = io.nameUses;
-  int exitCode;
-  try {
-    exitCode = compileProgram(args, io.in);
-  } catch (const CompileStop& stop) {
-    exitCode = reportStop(stop);
-  } catch (const std::bad_alloc&) {
-    const std::string& file = st.mainSourcePath.empty() ? st.sourceName : st.mainSourcePath;
-    exitCode = reportStop(errorStop(errOutOfMemory, SourcePoint{file}));
-  }
-  // After an error what the emitting pass wrote stays in the .COM; nothing
-  // that happens while closing changes the outcome.
-  releasePassFiles();
-  std::fflush(io.out);
-  if (io.counts) *io.counts = st.readerCounts;
-  if (io.onEnd) io.onEnd(st, exitCode);
-  return exitCode;
+  st.documents = io.documents;
+  st.diagnostics.keepRecords(io.diagnosticRecords);
+  return finishRun(io, compileReportingStops(args, io));
 }
 
 }  // namespace kc

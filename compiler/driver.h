@@ -28,6 +28,8 @@ struct DriverIo {
   // statement), and the state as the run left it.
   std::optional<std::vector<uint8_t>>* comInMemory = nullptr;
   std::vector<NameUse>* nameUses = nullptr;
+  const SourceDocuments* documents = nullptr;  // texts that stand for files (compiler/source_documents.h)
+  std::vector<DiagnosticRecord>* diagnosticRecords = nullptr;  // each diagnostic, also past the cap
   std::function<void(const CompileState&, int exitCode)> onEnd;
 };
 

@@ -1,7 +1,10 @@
 #include "compiler/errors.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 
 #include "compiler/compile_state.h"
 
@@ -49,7 +52,25 @@ constexpr std::array<ErrorText, 25> errorTexts = {{
     // clang-format on
 }};
 
+#ifdef KOLCAN_NO_UNWIND
+StopHandler stopHandler = nullptr;
+
+[[noreturn]] void deliverStop(CompileStop&& stop) {
+  if (stopHandler) stopHandler(stop);
+  std::_Exit(stop.exitCode);
+}
+#else
+[[noreturn]] void deliverStop(CompileStop&& stop) { throw std::move(stop); }
+#endif
+
 }  // namespace
+
+#ifdef KOLCAN_NO_UNWIND
+void setStopHandler(StopHandler handler) { stopHandler = handler; }
+void failForMemory() { std::abort(); }
+#else
+void failForMemory() { throw std::bad_alloc(); }
+#endif
 
 std::string errorLine(uint8_t code) {
   for (const ErrorText& text : errorTexts) {
@@ -68,11 +89,11 @@ CompileStop errorStop(uint8_t code, SourcePoint where) {
   return CompileStop{code, errorLine(code), std::strlen(errorPrefix), std::move(where)};
 }
 
-void raiseErrorAt(uint8_t code, SourcePoint where) { throw errorStop(code, std::move(where)); }
+void raiseErrorAt(uint8_t code, SourcePoint where) { deliverStop(errorStop(code, std::move(where))); }
 
 void stopCompilation(int exitCode, std::string line, SourcePoint where) {
   if (where.file.empty()) where.file = state().outputPath;
-  throw CompileStop{exitCode, std::move(line), 0, std::move(where)};
+  deliverStop(CompileStop{exitCode, std::move(line), 0, std::move(where)});
 }
 
 }  // namespace kc

@@ -68,4 +68,17 @@ CompileStop errorStop(uint8_t code, SourcePoint where);
 [[noreturn]] void raiseError(uint8_t code);
 [[noreturn]] void raiseErrorAt(uint8_t code, SourcePoint where);
 
+// Out of memory where no compile's stop can report it: std::bad_alloc, or
+// in a build without unwinding, the end of the process.
+[[noreturn]] void failForMemory();
+
+#ifdef KOLCAN_NO_UNWIND
+// A build without unwinding (WebAssembly) cannot throw the stop: it goes to
+// this handler, which finishes the compile's report as the driver's catch
+// would, and then the process ends with the stop's exit code. The embedder
+// makes a fresh instance for the next compile.
+using StopHandler = void (*)(const CompileStop&);
+void setStopHandler(StopHandler handler);
+#endif
+
 }  // namespace kc

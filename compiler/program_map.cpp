@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "compiler/source_documents.h"
 #include "compiler/source_file.h"
 
 namespace kc {
@@ -19,8 +20,16 @@ constexpr uint16_t programStart = 0x100;
 constexpr std::array symbolKinds = {SymbolKind::Label, SymbolKind::Variable, SymbolKind::Constant,
                                     SymbolKind::Procedure};
 
+std::vector<uint64_t> lineStartsOf(std::string_view text) {
+  std::vector<uint64_t> starts{0};
+  for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+    starts.push_back(at + 1);
+  return starts;
+}
+
 // The offsets at which the lines of a file start; none when it cannot be read.
 std::vector<uint64_t> readLineStarts(const std::string& file) {
+  if (const std::string_view* text = suppliedText(file)) return lineStartsOf(*text);
   std::ifstream in(file, std::ios::binary);
   if (!in) return {};
   std::vector<uint64_t> starts{0};

@@ -13,6 +13,7 @@
 #include "compiler/byte_scan.h"
 #include "compiler/diagnostics.h"
 #include "compiler/errors.h"
+#include "compiler/source_documents.h"
 
 namespace kc {
 
@@ -99,7 +100,25 @@ std::unique_ptr<SourceFile> SourceFile::open(const std::string& hostPath, const 
   return std::unique_ptr<SourceFile>(new SourceFile(fd, hostPath, shownName, identity, bufferSize));
 }
 
+namespace {
+
+// A name resolved among the texts supplied to the compile and the host's files.
+std::unique_ptr<SourceFile> openSupplied(const SourceDocuments& documents, const std::string& name,
+                                         SourceFile::OpenStatus& status) {
+  const auto found = documents.resolve(name);
+  if (!found) {
+    status = SourceFile::OpenStatus::Missing;
+    return nullptr;
+  }
+  if (!found->text) return SourceFile::open(found->hostPath, name, status);
+  status = SourceFile::OpenStatus::Opened;
+  return SourceFile::openText(*found->text, found->hostPath, name, documents.identityOf(found->hostPath));
+}
+
+}  // namespace
+
 std::unique_ptr<SourceFile> SourceFile::openByName(const std::string& name, OpenStatus& status) {
+  if (const SourceDocuments* documents = state().documents) return openSupplied(*documents, name, status);
   auto hostPath = common::resolveExistingPath(name);
   if (!hostPath) {
     status = OpenStatus::Missing;
@@ -120,7 +139,28 @@ SourceFile::SourceFile(int fd, std::string hostPath, std::string shownName, File
   *end_ = runEnd;
 }
 
-SourceFile::~SourceFile() { ::close(fd_); }
+std::unique_ptr<SourceFile> SourceFile::openText(std::string_view text, const std::string& hostPath,
+                                                 const std::string& shownName, FileIdentity identity) {
+  std::unique_ptr<SourceFile> file(new SourceFile(-1, hostPath, shownName, identity, text.size()));
+  uint8_t* const start = file->buffer_.get();
+  std::memcpy(start, text.data(), text.size());
+  file->end_ = start + text.size();
+  if (auto stop = static_cast<uint8_t*>(std::memchr(start, endOfText, text.size()))) file->end_ = stop;
+  *file->end_ = runEnd;
+  file->ended_ = true;
+  return file;
+}
+
+SourceFile::~SourceFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+// A text given whole is buffered already: it is searched now. A host file
+// has nothing buffered yet, and is searched as it is read.
+void SourceFile::watchForWarnings() {
+  watching_ = true;
+  findLoneLineFeed();
+}
 
 // The text skipped is a comment's: no letter in it is noted.
 uint8_t SourceFile::skipPastLineText(Reader reader) {

@@ -46,8 +46,12 @@ public:
   // system refused to open it.
   static std::unique_ptr<SourceFile> open(const std::string& hostPath, const std::string& shownName,
                                           OpenStatus& status);
-  // The file a DOS-style name resolves to, opened as above.
+  // The file a DOS-style name resolves to, opened as above; with texts
+  // supplied to the compile, the text the name resolves to among them.
   static std::unique_ptr<SourceFile> openByName(const std::string& name, OpenStatus& status);
+  // A file whose whole text is given: nothing is read from the host.
+  static std::unique_ptr<SourceFile> openText(std::string_view text, const std::string& hostPath,
+                                              const std::string& shownName, FileIdentity identity);
   ~SourceFile();
   SourceFile(const SourceFile&) = delete;
   SourceFile& operator=(const SourceFile&) = delete;
@@ -108,7 +112,7 @@ public:
 
   // From now on the first lone LF and the UTF-8 forms of Polish letters are
   // noted for the sizing pass's warnings.
-  void watchForWarnings() { watching_ = true; }
+  void watchForWarnings();
 
   FileIdentity identity() const { return identity_; }
   const std::string& hostPath() const { return hostPath_; }
@@ -122,7 +126,7 @@ private:
   void noteUtf8Lead(uint8_t lead);
   void findLoneLineFeed();
 
-  int fd_;
+  int fd_;  // -1 for a text given whole
   std::string hostPath_;
   std::string shownName_;
   FileIdentity identity_;
