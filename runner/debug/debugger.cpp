@@ -14,8 +14,7 @@ uint32_t programLinear(uint16_t offset) { return linearOf(programSegment, offset
 
 }  // namespace
 
-Debugger::Debugger(Host& host, std::filesystem::path root, RunOptions options, std::vector<uint8_t> program,
-                   ProgramTable table)
+Debugger::Debugger(Host& host, std::string root, RunOptions options, std::vector<uint8_t> program, ProgramTable table)
     : host_(host),
       root_(std::move(root)),
       options_(std::move(options)),
@@ -28,6 +27,8 @@ Debugger::~Debugger() = default;
 
 const Cpu& Debugger::cpu() const { return target_->machine().cpu(); }
 
+const Video& Debugger::video() const { return target_->video(); }
+
 // A fresh machine with the program loaded, the breakpoints and watches set in it.
 void Debugger::start() {
   target_ = std::make_unique<Computer>(host_, root_, options_);
@@ -38,8 +39,7 @@ void Debugger::start() {
     m.setBreakpoint(programLinear(b.statement.begin), true);
   }
   for (Watched& w : watched_) {
-    m.addWatch(programLinear(w.variable.address), programLinear(w.variable.address + w.variable.size),
-               cpu::WatchKind::writes);
+    w.number = addWatch(w.variable);
     w.value = valueOf(cpu(), w.variable);
   }
   temporary_.clear();
@@ -138,9 +138,42 @@ std::string Debugger::watchVariable(const std::string& name) {
   const Variable* v = table_.variable(name);
   if (!v) return "no variable " + name;
   if (v->size != 1 && v->size != 2) return name + " is no byte or word variable";
-  target_->machine().addWatch(programLinear(v->address), programLinear(v->address + v->size), cpu::WatchKind::writes);
-  watched_.push_back({*v, valueOf(cpu(), *v)});
+  if (watches(name)) return {};
+  watched_.push_back({*v, valueOf(cpu(), *v), addWatch(*v)});
   return {};
+}
+
+void Debugger::unwatchVariable(const std::string& name) {
+  const Variable* v = table_.variable(name);
+  if (!v) return;
+  std::erase_if(watched_, [&](const Watched& w) {
+    if (w.variable.address != v->address) return false;
+    target_->machine().removeWatch(w.number);
+    return true;
+  });
+}
+
+bool Debugger::watches(const std::string& name) const {
+  const Variable* v = table_.variable(name);
+  return v && std::any_of(watched_.begin(), watched_.end(),
+                          [&](const Watched& w) { return w.variable.address == v->address; });
+}
+
+int Debugger::addWatch(const Variable& v) {
+  return target_->machine().addWatch(programLinear(v.address), programLinear(v.address + v.size),
+                                     cpu::WatchKind::writes);
+}
+
+std::vector<uint8_t> Debugger::bytesOf(const Variable& v) const {
+  std::vector<uint8_t> bytes(v.size);
+  cpu().read(programLinear(v.address), bytes.data(), bytes.size());
+  return bytes;
+}
+
+void Debugger::writeBytes(const Variable& v, const std::vector<uint8_t>& bytes) {
+  Cpu& memory = target_->machine().cpu();
+  memory.write(programLinear(v.address), bytes.data(), std::min<size_t>(bytes.size(), v.size));
+  for (Watched& w : watched_) w.value = valueOf(cpu(), w.variable);
 }
 
 // What a single step came to: nothing to tell (nullopt), or the end, a

@@ -6,7 +6,6 @@
 // it the same way, one call per command.
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,8 +41,7 @@ struct DebugStop {
 class Debugger {
 public:
   // root: the host directory that is drive C:.
-  Debugger(Host& host, std::filesystem::path root, RunOptions options, std::vector<uint8_t> program,
-           ProgramTable table);
+  Debugger(Host& host, std::string root, RunOptions options, std::vector<uint8_t> program, ProgramTable table);
   ~Debugger();
   Debugger(const Debugger&) = delete;
   Debugger& operator=(const Debugger&) = delete;
@@ -64,12 +62,25 @@ public:
   void clearBreakpoint(uint16_t file, uint32_t line);
   // Stops when the variable's value changes; "" when set, else why not.
   std::string watchVariable(const std::string& name);
+  void unwatchVariable(const std::string& name);
+  bool watches(const std::string& name) const;
+
+  // The variable's bytes in the program's segment, and a value written
+  // there by the user (the bytes from the first, cut to its size); a
+  // watch takes the new value as its own, so the write stops nothing.
+  std::vector<uint8_t> bytesOf(const Variable& v) const;
+  void writeBytes(const Variable& v, const std::vector<uint8_t>& bytes);
 
   // From a host's call during a run (output, the clock): the run stops
   // soon after, as a step done.
   void requestStop();
 
+  // Where the program stands: the last command's stop, or the start's.
+  const DebugStop& lastStop() const { return last_; }
   const Cpu& cpu() const;
+  const Video& video() const;
+  // The program ended (or faulted): only a restart goes on.
+  bool ended() const { return ended_; }
 
 private:
   struct LineBreakpoint {
@@ -81,9 +92,11 @@ private:
   struct Watched {
     Variable variable;
     uint16_t value = 0;
+    int number = 0;  // the machine's watch
   };
 
   void start();
+  int addWatch(const Variable& v);
   std::optional<DebugStop> afterStep(const Outcome& o);
   std::optional<DebugStop> resumeUntil(const std::function<bool(const Outcome&)>& arrived);
   std::optional<DebugStop> resumeTo(std::vector<uint32_t> linears, const std::function<bool(const Outcome&)>& arrived);
@@ -97,7 +110,7 @@ private:
   DebugStop finished(const Outcome& o);
 
   Host& host_;
-  std::filesystem::path root_;
+  std::string root_;
   RunOptions options_;
   std::vector<uint8_t> program_;
   ProgramTable table_;

@@ -1,7 +1,8 @@
 #include "runner/debug/program_table.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "common/mazowia.h"
 
 namespace runner::debug {
 
@@ -9,9 +10,10 @@ namespace {
 
 bool hasCode(const Statement& s) { return s.begin < s.end; }
 
+// As the compiler finds names: ASCII and Mazowia letters in either case.
 bool sameName(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           return common::polishUpCase(static_cast<uint8_t>(x)) == common::polishUpCase(static_cast<uint8_t>(y));
          });
 }
 

@@ -175,31 +175,30 @@ void TerminalScreen::take(const tui::Event& e) {
   } else if (e.what == tui::evPaste) {
     for (char c : e.text) keys_.push_back({keyCodeOfByte(c == '\n' ? '\r' : static_cast<uint8_t>(c)), 0});
   } else if (e.what & (tui::evMouseDown | tui::evMouseUp | tui::evMouseMove)) {
-    takeMouse(e);
+    noteMouseEvent(mouse_, e);
   }
 }
 
-// Mouse reports give cells from 0; the driver counts 8 pixels a cell.
-void TerminalScreen::takeMouse(const tui::Event& e) {
-  mouse_.x = static_cast<uint16_t>(std::min(e.mouse.where.x * 8, 639));
-  mouse_.y = static_cast<uint16_t>(std::min(e.mouse.where.y * 8, 199));
+void noteMouseEvent(Mouse::State& mouse, const tui::Event& e) {
+  mouse.x = static_cast<uint16_t>(std::min(e.mouse.where.x * 8, 639));
+  mouse.y = static_cast<uint16_t>(std::min(e.mouse.where.y * 8, 199));
   const int index = e.mouse.buttons == tui::mbLeftButton     ? 0
                     : e.mouse.buttons == tui::mbRightButton  ? 1
                     : e.mouse.buttons == tui::mbMiddleButton ? 2
                                                              : -1;
   if (index < 0 || e.what == tui::evMouseMove) return;
   const uint16_t bit = static_cast<uint16_t>(1 << index);
-  Button& b = mouse_.button[index];
+  Mouse::Button& b = mouse.button[index];
   if (e.what == tui::evMouseDown) {
-    mouse_.buttons |= bit;
+    mouse.buttons |= bit;
     ++b.presses;
-    b.pressX = mouse_.x;
-    b.pressY = mouse_.y;
+    b.pressX = mouse.x;
+    b.pressY = mouse.y;
   } else {
-    mouse_.buttons &= static_cast<uint16_t>(~bit);
+    mouse.buttons &= static_cast<uint16_t>(~bit);
     ++b.releases;
-    b.releaseX = mouse_.x;
-    b.releaseY = mouse_.y;
+    b.releaseX = mouse.x;
+    b.releaseY = mouse.y;
   }
 }
 

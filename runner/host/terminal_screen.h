@@ -45,7 +45,6 @@ private:
   void readTerminal(int waitMilliseconds);
   void take(const tui::Event& event);
   void countInterruptKey();
-  void takeMouse(const tui::Event& event);
   tui::Point shownSize(const Video& video, tui::Point terminal);
 
   StreamInput& lineInput_;
@@ -74,6 +73,9 @@ private:
 uint16_t biosCodeOf(const tui::KeyEvent& key);
 // What the key was typed with, as the BIOS keyboard flags' bits.
 uint8_t biosShiftOf(const tui::KeyEvent& key);
+// A mouse report of the terminal (cells from 0) in the driver's state:
+// 8 pixels a cell, the presses and releases counted.
+void noteMouseEvent(Mouse::State& state, const tui::Event& event);
 
 // The picture of video memory: the text page from the top left, clipped to
 // size, or a graphics mode scaled to it, two pixels a cell.

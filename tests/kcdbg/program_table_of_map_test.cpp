@@ -35,7 +35,9 @@ protected:
                              "AX=%N",          // 3
                              "KONIEC",         // 4
                          }));
-    compiled = kc::compileInMemory("T.KCI", {.wantMap = true});
+    kc::CompileRequest request;
+    request.wantMap = true;
+    compiled = kc::compileInMemory("T.KCI", request);
     ASSERT_EQ(compiled.exitCode, 0) << compiled.printed;
     ASSERT_TRUE(compiled.map && compiled.com);
     table = kcdbg::programTableOf(*compiled.map);
@@ -78,6 +80,22 @@ TEST_F(MappedProgram, StopsWhenTheVariableChangesByItsName) {
   EXPECT_EQ(
       stopsOfRuns(d),
       (std::vector<Place>{{Kind::dataBreakpoint, 0, 3}, {Kind::dataBreakpoint, 1, 2}, {Kind::dataBreakpoint, 1, 3}}));
+}
+
+// A value the user writes becomes the watch's own: only the program's
+// next change stops, told from the written value; unwatched, nothing stops.
+TEST_F(MappedProgram, AWrittenValueIsTheWatchsOwn) {
+  auto d = debugger();
+  const runner::debug::Variable& n = *table.variable("%N");
+  ASSERT_EQ(d.watchVariable("%N"), "");
+  d.writeBytes(n, {5, 0, 9});  // cut to the variable's two bytes
+  EXPECT_EQ(d.bytesOf(n), (std::vector<uint8_t>{5, 0}));
+  const DebugStop stop = d.run();
+  EXPECT_EQ(stop.kind, Kind::dataBreakpoint);
+  EXPECT_EQ(stop.message, "%N 0005h -> 0001h");
+  d.unwatchVariable("%N");
+  EXPECT_FALSE(d.watches("%N"));
+  EXPECT_EQ(d.run().kind, Kind::ended);
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#include "kcdbg/user_screen.h"
+
+#include "runner/host/palette.h"
+#include "runner/machine/memory_map.h"
+
+namespace kcdbg {
+
+namespace {
+
+constexpr uint8_t upperHalfBlock = 0xDF;  // of the screen's character set
+constexpr uint8_t blinkBit = 0x80;        // the terminal shows no blinking: the bright background stays off
+
+int distance(tui::Rgb a, tui::Rgb b) {
+  const int r = a.r - b.r, g = a.g - b.g, bl = a.b - b.b;
+  return r * r + g * g + bl * bl;
+}
+
+void textPage(const runner::Video& video, tui::Point size, std::vector<tui::Cell>& cells) {
+  const std::vector<uint16_t> page = video.textPage();
+  for (int y = 0; y < size.y && y < runner::textRows; ++y)
+    for (int x = 0; x < size.x && x < runner::textColumns; ++x) {
+      const uint16_t c = page[y * runner::textColumns + x];
+      const uint8_t code = c & 0xFF;
+      cells[size_t(y) * size.x + x] = {code == 0 ? uint8_t(' ') : code, uint8_t((c >> 8) & ~blinkBit)};
+    }
+}
+
+// The text colour (0-15) nearest to a graphics mode's pixel value.
+uint8_t nearestTextColour(const runner::Video& video, uint8_t pixel) {
+  const tui::Rgb wanted = video.mode() == 0x13 ? runner::vgaColour(pixel) : runner::cgaColour(video.mode(), pixel);
+  uint8_t best = 0;
+  for (uint8_t i = 1; i < 16; ++i)
+    if (distance(runner::textColour(i), wanted) < distance(runner::textColour(best), wanted)) best = i;
+  return best;
+}
+
+void graphicsPage(const runner::Video& video, tui::Point size, std::vector<tui::Cell>& cells) {
+  const int width = video.mode() == 0x06 ? 640 : 320, height = 200;
+  auto colour = [&](int px, int py) {
+    return nearestTextColour(video, video.pixel(static_cast<uint16_t>(px), static_cast<uint16_t>(py)));
+  };
+  for (int y = 0; y < size.y; ++y)
+    for (int x = 0; x < size.x; ++x) {
+      const int px = x * width / size.x, top = 2 * y * height / (2 * size.y),
+                bottom = (2 * y + 1) * height / (2 * size.y);
+      cells[size_t(y) * size.x + x] = {upperHalfBlock, uint8_t(colour(px, bottom) << 4 | colour(px, top))};
+    }
+}
+
+}  // namespace
+
+std::vector<tui::Cell> userScreenCells(const runner::Video& video, tui::Point size) {
+  std::vector<tui::Cell> cells(size_t(size.x) * size.y, tui::Cell{' ', 0x07});
+  if (video.graphics())
+    graphicsPage(video, size, cells);
+  else
+    textPage(video, size, cells);
+  return cells;
+}
+
+}  // namespace kcdbg
