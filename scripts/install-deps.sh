@@ -13,7 +13,7 @@ packages=(
   dosbox tmux procps hyperfine nasm
   man-db groff dpkg-dev vim
   nlohmann-json3-dev neovim  # kcls, and the real client its test drives
-  lld-14 libclang-rt-14-dev-wasm32 nodejs chromium  # the playground's module, page and browser tests
+  lld-14 libclang-rt-14-dev-wasm32 binaryen nodejs chromium  # the playground's module, page and browser tests
 )
 
 missing=()

@@ -153,11 +153,19 @@ bool sizedByRegister(const Decoded& d) {
   return false;
 }
 
+// An instruction the decoder knows whole; any other is shown as one data byte.
+bool known(const Decoded& d) { return d.row && d.complete && bindHandler(d); }
+
 }  // namespace
+
+uint8_t instructionLength(const uint8_t* bytes, size_t available) {
+  const Decoded d = decode(bytes, available);
+  return known(d) ? d.length : 1;
+}
 
 Disassembly disassemble(const uint8_t* bytes, size_t available, uint16_t ip) {
   Decoded d = decode(bytes, available);
-  if (!d.row || !d.complete || !bindHandler(d)) return Disassembly{1, "db " + hex(available ? bytes[0] : 0)};
+  if (!known(d)) return Disassembly{1, "db " + hex(available ? bytes[0] : 0)};
   std::string text = mnemonic(d);
   Printer p{d, ip, sizedByRegister(d)};
   const F forms[3] = {d.row->a, d.row->b, d.row->c};

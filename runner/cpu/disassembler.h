@@ -14,5 +14,7 @@ struct Disassembly {
 // bytes: at most 15 of them, starting at the instruction; ip: its offset,
 // for the targets of jumps and calls.
 Disassembly disassemble(const uint8_t* bytes, size_t available, uint16_t ip);
+// Its length alone, as disassemble counts it, without making the text.
+uint8_t instructionLength(const uint8_t* bytes, size_t available);
 
 }  // namespace runner::cpu

@@ -42,7 +42,7 @@ function compile(mainName, files) {
         text: `${mainName}:${index + 1}:${column}: blad 1: Nieznana komenda ${word}` });
     }
     statements.push({ file: mainName, line: index + 1, column: 1, word: word.toUpperCase(), codeBegin: address, codeEnd: address + 1,
-      dataAddress: 0, dataSize: 0, instructions: [{ address, hex: '90', text: 'nop' }], source: text });
+      dataAddress: 0, dataSize: 0, instructionCount: 1, hex: '90', instructions: [{ address, hex: '90', text: 'nop' }], source: text });
     address++;
   });
   if (diagnostics.length) return { exitCode: 1, printed: '', diagnostics, com: null, map: null };

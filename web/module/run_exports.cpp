@@ -28,6 +28,7 @@ struct WebRun {
   runner::debug::ProgramTable table;  // the engine's own copy, for the files' and variables' names
   std::unique_ptr<runner::debug::Debugger> debugger;
   bool stopped = false;
+  std::vector<uint16_t> lastPage;  // the text page the page was last sent
 };
 
 WebRun* run = nullptr;
@@ -187,22 +188,26 @@ KOLCAN_EXPORT(kolcan_run_free) void kolcanRunFree() {
 }
 
 // Part 0: mode, cursor row, cursor column, cursor shown; part 1 the
-// characters and part 2 the attributes of the 80x25 text page.
+// characters and part 2 the attributes of the 80x25 text page, left out
+// while the page is as last sent (the page draws every frame of a run).
 KOLCAN_EXPORT(kolcan_run_screen) const uint8_t* kolcanRunScreen() {
   if (!run) return nullptr;
   const runner::Video& video = run->debugger->video();
-  const std::vector<uint16_t> page = video.textPage();
-  std::string chars(page.size(), '\0'), attrs(page.size(), '\0');
-  for (size_t i = 0; i < page.size(); ++i) {
-    chars[i] = static_cast<char>(page[i] & 0xFF);
-    attrs[i] = static_cast<char>(page[i] >> 8);
-  }
+  std::vector<uint16_t> page = video.textPage();
   const char head[] = {static_cast<char>(video.mode()), static_cast<char>(video.cursorRow()),
                        static_cast<char>(video.cursorColumn()), static_cast<char>(video.cursorShown())};
   Reply& reply = newReply();
   reply.addPart({head, sizeof head});
-  reply.addPart(chars);
-  reply.addPart(attrs);
+  if (page != run->lastPage) {
+    std::string chars(page.size(), '\0'), attrs(page.size(), '\0');
+    for (size_t i = 0; i < page.size(); ++i) {
+      chars[i] = static_cast<char>(page[i] & 0xFF);
+      attrs[i] = static_cast<char>(page[i] >> 8);
+    }
+    reply.addPart(chars);
+    reply.addPart(attrs);
+    run->lastPage = std::move(page);
+  }
   return reply.finish();
 }
 

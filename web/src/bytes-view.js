@@ -30,12 +30,33 @@ function bandsOf(statements) {
 }
 
 // Rows of a statement: its heading, then each instruction (or its data).
-const rowsOf = (statement) => 1 + (statement.instructions.length || (statement.dataSize ? 1 : 0));
+const rowsOf = (statement) => 1 + (statement.instructionCount || (statement.dataSize ? 1 : 0));
 
-function shellHtml(statement, band) {
-  const code = statement.instructions.map((instruction) => plainHex(instruction.hex)).join('');
-  return `<div class="statement band-${band}" role="listitem" data-file="${escapeHtml(statement.file)}" ` +
-    `data-line="${statement.line}" data-hex="${code}" style="height:${rowsOf(statement) * rowPixels}px"></div>`;
+// Whether two statements make the same element and the same content.
+const sameStatement = (a, b) =>
+  a.line === b.line && a.codeBegin === b.codeBegin && a.codeEnd === b.codeEnd && a.dataAddress === b.dataAddress &&
+  a.dataSize === b.dataSize && a.instructionCount === b.instructionCount && a.file === b.file && a.word === b.word &&
+  a.hex === b.hex;
+
+// A statement's height by a class of its rows, not a style of its own:
+// thousands of elements parse faster so.
+function shellHtml(statement, band, file) {
+  return `<div class="statement band-${band} rows-${rowsOf(statement)}" role="listitem" ` +
+    `data-file="${file}" data-line="${statement.line}" data-hex="${statement.hex}"></div>`;
+}
+
+// The rules for the row counts, each made when it first appears.
+function rowHeights() {
+  const sheet = document.head.appendChild(document.createElement('style')).sheet;
+  const made = new Set();
+  return (statements) => {
+    for (const statement of statements) {
+      const rows = rowsOf(statement);
+      if (made.has(rows)) continue;
+      made.add(rows);
+      sheet.insertRule(`.statement.rows-${rows} { height: ${rows * rowPixels}px; }`);
+    }
+  };
 }
 
 function contentHtml(statement, main) {
@@ -56,10 +77,11 @@ export function createBytesView(listElement, totalsElement, hooks) {
   let shown = { statements: [], main: '' };
   let tops = []; // each statement's offset in the list
   let filled = new Set();
-  let byLine = new Map(); // "file:line" -> indices of its statements
-  let inFile = new Map(); // file -> [{ line, index }] in line order
+  let shownBands = []; // each shown statement's band
+  let lines = null; // { byLine, inFile } once hovering or scrolling needs it
   let linked = [];
   let fillRequest = 0;
+  const addRowHeights = rowHeights();
 
   // Fills in the statements in view.
   function fillVisible() {
@@ -88,9 +110,10 @@ export function createBytesView(listElement, totalsElement, hooks) {
     return Math.max(0, low - 1);
   }
 
+  // byLine: "file:line" -> indices of its statements; inFile: file -> [{ line, index }] in line order.
   function indexLines(statements) {
-    byLine = new Map();
-    inFile = new Map();
+    const byLine = new Map();
+    const inFile = new Map();
     statements.forEach(({ file, line }, index) => {
       const key = lineKey(file, line);
       if (!byLine.has(key)) byLine.set(key, []);
@@ -99,7 +122,41 @@ export function createBytesView(listElement, totalsElement, hooks) {
       inFile.get(file).push({ line, index });
     });
     for (const rows of inFile.values()) rows.sort((a, b) => a.line - b.line);
+    return { byLine, inFile };
   }
+
+  // Puts the statements' elements in the list, a group at a time. A
+  // compile after an edit changes few of a large program's groups: the
+  // others stay as they are, filled in.
+  function showGroups(statements, bandList, main, groupHtml) {
+    const count = Math.ceil(statements.length / groupSize);
+    const kept = (group) => {
+      if (main !== shown.main) return false;
+      for (let index = group * groupSize; index < Math.min((group + 1) * groupSize, statements.length); index++) {
+        const before = shown.statements[index];
+        if (!before || bandList[index] !== shownBands[index] || !sameStatement(before, statements[index])) return false;
+      }
+      return true;
+    };
+    const stale = [];
+    for (let group = 0; group < count; group++) if (!kept(group)) stale.push(group);
+    if (stale.length > count / 2 || listElement.children.length !== Math.ceil(shown.statements.length / groupSize)) {
+      listElement.innerHTML = Array.from({ length: count }, (_, group) => groupHtml(group)).join('');
+      filled = new Set();
+      return;
+    }
+    const parser = document.createElement('template');
+    for (const group of stale) {
+      parser.innerHTML = groupHtml(group);
+      const old = listElement.children[group];
+      if (old) listElement.replaceChild(parser.content.firstChild, old);
+      else listElement.append(parser.content.firstChild);
+      for (let index = group * groupSize; index < (group + 1) * groupSize; index++) filled.delete(index);
+    }
+    while (listElement.children.length > count) listElement.lastChild.remove();
+  }
+
+  const linesIndex = () => (lines ??= indexLines(shown.statements));
 
   const target = (event) => event.target.closest?.('.statement');
   listElement.addEventListener('mouseover', (event) => {
@@ -126,24 +183,36 @@ export function createBytesView(listElement, totalsElement, hooks) {
     // Shows a compile's map; returns the bands by file for the editor.
     show(map, main) {
       const bands = bandsOf(map.statements);
-      shown = { statements: map.statements, main };
+      addRowHeights(map.statements);
       let offset = 0;
       tops = map.statements.map((statement) => {
         const top = offset;
         offset += rowsOf(statement) * rowPixels;
         return top;
       });
-      const groups = [];
-      for (let from = 0; from < map.statements.length; from += groupSize) {
+      const escaped = new Map();
+      const escapedFile = (file) => {
+        if (!escaped.has(file)) escaped.set(file, escapeHtml(file));
+        return escaped.get(file);
+      };
+      const bandList = map.statements.map((statement) => bands.get(statement.file).get(statement.line));
+      const groupHtml = (group) => {
+        const from = group * groupSize;
         const to = Math.min(from + groupSize, map.statements.length);
         const height = (tops[to] ?? offset) - tops[from];
-        const shells = map.statements.slice(from, to).map((statement) => shellHtml(statement, bands.get(statement.file).get(statement.line)));
-        groups.push(`<div class="group" role="presentation" style="contain-intrinsic-size:auto ${height}px">${shells.join('')}</div>`);
-      }
-      listElement.innerHTML = groups.join('');
-      filled = new Set();
+        const shells = [];
+        for (let index = from; index < to; index++) {
+          const statement = map.statements[index];
+          shells.push(shellHtml(statement, bandList[index], escapedFile(statement.file)));
+        }
+        return `<div class="group" role="presentation" style="contain-intrinsic-size:auto ${height}px">${shells.join('')}</div>`;
+      };
+      for (const element of linked) element.classList.remove('linked');
+      showGroups(map.statements, bandList, main, groupHtml);
+      shownBands = bandList;
+      shown = { statements: map.statements, main };
       linked = [];
-      indexLines(map.statements);
+      lines = null;
       fillVisible();
       // The data area is the whole image after the code; kc's own figure
       // counts only the bytes its statements placed there.
@@ -161,7 +230,7 @@ export function createBytesView(listElement, totalsElement, hooks) {
     },
     // Scrolls the list so the first statement at or after line of file is on top.
     alignTo(file, line) {
-      const rows = inFile.get(file) ?? [];
+      const rows = linesIndex().inFile.get(file) ?? [];
       let low = 0;
       let high = rows.length;
       while (low < high) {
@@ -174,7 +243,7 @@ export function createBytesView(listElement, totalsElement, hooks) {
     // Lights up the bytes of a line and brings them into view.
     link(file, line) {
       for (const element of linked) element.classList.remove('linked');
-      const indices = byLine.get(lineKey(file, line)) ?? [];
+      const indices = linesIndex().byLine.get(lineKey(file, line)) ?? [];
       linked = indices.map(elementAt);
       for (const element of linked) element.classList.add('linked');
       if (indices.length) scrollToIndex(indices[0]);

@@ -3,7 +3,7 @@
 import { EditorState, StateField, StateEffect, RangeSet, RangeSetBuilder } from '@codemirror/state';
 import {
   EditorView, Decoration, GutterMarker, gutter, keymap, lineNumbers, drawSelection,
-  highlightActiveLine, highlightActiveLineGutter, highlightSpecialChars,
+  highlightActiveLine, highlightActiveLineGutter, highlightSpecialChars, ViewPlugin,
 } from '@codemirror/view';
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
 import { searchKeymap, highlightSelectionMatches } from '@codemirror/search';
@@ -12,8 +12,9 @@ import { kolcan } from './kolcan-language.js';
 import { t } from './texts.js';
 
 // Line marks come in two fields: the colour bands that tie a line to its
-// bytes (one per line, set at each compile) and the few lines in focus (the
-// one linked by hovering, the current statement), which change often.
+// bytes (one per line, set at each compile, drawn for the lines in sight)
+// and the few lines in focus (the one linked by hovering, the current
+// statement), which change often.
 const setBands = StateEffect.define(); // Map(line -> band number)
 const setFocusLines = StateEffect.define(); // { linked: line | 0, current: line | 0 }
 
@@ -42,7 +43,44 @@ function lineDecorations(doc, pairs) {
   return builder.finish();
 }
 
-const bandsField = lineMarksField(setBands, new Map(), (bands) => [...bands].map(([line, band]) => [line, `band band-${band}`]));
+// The bands: the state keeps a compile's Map(line -> band), and the view
+// decorates only the lines in sight from it, since a large program has
+// many thousand. Between compiles the marks in sight move with the text.
+const bandsField = StateField.define({
+  create: () => new Map(),
+  update: (bands, tr) => tr.effects.find((effect) => effect.is(setBands))?.value ?? bands,
+});
+const bandDecorations = [];
+const bandDecoration = (band) => (bandDecorations[band] ??= Decoration.line({ class: `band band-${band}` }));
+
+function bandsInSight(view) {
+  const bands = view.state.field(bandsField);
+  const { doc } = view.state;
+  const builder = new RangeSetBuilder();
+  const last = doc.lineAt(view.viewport.to).number;
+  for (let number = doc.lineAt(view.viewport.from).number; number <= last; number++) {
+    const band = bands.get(number);
+    if (band === undefined) continue;
+    const { from } = doc.line(number);
+    builder.add(from, from, bandDecoration(band));
+  }
+  return builder.finish();
+}
+
+const bandsView = ViewPlugin.fromClass(class {
+  constructor(view) {
+    this.decorations = bandsInSight(view);
+  }
+
+  update(update) {
+    if (update.viewportChanged || update.state.field(bandsField) !== update.startState.field(bandsField)) {
+      this.decorations = bandsInSight(update.view);
+    } else if (update.docChanged) {
+      this.decorations = this.decorations.map(update.changes);
+    }
+  }
+}, { decorations: (plugin) => plugin.decorations });
+
 const noFocus = { linked: 0, current: 0 };
 const focusField = lineMarksField(setFocusLines, noFocus, ({ linked, current }) =>
   linked === current ? [[current, 'current-statement linked']] : [[linked, 'linked'], [current, 'current-statement']]);
@@ -112,6 +150,7 @@ export function createEditor(parent, handlers) {
     kolcan,
     breakpointField,
     bandsField,
+    bandsView,
     focusField,
     EditorView.contentAttributes.of({ 'aria-label': t('Kolcan source') }),
     EditorView.updateListener.of((update) => {
@@ -143,7 +182,7 @@ export function createEditor(parent, handlers) {
     // The update that gives a state these marks ({ bands, linked, current }), or null when it has them.
     marksUpdate(state, { bands, linked, current }) {
       const effects = [];
-      if (state.field(bandsField).value !== bands) effects.push(setBands.of(bands));
+      if (state.field(bandsField) !== bands) effects.push(setBands.of(bands));
       const focus = state.field(focusField).value;
       if (focus.linked !== linked || focus.current !== current) effects.push(setFocusLines.of({ linked, current }));
       return effects.length ? { effects } : null;

@@ -22,7 +22,7 @@ function messageQueue() {
   };
 }
 
-// hooks: { onState(state): a new kind of state or a stop, onFrame(): a slice has run }
+// hooks: { onState(state): a new kind of state or a stop, onFrame(): a frame after slices ran }
 // queueTask(callback) runs callback in a task of its own; one is queued at a time.
 export function createSession(kc, hooks, queueTask = messageQueue()) {
   let run = null;
@@ -30,7 +30,7 @@ export function createSession(kc, hooks, queueTask = messageQueue()) {
   let freeRunning = false; // the slices own the run
   let frameRequest = 0;
   let sliceQueued = false;
-  let awake = false; // not waiting for a key or a wait of its own
+  let awake = false; // false while the program waits for a key
   let lastFrameAt = 0;
   let ranSinceFrame = false;
 

@@ -131,17 +131,98 @@ class Kolcan {
       this.compiler = null;
       if (!(error instanceof WasiExit) || !instance.readyReply) return failedCompile(error);
     }
-    const [json, com] = instance.reply(instance.readyReply);
+    const [json, com, table, strings] = instance.reply(instance.readyReply);
     const result = JSON.parse(decoder.decode(json));
     result.diagnostics = result.diagnostics.map(parseDiagnostic);
     result.com = com ?? null;
+    if (result.map) result.map.statements = statementsOf(table, JSON.parse(decoder.decode(strings)), new Code(this, com));
     return result;
+  }
+
+  // The instructions of code at address: [{ address, hex, text }].
+  disassemble(code, address) {
+    const [lengths, texts] = this.compilerInstance().callForReply('kolcan_disassemble', code, address);
+    const lines = decoder.decode(texts).split('\n');
+    const instructions = [];
+    for (let i = 0, at = 0; i < lengths.length; at += lengths[i++]) {
+      instructions.push({ address: address + at, hex: hexOf(code.subarray(at, at + lengths[i])), text: lines[i] });
+    }
+    return instructions;
   }
 
   startRun(com, { args = [], files = {}, map = null } = {}) {
     if (!(com instanceof Uint8Array) || com.length === 0) throw new Error('startRun needs the bytes of a .COM');
     return new Run(new Instance(this.module), com, args, files, map);
   }
+}
+
+const comOrigin = 0x100;
+const byteHex = Array.from({ length: 256 }, (_, byte) => byte.toString(16).padStart(2, '0'));
+function hexOf(bytes) {
+  let text = '';
+  for (const byte of bytes) text += byteHex[byte];
+  return text;
+}
+
+// A compile's .COM, which its statements' instructions are read from.
+class Code {
+  constructor(kolcan, com) {
+    this.kolcan = kolcan;
+    this.com = com;
+  }
+
+  // The bytes of [begin, end) as far as the .COM holds them, as the module counts them.
+  bytes(begin, end) {
+    const from = begin - comOrigin;
+    if (from < 0 || end <= begin) return this.com.subarray(0, 0);
+    return this.com.subarray(from, Math.min(end - comOrigin, this.com.length));
+  }
+}
+
+// A statement of the map. Its instructions are disassembled when first
+// asked for: a page shows few of a large program's at a time.
+class Statement {
+  #code;
+  #hex = null;
+  #instructions = null;
+
+  // numbers: the reply's table; at: where this statement's nine stand.
+  constructor(code, strings, numbers, at) {
+    this.#code = code;
+    this.file = strings[numbers[at]];
+    this.line = numbers[at + 1];
+    this.column = numbers[at + 2];
+    this.word = strings[numbers[at + 3]];
+    this.codeBegin = numbers[at + 4];
+    this.codeEnd = numbers[at + 5];
+    this.dataAddress = numbers[at + 6];
+    this.dataSize = numbers[at + 7];
+    this.instructionCount = numbers[at + 8];
+  }
+
+  // The code's bytes in hex, without disassembling them.
+  get hex() {
+    this.#hex ??= hexOf(this.#code.bytes(this.codeBegin, this.codeEnd));
+    return this.#hex;
+  }
+
+  get instructions() {
+    if (!this.#instructions) {
+      const bytes = this.#code.bytes(this.codeBegin, this.codeEnd);
+      this.#instructions = bytes.length ? this.#code.kolcan.disassemble(bytes, this.codeBegin) : [];
+    }
+    return this.#instructions;
+  }
+}
+
+// The statements from the reply's table: nine numbers each (file, line,
+// column, word, code begin and end, data address and size, instructions),
+// the file and the word numbers of strings.
+function statementsOf(table, strings, code) {
+  const numbers = new Uint32Array(table.buffer, table.byteOffset, table.byteLength / 4);
+  const statements = [];
+  for (let at = 0; at < numbers.length; at += 9) statements.push(new Statement(code, strings, numbers, at));
+  return statements;
 }
 
 // The engine's table of the program: its statements and variables, one a line.
@@ -212,15 +293,12 @@ class Run {
 
   screen() {
     if (!this.instance) return this.lastScreen ?? blankScreen();
+    // Without its cells the screen holds what it held.
     const [head, chars, attrs] = this.instance.callForReply('kolcan_run_screen');
-    this.lastScreen = {
-      mode: head[0],
-      columns: 80,
-      rows: 25,
-      chars,
-      attrs,
-      cursor: { row: head[1], column: head[2], visible: head[3] !== 0 },
-    };
+    const cursor = { row: head[1], column: head[2], visible: head[3] !== 0 };
+    const before = this.lastScreen;
+    const same = !chars && before.mode === head[0] && sameCursor(before.cursor, cursor);
+    if (!same) this.lastScreen = { mode: head[0], columns: 80, rows: 25, chars: chars ?? before.chars, attrs: attrs ?? before.attrs, cursor };
     return this.lastScreen;
   }
 
@@ -260,6 +338,8 @@ function failedCompile(error) {
     map: null,
   };
 }
+
+const sameCursor = (a, b) => a.row === b.row && a.column === b.column && a.visible === b.visible;
 
 function blankScreen() {
   return {

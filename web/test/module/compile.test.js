@@ -24,6 +24,11 @@ test('the map gives each statement its place and instructions, which together ar
   const { com, map } = kc.compile('MAIN.KCI', files);
   const code = map.statements.flatMap((s) => s.instructions.map((i) => i.hex)).join('');
   assert.equal(code, hex(com.subarray(0, map.codeSize)));
+  // What the bytes panel reads of every statement, without disassembling it.
+  for (const s of map.statements) {
+    assert.equal(s.instructionCount, s.instructions.length);
+    assert.equal(s.hex, s.instructions.map((i) => i.hex).join(''));
+  }
   const assign = map.statements.find((s) => s.word === 'AX');
   assert.deepEqual([assign.file, assign.line, assign.column], ['MAIN.KCI', 3, 1]);
   assert.deepEqual(assign.instructions, [{ address: assign.codeBegin, hex: 'b80500', text: 'mov ax,0x5' }]);

@@ -36,6 +36,9 @@ test('a wait for a key returns the run, and a key queued lets it go on', () => {
     line: 3,
   });
   assert.equal(run.go(50).kind, 'waitingForKey', 'no key, no progress');
+  // The screen is sent only when it changed; read twice, it holds the same.
+  assert.deepEqual(screenLines(run).slice(0, 2), ['Klawisz?', '']);
+  assert.deepEqual(screenLines(run).slice(0, 2), ['Klawisz?', '']);
   run.key(0x1e61);
   assert.equal(run.go(50).kind, 'ended');
   assert.deepEqual(screenLines(run).slice(0, 2), ['Klawisz?', '097']);

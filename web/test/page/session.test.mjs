@@ -2,17 +2,26 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createSession } from '../../src/session.js';
 
-// Animation frames run when the test says so.
+const clock = { now: 0 };
+performance.now = () => clock.now;
+
+// Animation frames, and the slices' tasks queued by them, run when the test says so.
 const frames = [];
+const tasks = [];
 globalThis.requestAnimationFrame = (callback) => frames.push(callback);
-const runFrames = () => frames.splice(0).forEach((callback) => callback());
+const queueTask = (callback) => tasks.push(callback);
+const runFrames = () => {
+  frames.splice(0).forEach((callback) => callback());
+  while (tasks.length) tasks.shift()();
+};
 
 // A run that answers go() from a script of state kinds, counting its calls.
-function scriptedKolcan(kinds) {
+// A go() may take its time on the fake clock, as a busy slice does.
+function scriptedKolcan(kinds, goTakesMs = 0) {
   const calls = { go: 0, keys: [] };
   const state = (kind) => ({ kind, exitCode: 0, message: '', file: 'P.KCI', line: 1 });
   const run = {
-    go: () => (calls.go++, state(kinds.shift() ?? 'running')),
+    go: (ms) => (calls.go++, (clock.now += Math.min(ms, goTakesMs)), state(kinds.shift() ?? 'running')),
     key: (code) => calls.keys.push(code),
     stop: () => state('stopped'),
     setBreakpoint: () => '',
@@ -21,10 +30,10 @@ function scriptedKolcan(kinds) {
   return { kc: { startRun: () => run }, calls };
 }
 
-function started(kinds) {
-  const { kc, calls } = scriptedKolcan(kinds);
+function started(kinds, goTakesMs) {
+  const { kc, calls } = scriptedKolcan(kinds, goTakesMs);
   const heard = [];
-  const session = createSession(kc, { onState: (state) => heard.push(state.kind), onFrame() {} });
+  const session = createSession(kc, { onState: (state) => heard.push(state.kind), onFrame() {} }, queueTask);
   session.start(new Uint8Array([0xc3]), { statements: [] }, {}, []);
   session.go();
   return { session, calls, heard };
@@ -55,4 +64,14 @@ test('Stop ends an endless run and its frames', () => {
   assert.equal(calls.go, 5);
   assert.deepEqual(heard, ['running', 'stopped']);
   assert.equal(session.live, false);
+});
+
+test('a busy run takes slice after slice between frames, and waits while no frame comes', () => {
+  const { session, calls } = started([], 1000);
+  runFrames();
+  // Slices of 5 ms go on for the 100 ms a hidden page is given, then stop.
+  assert.equal(calls.go, 21);
+  runFrames();
+  assert.equal(calls.go, 42, 'the next frame starts them again');
+  session.stop();
 });
