@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "compiler/source_documents.h"
@@ -41,14 +42,43 @@ std::vector<uint64_t> readLineStarts(const std::string& file) {
   return starts;
 }
 
+// What is kept for each file, found by name: statements come in runs from
+// one file, so the last file found is asked first.
+template <typename Value>
+class ByFile {
+public:
+  Value& operator[](const std::string& file) {
+    if (!last_ || *lastName_ != file) {
+      auto [at, added] = files_.try_emplace(file);
+      lastName_ = &at->first;
+      last_ = &at->second;
+      added_ = added;
+    } else {
+      added_ = false;
+    }
+    return *last_;
+  }
+  const Value* find(const std::string& file) const {
+    const auto at = files_.find(file);
+    return at == files_.end() ? nullptr : &at->second;
+  }
+  // The last look-up made the file's entry.
+  bool added() const { return added_; }
+
+private:
+  std::map<std::string, Value> files_;  // a node's key and value stay put
+  const std::string* lastName_ = nullptr;
+  Value* last_ = nullptr;
+  bool added_ = false;
+};
+
 // Lines and columns of source points, each file read once.
 class PlaceFinder {
 public:
   MapPlace place(const SourcePoint& point) {
     MapPlace found{point.file};
-    auto [known, added] = lineStarts_.try_emplace(point.file);
-    if (added) known->second = readLineStarts(point.file);
-    const std::vector<uint64_t>& starts = known->second;
+    std::vector<uint64_t>& starts = lineStarts_[point.file];
+    if (lineStarts_.added()) starts = readLineStarts(point.file);
     if (!point.offset || starts.empty()) return found;
     const auto after = std::upper_bound(starts.begin(), starts.end(), *point.offset);
     found.line = static_cast<uint64_t>(after - starts.begin());
@@ -57,7 +87,7 @@ public:
   }
 
 private:
-  std::map<std::string, std::vector<uint64_t>> lineStarts_;
+  ByFile<std::vector<uint64_t>> lineStarts_;
 };
 
 // The same byte of the same file (how deep the includes were aside).
@@ -85,11 +115,35 @@ void setConstantValue(MapSymbol& symbol, const std::string& bytes) {
 
 using Noted = ProgramMapBuilder::Noted;
 // Where each statement's data ends, by its file and offset: what a
-// variable's or constant's declaration placed.
-using DataEnds = std::map<std::pair<std::string, uint64_t>, uint16_t>;
+// variable's or constant's declaration placed. A file's statements are
+// noted in the order it is read, so each file's list is sorted by offset;
+// a file included again is read again from its start, and its new notes
+// stand for the old ones.
+class DataEnds {
+public:
+  void note(const SourcePoint& statement, uint16_t end) {
+    std::vector<End>& inFile = ends_[statement.file];
+    const uint64_t offset = statement.offset.value_or(0);
+    if (!inFile.empty() && offset <= inFile.back().offset) inFile.clear();
+    inFile.push_back({offset, end});
+  }
+  std::optional<uint16_t> of(const SourcePoint& statement) const {
+    const auto* inFile = ends_.find(statement.file);
+    if (!inFile) return std::nullopt;
+    const uint64_t offset = statement.offset.value_or(0);
+    const auto after = std::upper_bound(inFile->begin(), inFile->end(), offset,
+                                        [](uint64_t at, const End& e) { return at < e.offset; });
+    if (after == inFile->begin() || after[-1].offset != offset) return std::nullopt;
+    return after[-1].end;
+  }
 
-// A statement's key in DataEnds.
-std::pair<std::string, uint64_t> keyOf(const SourcePoint& point) { return {point.file, point.offset.value_or(0)}; }
+private:
+  struct End {
+    uint64_t offset;
+    uint16_t end;
+  };
+  ByFile<std::vector<End>> ends_;
+};
 
 // The statements in the map's addresses, with the data each placed.
 void mapStatements(const std::vector<Noted>& notes, const CompileState& s, PlaceFinder& finder, ProgramMap& map,
@@ -104,7 +158,7 @@ void mapStatements(const std::vector<Noted>& notes, const CompileState& s, Place
       statement.dataAddress = noted.dataBegin;
       statement.data = dataBytes(s, noted.dataBegin, noted.dataEnd);
     }
-    dataEnds[keyOf(noted.where)] = noted.dataEnd;
+    dataEnds.note(noted.where, noted.dataEnd);
   }
 }
 
@@ -122,8 +176,7 @@ MapSymbol mapSymbol(const SymbolEntry& entry, SymbolKind kind, const CompileStat
   case SymbolKind::Variable:
   case SymbolKind::Constant:
     symbol.address = entry.address;
-    if (const auto end = dataEnds.find(keyOf(entry.declared)); end != dataEnds.end())
-      symbol.size = static_cast<uint16_t>(end->second - entry.address);
+    if (const auto end = dataEnds.of(entry.declared)) symbol.size = static_cast<uint16_t>(*end - entry.address);
     if (kind == SymbolKind::Constant)
       setConstantValue(symbol, dataBytes(s, entry.address, static_cast<uint16_t>(entry.address + symbol.size)));
     break;
