@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "kcdbg/texts.h"
 #include "tui/app/program.h"
 #include "tui/controls/button.h"
 #include "tui/controls/dialog.h"
 #include "tui/controls/input_line.h"
+#include "tui/controls/polish_words.h"
 #include "tui/controls/static_text.h"
 
 namespace kcdbg {
@@ -30,10 +30,10 @@ tui::Dialog* makeDialog(const std::string& title, const std::vector<AskedField>&
     y += rowsPerField;
   }
   const int buttons = dialogWidth / 2;
-  d->insert(new tui::Button(Rect(buttons - 12, y, buttons - 2, y + 2), std::string(texts::okButton), tui::cmOK,
+  d->insert(new tui::Button(Rect(buttons - 12, y, buttons - 2, y + 2), std::string(tui::polish::okButton), tui::cmOK,
                             tui::bfDefault));
-  d->insert(
-      new tui::Button(Rect(buttons + 2, y, buttons + 12, y + 2), std::string(texts::cancelButton), tui::cmCancel));
+  d->insert(new tui::Button(Rect(buttons + 2, y, buttons + 12, y + 2), std::string(tui::polish::cancelButton),
+                            tui::cmCancel));
   d->selectNext(false);
   return d;
 }

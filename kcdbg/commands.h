@@ -2,8 +2,6 @@
 #pragma once
 #include <cstdint>
 
-#include "tui/views/view.h"
-
 namespace kcdbg {
 
 inline constexpr uint16_t cmStepInto = 120;
@@ -26,13 +24,5 @@ inline constexpr uint16_t cmShowCode = 136;
 inline constexpr uint16_t cmAbout = 137;
 // Posted at the start: kc's message over the first screen.
 inline constexpr uint16_t cmCompileError = 138;
-
-// The command goes round the program's loop, to the program that knows the session.
-inline void postCommand(tui::View& from, uint16_t command) {
-  tui::Event e;
-  e.what = tui::evCommand;
-  e.message.command = command;
-  from.putEvent(e);
-}
 
 }  // namespace kcdbg

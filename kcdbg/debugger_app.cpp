@@ -11,7 +11,7 @@
 #include "kcdbg/texts.h"
 #include "kcdbg/value_text.h"
 #include "kcdbg/variables_window.h"
-#include "tui/controls/message_box.h"
+#include "tui/controls/polish_words.h"
 
 namespace kcdbg {
 
@@ -21,11 +21,6 @@ using namespace tui;
 using runner::debug::Debugger;
 using runner::debug::DebugStop;
 using Kind = DebugStop::Kind;
-
-const MessageBoxTexts messageBoxPolish = {
-    {"Uwaga", "Blad", "Informacja", "Potwierdz"},
-    {"~T~ak", "~N~ie", "O~K~", "Anuluj"},
-};
 
 std::optional<uint32_t> hitCountOf(const std::string& text) {
   if (text.empty()) return 0;
@@ -39,11 +34,11 @@ DebuggerApp::DebuggerApp(std::unique_ptr<Terminal> terminal, StartUp start)
     : Program(std::move(terminal)),
       host_(this->terminal()),
       session_(std::move(start.program), host_.host(), std::move(start.root), std::move(start.arguments)) {
-  messageBoxTexts() = messageBoxPolish;
+  messageBoxTexts() = polish::messageBoxWords();
   init();
   createWindows();
   afterStop();
-  if (session_.program().error) postCommand(*this, cmCompileError);
+  if (session_.program().error) putEvent(Event::command(cmCompileError));
 }
 
 MenuBar* DebuggerApp::buildMenuBar(const Rect& screen) {
@@ -54,7 +49,7 @@ StatusLine* DebuggerApp::buildStatusLine(const Rect& screen) {
   return new StatusLine(Rect(screen.a.x, screen.b.y - 1, screen.b.x, screen.b.y), statusLineDefs());
 }
 
-void DebuggerApp::reportOutOfMemory() { messageBox(texts::outOfMemory, mfError | mfOKButton); }
+void DebuggerApp::reportOutOfMemory() { messageBox(polish::outOfMemory, mfError | mfOKButton); }
 
 // The window on the desktop, or null when low memory refused it.
 template <class W>
@@ -324,8 +319,7 @@ void DebuggerApp::showUserScreen() {
 }
 
 void DebuggerApp::showCompileError() {
-  const SourceError& e = *session_.program().error;
-  say(e.message, mfError);
+  if (const auto& error = session_.program().error) say(error->message, mfError);
 }
 
 }  // namespace kcdbg

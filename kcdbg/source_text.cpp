@@ -1,7 +1,8 @@
 #include "kcdbg/source_text.h"
 
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 namespace kcdbg {
 
@@ -34,10 +35,15 @@ std::vector<std::string> splitSourceLines(const std::string& bytes) {
   return lines;
 }
 
+// Only a regular file is read: a directory named as the source would throw
+// from the read, a FIFO would block. kc refuses both, so its error says why.
 std::vector<std::string> sourceLines(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return {};
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return splitSourceLines(std::string(std::istreambuf_iterator<char>(in), {}));
+  std::ostringstream bytes;
+  if (in) bytes << in.rdbuf();
+  return splitSourceLines(bytes.str());
 }
 
 }  // namespace kcdbg

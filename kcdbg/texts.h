@@ -5,7 +5,6 @@
 namespace kcdbg::texts {
 
 inline constexpr std::string_view about = "Debugger jezyka Kolcan\r\nwersja 0.2";
-inline constexpr std::string_view outOfMemory = "Brak pamieci!";
 
 inline constexpr std::string_view registersTitle = "Rejestry";
 inline constexpr std::string_view variablesTitle = "Zmienne";
@@ -42,9 +41,6 @@ inline constexpr std::string_view badHitCount = "Zly licznik trafien: %s";
 
 inline constexpr std::string_view watchTitle = "Zatrzymaj przy zmianie";
 inline constexpr std::string_view watchLabel = "~Z~mienna";
-
-inline constexpr std::string_view okButton = "O~K~";
-inline constexpr std::string_view cancelButton = "Anuluj";
 
 // The stepping engine's reasons, in the debugger's words: the engine's
 // text up to the name or number, then ours.

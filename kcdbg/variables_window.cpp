@@ -33,11 +33,11 @@ std::string VariablesView::lineText(int line) const {
   return variableLine(v, session_.debugger().bytesOf(v), nameWidth_, session_.debugger().watches(v.name));
 }
 
-void VariablesView::lineChosen(int) { postCommand(*this, cmEditVariable); }
+void VariablesView::lineChosen(int) { putEvent(tui::Event::command(cmEditVariable)); }
 
 void VariablesView::handleEvent(tui::Event& event) {
   if (event.what == tui::evKeyDown && event.key.keyCode == tui::kbSpace) {
-    postCommand(*this, cmWatchVariable);
+    putEvent(tui::Event::command(cmWatchVariable));
     clearEvent(event);
     return;
   }

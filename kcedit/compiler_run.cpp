@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "kcedit/texts.h"
+#include "tui/controls/polish_words.h"
 #include "tui/textedit/file_text.h"
 
 namespace kcedit {
@@ -64,7 +65,7 @@ std::optional<std::string_view> compileReport(const tui::ChildResult& result) {
 
 std::optional<std::string_view> startReport(const tui::ChildResult& result) {
     switch (result.kind) {
-    case tui::ChildResult::Kind::noMemory: return texts::outOfMemory;
+    case tui::ChildResult::Kind::noMemory: return tui::polish::outOfMemory;
     case tui::ChildResult::Kind::cannotStart: return texts::startFailed;
     default: return std::nullopt;
     }

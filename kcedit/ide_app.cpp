@@ -12,6 +12,7 @@
 #include "kcedit/texts.h"
 #include "tui/app/created.h"
 #include "tui/controls/message_box.h"
+#include "tui/controls/polish_words.h"
 #include "tui/stddlg/standard_requests.h"
 #include "tui/textedit/editor_window.h"
 #include "tui/textedit/file_text.h"
@@ -113,7 +114,7 @@ void IdeApp::closeAll() {
     }
 }
 
-void IdeApp::reportOutOfMemory() { messageBox(texts::outOfMemory, mfError | mfOKButton); }
+void IdeApp::reportOutOfMemory() { messageBox(tui::polish::outOfMemory, mfError | mfOKButton); }
 
 EditorWindow* IdeApp::openEditorWindow(const std::string& name, bool visible) {
     compileTarget = targetFor(name);

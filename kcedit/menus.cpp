@@ -1,8 +1,7 @@
 #include "kcedit/menus.h"
 
-#include <span>
-
 #include "kcedit/commands.h"
+#include "tui/app/menu_table.h"
 
 namespace kcedit {
 
@@ -10,34 +9,24 @@ namespace {
 
 using namespace tui;
 
-// One row per item; a row without a caption is a rule.
-struct ItemRow {
-    const char* caption;
-    const char* keyLabel;
-    uint16_t key;
-    uint16_t command;
-};
-
-constexpr ItemRow rule{"", "", kbNoKey, 0};
-
-constexpr ItemRow fileMenu[] = {
+constexpr MenuItemRow fileMenu[] = {
     // clang-format off
     {"~N~owy",             "",    kbNoKey, cmNew},
     {"~O~tworz...",        "F3",  kbF3,    cmOpen},
     {"~Z~apisz",           "F2",  kbF2,    cmSave},
     {"Zapisz j~a~ko...",   "",    kbNoKey, cmSaveAs},
     {"Zapisz ~w~szystko",  "",    kbNoKey, cmSaveAll},
-    rule,
+    menuRule,
     {"Z~m~ien katalog...", "",    kbNoKey, cmChangeDir},
     {"~D~OS",              "",    kbNoKey, cmDosShell},
     {"~K~oniec",           "F10", kbF10,   cmQuit},
     // clang-format on
 };
 
-constexpr ItemRow editMenu[] = {
+constexpr MenuItemRow editMenu[] = {
     // clang-format off
     {"~C~ofnij", "",          kbAltBack,  cmUndo},
-    rule,
+    menuRule,
     {"Wy~t~nij", "Shift+Del", kbShiftDel, cmCut},
     {"~K~opiuj", "Ctrl+Ins",  kbCtrlIns,  cmCopy},
     {"~W~staw",  "Shift+Ins", kbShiftIns, cmPaste},
@@ -45,7 +34,7 @@ constexpr ItemRow editMenu[] = {
     // clang-format on
 };
 
-constexpr ItemRow searchMenu[] = {
+constexpr MenuItemRow searchMenu[] = {
     // clang-format off
     {"~Z~najdz...", "F7",       kbF7,      cmFind},
     {"Z~a~mien...", "",         kbNoKey,   cmReplace},
@@ -53,30 +42,25 @@ constexpr ItemRow searchMenu[] = {
     // clang-format on
 };
 
-constexpr ItemRow programMenu[] = {
+constexpr MenuItemRow programMenu[] = {
     {"~K~ompiluj", "F9", kbF9, cmCompile},
 };
 
-constexpr ItemRow windowMenu[] = {
+constexpr MenuItemRow windowMenu[] = {
     // clang-format off
     {"~P~odziel",           "",         kbNoKey,   cmTile},
     {"K~a~skada",           "",         kbNoKey,   cmCascade},
     {"Zamknij ~w~szystko",  "",         kbNoKey,   cmCloseAll},
-    rule,
+    menuRule,
     {"~R~ozmiar/Przesun",   "Ctrl+F5",  kbCtrlF5,  cmResize},
     {"~P~elny ekran",       "F5",       kbF5,      cmZoom},
     {"~N~astepne",          "F6",       kbF6,      cmNext},
     {"~P~oprzednie",        "Shift+F6", kbShiftF6, cmPrev},
     {"~Z~amknij",           "Alt+F4",   kbAltF4,   cmClose},
-    rule,
+    menuRule,
     {"Znaki AS~C~II",       "",         kbNoKey,   cmAsciiChart},
     {"~O~ programie...",    "",         kbNoKey,   cmAbout},
     // clang-format on
-};
-
-struct MenuRow {
-    const char* caption;
-    std::span<const ItemRow> items;
 };
 
 constexpr MenuRow menuBar[] = {
@@ -90,11 +74,7 @@ constexpr MenuRow menuBar[] = {
 };
 
 // "~Esc~ Menu"... and the hidden Ctrl+F5, which lets the keyboard move a window.
-constexpr struct {
-    const char* text;
-    uint16_t key;
-    uint16_t command;
-} statusItems[] = {
+constexpr StatusRow statusItems[] = {
     // clang-format off
     {"~Esc~ Menu",       kbEsc,    cmMenu},
     {"~F2~ Zapisz",      kbF2,     cmSave},
@@ -106,25 +86,10 @@ constexpr struct {
     // clang-format on
 };
 
-std::vector<MenuItem> itemsOf(std::span<const ItemRow> rows) {
-    std::vector<MenuItem> items;
-    for (const ItemRow& row : rows)
-        items.push_back(*row.caption ? menuItem(row.caption, row.command, row.key, row.keyLabel) : menuSeparator());
-    return items;
-}
-
 }  // namespace
 
-std::vector<MenuItem> menuBarMenus() {
-    std::vector<MenuItem> menus;
-    for (const MenuRow& menu : menuBar) menus.push_back(subMenu(menu.caption, itemsOf(menu.items)));
-    return menus;
-}
+std::vector<MenuItem> menuBarMenus() { return menusOf(menuBar); }
 
-std::vector<StatusDef> statusLineDefs() {
-    StatusDef every{0, 0xFFFF, {}};
-    for (const auto& item : statusItems) every.items.push_back({item.text, item.key, item.command});
-    return {every};
-}
+std::vector<StatusDef> statusLineDefs() { return statusDefsOf(statusItems); }
 
 }  // namespace kcedit

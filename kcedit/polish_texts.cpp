@@ -1,7 +1,7 @@
 #include "kcedit/polish_texts.h"
 
 #include "kcedit/texts.h"
-#include "tui/controls/message_box.h"
+#include "tui/controls/polish_words.h"
 #include "tui/stddlg/chdir_dialog.h"
 #include "tui/stddlg/file_dialog.h"
 #include "tui/stddlg/standard_requests.h"
@@ -11,16 +11,11 @@ namespace kcedit {
 
 namespace {
 
-const tui::MessageBoxTexts messageBoxPolish = {
-    {"Uwaga", "Blad", "Informacja", "Potwierdz"},
-    {"~T~ak", "~N~ie", "O~K~", "Anuluj"},
-};
-
 const tui::FileDialogTexts fileDialogPolish = {
     "~P~liki",
     "~O~tworz",
-    "O~K~",
-    "Anuluj",
+    std::string(tui::polish::okButton),
+    std::string(tui::polish::cancelButton),
     "Zla stacja lub katalog.",
     "Zla nazwa pliku.",
     "Za duzo plikow.",
@@ -28,7 +23,8 @@ const tui::FileDialogTexts fileDialogPolish = {
 };
 
 const tui::ChDirDialogTexts chDirDialogPolish = {
-    "Zmien katalog", "~N~azwa", "~D~rzewo", "O~K~", "~Z~mien", "~O~dwroc", "Zly katalog.", "Drives",
+    "Zmien katalog", "~N~azwa",  "~D~rzewo",     std::string(tui::polish::okButton),
+    "~Z~mien",       "~O~dwroc", "Zly katalog.", "Drives",
 };
 
 const tui::EditorWindowTexts editorWindowPolish = {"Untitled", "Clipboard"};
@@ -58,7 +54,7 @@ const tui::EditorMessageTexts editorMessagePolish = {
 }  // namespace
 
 void installPolishTexts() {
-    tui::messageBoxTexts() = messageBoxPolish;
+    tui::messageBoxTexts() = tui::polish::messageBoxWords();
     tui::fileDialogTexts() = fileDialogPolish;
     tui::chDirDialogTexts() = chDirDialogPolish;
     tui::editorWindowTexts() = editorWindowPolish;

@@ -4,7 +4,6 @@
 
 namespace kcedit::texts {
 
-inline constexpr std::string_view outOfMemory = "Brak pamieci!";
 inline constexpr std::string_view compileFailed = "Blad kompilacji!";
 inline constexpr std::string_view startFailed = "Blad!";
 inline constexpr std::string_view about = "Edytor jezyka Kolcan\r\nwersja 0.2";

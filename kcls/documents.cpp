@@ -1,5 +1,6 @@
 #include "kcls/documents.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "kcls/file_uri.h"
@@ -8,8 +9,11 @@ namespace kcls {
 
 namespace {
 
-// The first bytes of the file as saved, enough to tell UTF-8 from Mazowia.
+// The first bytes of the file as saved, enough to tell UTF-8 from Mazowia;
+// none of a FIFO or a device, whose opening or reading could block.
 std::string fileStart(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return {};
   std::ifstream in(path, std::ios::binary);
   std::string bytes(1 << 16, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));

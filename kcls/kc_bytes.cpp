@@ -1,6 +1,7 @@
 #include "kcls/kc_bytes.h"
 
 #include "kcls/text_lines.h"
+#include "tui/terminal/ansi_painter.h"
 #include "tui/terminal/charset.h"
 
 namespace kcls {
@@ -12,24 +13,6 @@ int byteOf(char32_t point, ByteMeaning meaning) {
   if (point < 0x80) return static_cast<int>(point);
   if (meaning == ByteMeaning::latin1) return point <= 0xFF ? static_cast<int>(point) : -1;
   return tui::codeOfGlyph(point);
-}
-
-void appendUtf8(std::string& out, char32_t point) {
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | point >> 6);
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += static_cast<char>(0xE0 | point >> 12);
-    out += static_cast<char>(0x80 | (point >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | point >> 18);
-    out += static_cast<char>(0x80 | (point >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (point >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  }
 }
 
 }  // namespace
@@ -70,7 +53,7 @@ bool isUtf8(std::string_view bytes) {
 
 std::string latin1ToUtf8(std::string_view bytes) {
   std::string out;
-  for (char c : bytes) appendUtf8(out, static_cast<uint8_t>(c));
+  for (char c : bytes) tui::appendUtf8(out, static_cast<uint8_t>(c));
   return out;
 }
 
@@ -78,7 +61,7 @@ std::string mazowiaToUtf8(std::string_view bytes) {
   std::string out;
   for (char c : bytes) {
     const auto byte = static_cast<uint8_t>(c);
-    appendUtf8(out, byte < 0x80 ? char32_t{byte} : tui::glyphOf(byte));
+    tui::appendUtf8(out, byte < 0x80 ? char32_t{byte} : tui::glyphOf(byte));
   }
   return out;
 }

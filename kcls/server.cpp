@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "kcls/features.h"
@@ -13,6 +14,9 @@
 namespace kcls {
 
 namespace {
+
+// A longer wait is as good as never, and the clock's sum must not overflow.
+constexpr uint64_t longestDebounceMs = 3'600'000;
 
 Json capabilities(PositionEncoding encoding) {
   return {{"positionEncoding", encoding == PositionEncoding::utf8 ? "utf-8" : "utf-16"},
@@ -152,7 +156,8 @@ Json Server::initialize(const Json& params) {
   if (stage_ != Stage::starting) throw RpcError{invalidRequest, "initialize came twice"};
   workspace_.setEncoding(encodingOffered(params));
   const Json debounce = params.value("/initializationOptions/debounceMs"_json_pointer, Json());
-  if (debounce.is_number_unsigned()) debounce_ = std::chrono::milliseconds(debounce.get<int64_t>());
+  if (debounce.is_number_unsigned())
+    debounce_ = std::chrono::milliseconds(std::min(debounce.get<uint64_t>(), longestDebounceMs));
   stage_ = Stage::running;
   return {{"capabilities", capabilities(workspace_.encoding())},
           {"serverInfo", {{"name", "kcls"}, {"version", KOLCAN_VERSION}}}};
@@ -192,11 +197,16 @@ void Server::opened(const Json& params) {
   schedule(path);
 }
 
+// Read whole before any of it is applied: a malformed change leaves the
+// document as its last analysis saw it.
 void Server::changed(const Json& params) {
   Document* document = workspace_.documents().find(params.at("textDocument").at("uri").get<std::string>());
   if (!document) return;
-  for (const Json& change : params.at("contentChanges")) document->apply(changeOf(change), workspace_.encoding());
-  document->setVersion(params["textDocument"].value("version", document->version()));
+  const int64_t version = params["textDocument"].value("version", document->version());
+  std::vector<TextChange> changes;
+  for (const Json& change : params.at("contentChanges")) changes.push_back(changeOf(change));
+  for (const TextChange& change : changes) document->apply(change, workspace_.encoding());
+  document->setVersion(version);
   schedule(document->path());
 }
 

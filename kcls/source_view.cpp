@@ -1,5 +1,6 @@
 #include "kcls/source_view.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,7 +10,10 @@ namespace kcls {
 
 namespace {
 
+// Only a regular file: a FIFO's opening would block.
 std::optional<std::string> readFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream bytes;

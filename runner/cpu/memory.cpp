@@ -29,7 +29,8 @@ void Memory::read(uint32_t address, void* bytes, size_t count) const {
 }
 
 void Memory::write(uint32_t address, const void* bytes, size_t count) {
-  if (address >= size) return;
+  // An empty program's bytes may be a null pointer, which memcpy may not take.
+  if (address >= size || count == 0) return;
   if (count > size - address) count = size - address;
   std::memcpy(bytes_.data() + address, bytes, count);
   noteStores(address, count);

@@ -4,15 +4,13 @@
 // windows at other sizes.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
+#include <filesystem>
 #include <string>
 
 #include "kcdbg/commands.h"
 #include "kcdbg/debugger_app.h"
 #include "tests/compiler/support/compile_run.h"
-#include "tests/support/temp_dir_test.h"
-#include "tui/terminal/memory_terminal.h"
+#include "tests/support/screen_app_test.h"
 
 namespace {
 
@@ -31,43 +29,23 @@ const std::vector<std::string> withCall{
     "KONIEC LICZ()",     // 8
 };
 
-class DebuggerAppTest : public TempDirTest {
+class DebuggerAppTest : public ScreenAppTest<kcdbg::DebuggerApp> {
 protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    enterDir();
-  }
-  void TearDown() override {
-    app.reset();
-    TempDirTest::TearDown();
-  }
-
   void start(const std::vector<std::string>& lines, int width = 80, int height = 25) {
     writeFile("T.KCI", kctest::source(lines));
-    term = new tui::MemoryTerminal(width, height);
-    app = std::make_unique<kcdbg::DebuggerApp>(std::unique_ptr<tui::Terminal>(term),
-                                               kcdbg::StartUp{kcdbg::loadProgram("T.KCI"), dir, {}});
+    startApp(width, height, kcdbg::StartUp{kcdbg::loadProgram("T.KCI"), dir, {}});
   }
-  void then(std::function<void()> check) { term->pushAction(std::move(check)); }
   // A run reads the terminal for the program's keys: the time passing
   // holds what follows back until the run is over (or waits for a key).
   void runKey(uint16_t key) {
     term->pushKey(key);
     term->pushWait(1000);
   }
-  void command(uint16_t c) {
-    tui::Event e;
-    e.what = tui::evCommand;
-    e.message.command = c;
-    term->pushEvent(e);
-  }
+  void command(uint16_t c) { term->pushEvent(tui::Event::command(c)); }
   const kcdbg::Session& session() const { return app->session(); }
   uint32_t stoppedLine() const { return session().stop().statement ? session().stop().statement->line : 0; }
   // A source line's row on the screen: under the menu bar and the frame.
   std::string sourceRow(uint32_t line) const { return term->rowText(static_cast<int>(line) + 1); }
-
-  tui::MemoryTerminal* term = nullptr;
-  std::unique_ptr<kcdbg::DebuggerApp> app;
 };
 
 TEST_F(DebuggerAppTest, StepsIntoAndOverAndStopsAtABreakpoint) {
@@ -240,6 +218,16 @@ TEST_F(DebuggerAppTest, OpensASourceInErrorOnItsLineWithKcsMessage) {
     EXPECT_EQ(sourceRow(3)[2], currentMark);
   });
   term->pushKeys({tui::kbEnter, tui::kbF9});
+  then([&] { EXPECT_TRUE(term->contains("nie skompilowal")) << term->screenText(); });
+  app->run();
+}
+
+// kc refuses a directory as its source; the window has no lines to read.
+TEST_F(DebuggerAppTest, ASourceThatIsADirectoryOpensOnKcsError) {
+  std::filesystem::create_directory("D.KCI");
+  startApp(80, 25, kcdbg::StartUp{kcdbg::loadProgram("D.KCI"), dir, {}});
+  then([&] { EXPECT_TRUE(term->contains("Nie moge odczytac pliku D.KCI")) << term->screenText(); });
+  term->pushKeys({tui::kbEnter, tui::kbF7});
   then([&] { EXPECT_TRUE(term->contains("nie skompilowal")) << term->screenText(); });
   app->run();
 }

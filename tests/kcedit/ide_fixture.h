@@ -3,34 +3,17 @@
 #pragma once
 #include <sys/stat.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 
 #include "kcedit/ide_app.h"
-#include "tests/support/temp_dir_test.h"
+#include "tests/support/screen_app_test.h"
 #include "tui/controls/dialog.h"
-#include "tui/terminal/memory_terminal.h"
 
-class IdeTest : public TempDirTest {
+class IdeTest : public ScreenAppTest<kcedit::IdeApp> {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        enterDir();
-    }
-    void TearDown() override {
-        app.reset();
-        TempDirTest::TearDown();
-    }
-
     // The application on a fresh screen; the script is pushed before run().
-    void start(int width = 80, int height = 25) {
-        term = new tui::MemoryTerminal(width, height);
-        app = std::make_unique<kcedit::IdeApp>(std::unique_ptr<tui::Terminal>(term));
-    }
+    void start(int width = 80, int height = 25) { startApp(width, height); }
     void run() { app->run(); }
-    // A check made when the script reaches this point.
-    void then(std::function<void()> check) { term->pushAction(std::move(check)); }
     std::string row(int y) const { return term->rowText(y); }
     bool shows(const std::string& text) const { return term->contains(text); }
     // The modal dialog in front, or null.
@@ -59,7 +42,4 @@ protected:
         std::erase(text, ' ');
         return text;
     }
-
-    tui::MemoryTerminal* term = nullptr;
-    std::unique_ptr<kcedit::IdeApp> app;
 };

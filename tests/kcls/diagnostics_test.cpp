@@ -116,45 +116,62 @@ TEST(KclsDiagnostics, AnOpenIncludeIsCompiledInItsProgram) {
   EXPECT_EQ(diagnostics[0]["relatedInformation"][0]["location"]["uri"], program.uri("T.KCI"));
 }
 
-TEST(KclsDiagnostics, AChangeThatFixesTheErrorClearsIt) {
-  ProgramFiles program({});
+// T.KCI open in the client and on no disk: its changes and what they publish.
+class KclsChanges : public ::testing::Test {
+protected:
+  void open(const std::string& text, int debounceMs = 0) {
+    client.initialize(Json::object(), debounceMs);
+    client.open(uri, text);
+  }
+  // Characters [from, to) of one line replaced by text.
+  static Json onLine(int line, int from, int to, const std::string& text) {
+    return {{"range", {{"start", {{"line", line}, {"character", from}}}, {"end", {{"line", line}, {"character", to}}}}},
+            {"text", text}};
+  }
+  Json diagnostics() { return client.diagnosticsFor(uri)["diagnostics"]; }
+  // The next publication is of this version and has nothing to say.
+  void expectCleanAt(int version) {
+    const Json published = client.diagnosticsFor(uri);
+    EXPECT_EQ(published["version"], version);
+    EXPECT_EQ(published["diagnostics"], Json::array());
+  }
+
+  ProgramFiles program{Files{}};
   LspClient client;
-  client.initialize();
   const std::string uri = program.uri("T.KCI");
-  client.open(uri, "NIC\nBLE\nKONIEC\n");
-  ASSERT_EQ(client.diagnosticsFor(uri)["diagnostics"].size(), 1u);
-  client.change(uri, 2,
-                {{{"range", {{"start", {{"line", 1}, {"character", 0}}}, {"end", {{"line", 1}, {"character", 3}}}}},
-                  {"text", "NIC"}}});
-  const Json published = client.diagnosticsFor(uri);
-  EXPECT_EQ(published["version"], 2);
-  EXPECT_EQ(published["diagnostics"], Json::array());
+};
+
+TEST_F(KclsChanges, AChangeThatFixesTheErrorClearsIt) {
+  open("NIC\nBLE\nKONIEC\n");
+  ASSERT_EQ(diagnostics().size(), 1u);
+  client.change(uri, 2, Json::array({onLine(1, 0, 3, "NIC")}));
+  expectCleanAt(2);
+}
+
+// A change with a malformed part is dropped whole, so the next ranged
+// change lands on the text the client had.
+TEST_F(KclsChanges, AMalformedChangeLeavesTheDocumentAsItWas) {
+  open("NIC\nKONIEC\n");
+  ASSERT_EQ(diagnostics(), Json::array());
+  client.change(uri, 2, {{{"text", "BLE\n"}}, {{"text", 5}}});
+  client.change(uri, 3, Json::array({onLine(1, 0, 6, "KONIEC")}));
+  expectCleanAt(3);
 }
 
 // Closed, the file is the disk's again: its program goes, and its diagnostics.
-TEST(KclsDiagnostics, ClosingTheProgramClearsItsDiagnostics) {
-  ProgramFiles program({});
-  LspClient client;
-  client.initialize();
-  const std::string uri = program.uri("T.KCI");
-  client.open(uri, "BLE\n");
-  ASSERT_EQ(client.diagnosticsFor(uri)["diagnostics"].size(), 1u);
+TEST_F(KclsChanges, ClosingTheProgramClearsItsDiagnostics) {
+  open("BLE\n");
+  ASSERT_EQ(diagnostics().size(), 1u);
   client.notify("textDocument/didClose", {{"textDocument", {{"uri", uri}}}});
-  EXPECT_EQ(client.diagnosticsFor(uri)["diagnostics"], Json::array());
+  EXPECT_EQ(diagnostics(), Json::array());
 }
 
 // Changes closer together than the debounce make one compile, of the last.
-TEST(KclsDiagnostics, QuickChangesArePublishedOnce) {
-  ProgramFiles program({});
-  LspClient client;
-  client.initialize(Json::object(), 300);
-  const std::string uri = program.uri("T.KCI");
-  client.open(uri, "BLE\n");
+TEST_F(KclsChanges, QuickChangesArePublishedOnce) {
+  open("BLE\n", 300);
   client.change(uri, 2, {{{"text", "XYZ\n"}}});
   client.change(uri, 3, {{{"text", "KONIEC\n"}}});
-  const Json published = client.diagnosticsFor(uri);
-  EXPECT_EQ(published["version"], 3);
-  EXPECT_EQ(published["diagnostics"], Json::array());
+  expectCleanAt(3);
 }
 
 }  // namespace

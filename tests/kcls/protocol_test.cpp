@@ -3,12 +3,14 @@
 // not have. After each bad message it must still answer.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
 #include "tests/kcls/lsp_client.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -50,6 +52,21 @@ TEST(KclsProtocol, TakesUtf8PositionsWhenOffered) {
   LspClient client;
   const Json answer = client.initialize({{"general", {{"positionEncodings", {"utf-8", "utf-16"}}}}});
   EXPECT_EQ(answer["result"]["capabilities"]["positionEncoding"], "utf-8");
+}
+
+// A debounce past any use is cut to one the clock can add; a request still
+// gets the program compiled at once.
+TEST(KclsProtocol, AHugeDebounceStillAnswers) {
+  LspClient client;
+  client.request("initialize",
+                 {{"capabilities", Json::object()}, {"initializationOptions", {{"debounceMs", uint64_t{1} << 62}}}});
+  client.notify("initialized", Json::object());
+  const std::string uri = "file:///nowhere/T.KCI";
+  client.open(uri, "NIC\n");
+  EXPECT_FALSE(client.result("textDocument/hover", kclstest::at(uri, 0, 1)).is_null());
+  EXPECT_TRUE(client.request("shutdown").at("result").is_null());
+  client.notify("exit", Json::object());
+  EXPECT_EQ(client.waitForExit(), 0);
 }
 
 TEST(KclsProtocol, RequestBeforeInitializeIsRefused) {
@@ -154,6 +171,20 @@ TEST(KclsProtocol, PositionsPastTheTextAreAnswered) {
     EXPECT_TRUE(client.result("textDocument/definition", at).is_null());
     EXPECT_TRUE(client.request("textDocument/completion", at).contains("result"));
   }
+}
+
+// A document whose path is a FIFO is served from the client's text alone:
+// opening the FIFO to look at its bytes would block the server.
+TEST(KclsProtocol, ADocumentAtAFifoIsAnswered) {
+  kolcantest::TempDirectory dir("kcls-test");
+  const std::string fifo = (dir.path() / "F.KCI").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  LspClient client;
+  client.initialize();
+  const std::string uri = "file://" + fifo;
+  client.open(uri, "NIC\nBLE\n");
+  EXPECT_FALSE(client.result("textDocument/hover", kclstest::at(uri, 0, 1)).is_null());
+  EXPECT_EQ(client.diagnosticsFor(uri)["diagnostics"].size(), 1u);
 }
 
 // The command line: --version and --help, and an unknown option refused.
