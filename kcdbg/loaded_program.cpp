@@ -60,6 +60,8 @@ LoadedProgram loadProgram(const std::string& source) {
   if (compiled.exitCode == 0 && compiled.com && compiled.map) {
     loaded.com = std::move(*compiled.com);
     loaded.table = programTableOf(*compiled.map);
+    // A source without statements still has its window.
+    if (loaded.table.files.empty()) loaded.table.files = {source};
     return loaded;
   }
   // The error is the last diagnostic with a place; the warnings come before it.

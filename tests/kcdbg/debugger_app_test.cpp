@@ -232,6 +232,15 @@ TEST_F(DebuggerAppTest, ASourceThatIsADirectoryOpensOnKcsError) {
   app->run();
 }
 
+// An empty source is a program that ends at once: it still has its window.
+TEST_F(DebuggerAppTest, AnEmptySourceHasItsWindowAndEnds) {
+  start({});
+  then([&] { EXPECT_TRUE(term->contains("T.KCI")) << term->screenText(); });
+  runKey(tui::kbF9);
+  then([&] { EXPECT_TRUE(term->contains("zakonczyl")) << term->screenText(); });
+  app->run();
+}
+
 TEST_F(DebuggerAppTest, StepsIntoAnIncludeFileInItsOwnWindow) {
   writeFile("INC.KCI", kctest::source({"PROCEDURA LINIA()", "AL=9", "KONIEC LINIA()"}));
   start({"LINIA()", "KONIEC", "#WSTAW INC.KCI"});
