@@ -279,6 +279,11 @@ DebugStop Debugger::finished(const Outcome& o) {
   DebugStop stop = report(byDos ? DebugStop::Kind::ended : DebugStop::Kind::fault, o.message);
   stop.exitCode = o.exitCode;
   stop.registers = o.registers;
+  // A fault stands at the instruction it names, which IP may have passed (HLT).
+  if (o.stop == Stop::fault && stop.registers.cs == programSegment) {
+    const Statement* s = table_.statementAt(target_->machine().serviceIp());
+    stop.statement = s ? std::optional(*s) : std::nullopt;
+  }
   last_ = stop;
   return stop;
 }

@@ -79,15 +79,14 @@ test('an endless loop leaves the page responsive and stops', async (t) => {
 // Programs that stop the machine: the message is kcrun's, the line is the
 // faulting instruction's, the screen is kcrun's.
 const stops = [
-  { name: 'HLT with interrupts off', source: 'PISZL przed\nI-\n# 244\nKONIEC\n', kind: 'fault', line: 3,
-    todo: 'the module reports the statement after the HLT' },
+  { name: 'HLT with interrupts off', source: 'PISZL przed\nI-\n# 244\nKONIEC\n', kind: 'fault', line: 3 },
   { name: 'a divide overflow', source: 'AX=1\nBL=0\n# 246,243\nKONIEC\n', kind: 'ended', line: 3 },
 ];
 
 test('a run the machine stops shows kcrun\'s message at the faulting line', async (t) => {
   const playground = await session.open(t);
-  for (const { name, source, kind, line, todo } of stops) {
-    await t.test(name, { todo }, async () => {
+  for (const { name, source, kind, line } of stops) {
+    await t.test(name, async () => {
       await playground.setSource(source);
       const state = await runUntilEnd(playground);
       const native = runNative(await playground.comBytes());

@@ -466,14 +466,31 @@ TEST_F(SteppingTest, ClearedBreakpointNoLongerStops) {
   EXPECT_EQ(d->run().kind, Kind::ended);
 }
 
-TEST_F(SteppingTest, FaultStopsWithItsMessage) {
-  ASSERT_NO_FATAL_FAILURE(compile({"AL=1", "# $0F,$0B", "KONIEC"}));
-  auto d = debugger();
-  EXPECT_EQ(d->stepOver().statement->line, 2u);
-  const DebugStop fault = d->stepOver();
-  EXPECT_EQ(fault.kind, Kind::fault);
-  EXPECT_EQ(fault.message, "illegal instruction 0F 0B at 1000:0102");
-  EXPECT_EQ(d->stepInto().kind, Kind::fault);
+// A fault stops at the statement of the instruction it names, even when IP
+// has passed it (HLT), with the machine's message.
+TEST_F(SteppingTest, FaultStopsAtItsStatementWithItsMessage) {
+  const struct {
+    const char* bytes;
+    const char* message;
+  } faults[] = {{"# $0F,$0B", "illegal instruction 0F 0B at 1000:0102"},
+                {"# $FA,$F4", "HLT with interrupts off at 1000:0103"}};
+  for (const auto& row : faults) {
+    SCOPED_TRACE(row.bytes);
+    ASSERT_NO_FATAL_FAILURE(compile({"AL=1", row.bytes, "KONIEC"}));
+    auto d = debugger();
+    EXPECT_EQ(d->stepOver().statement->line, 2u);
+    const DebugStop fault = d->stepOver();
+    EXPECT_EQ(fault.kind, Kind::fault);
+    EXPECT_EQ(fault.message, row.message);
+    ASSERT_TRUE(fault.statement);
+    EXPECT_EQ(fault.statement->line, 2u);
+    EXPECT_EQ(d->stepInto().kind, Kind::fault);
+    EXPECT_EQ(d->restart().kind, Kind::stepDone);
+    const DebugStop run = d->run();
+    EXPECT_EQ(run.kind, Kind::fault);
+    ASSERT_TRUE(run.statement);
+    EXPECT_EQ(run.statement->line, 2u);
+  }
 }
 
 // A statement that never ends is stopped by the instruction limit, step by step too.
