@@ -32,7 +32,4 @@ std::optional<std::string> findSource(const std::string& name);
 // Compiles the source (found by findSource) in memory.
 LoadedProgram loadProgram(const std::string& source);
 
-// "FILE:LINE:COLUMN: text" of kc's standard error, or nothing.
-std::optional<SourceError> placeOfDiagnostic(const std::string& line);
-
 }  // namespace kcdbg

@@ -51,17 +51,6 @@ TEST(VariableLine, ShowsKindAddressAndTheValueThreeWays) {
   EXPECT_EQ(kcdbg::bytesOfValue(0x1234, 2), (std::vector<uint8_t>{0x34, 0x12}));
 }
 
-TEST(PlaceOfDiagnostic, FindsFileLineAndColumnEvenWithColonsInTheName) {
-  auto e = kcdbg::placeOfDiagnostic("dir:x/bad.kci:3:14: blad 1: Nieznana komenda \"X\"");
-  ASSERT_TRUE(e);
-  EXPECT_EQ(e->file, "dir:x/bad.kci");
-  EXPECT_EQ(e->line, 3u);
-  EXPECT_EQ(e->column, 14u);
-  EXPECT_EQ(e->message, "blad 1: Nieznana komenda \"X\"");
-  for (const char* none : {"no place here", "a.kci:3: no column", "a.kci:x:1: text", "a.kci:99999999999:1: big"})
-    EXPECT_FALSE(kcdbg::placeOfDiagnostic(none)) << none;
-}
-
 TEST(ShownEngineText, SaysTheEnginesReasonsInPolishAndKeepsOthers) {
   EXPECT_EQ(kcdbg::shownEngineText("no code on line 5"), "Brak kodu w wierszu 5");
   EXPECT_EQ(kcdbg::shownEngineText("no variable or register %Q"), "Nie ma zmiennej ani rejestru %Q");
