@@ -1,8 +1,8 @@
 # Where `cmake --install` puts the programs, their manual pages, the
-# documentation with the examples, and the vim and nano files.
+# documentation with the examples, and the vim, Neovim and nano files.
 include(GNUInstallDirs)
 
-install(TARGETS kc kcedit kodmik kcrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS kc kcedit kodmik kcrun kcdbg kcls RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # A file made at configure time, installed gzipped as Debian installs pages
 # and changelogs (-n: no name or time in the header, so builds are alike).
@@ -13,7 +13,7 @@ function(kolcan_gzip file)
 endfunction()
 
 # The pages carry the project version.
-set(kolcan_man_pages kc.1 kcedit.1 kodmik.1 kcrun.1 kolcan.7)
+set(kolcan_man_pages kc.1 kcedit.1 kodmik.1 kcrun.1 kcdbg.1 kcls.1 kolcan.7)
 foreach(page ${kolcan_man_pages})
   configure_file(${CMAKE_SOURCE_DIR}/man/${page}.in ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
   kolcan_gzip(${CMAKE_BINARY_DIR}/man/${page})
@@ -34,3 +34,6 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCD
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/editors/vim/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles)
 install(FILES ${CMAKE_SOURCE_DIR}/editors/nano/kolcan.nanorc DESTINATION ${CMAKE_INSTALL_DATADIR}/nano)
+# Neovim loads the plugins of share/nvim/site under /usr, /usr/local and
+# ~/.local by itself, so the language server starts for a .kci at once.
+install(FILES ${CMAKE_SOURCE_DIR}/editors/nvim/kolcan.lua DESTINATION ${CMAKE_INSTALL_DATADIR}/nvim/site/plugin)

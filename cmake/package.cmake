@@ -13,9 +13,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "Kolcan is a line-oriented programming language with Polish keywords that
 stands close to the machine: each statement compiles to a short, fixed
 sequence of 8086 code. The package holds the compiler kc, the text-mode
-editor kcedit with its compile key, the code page converter kodmik and the
-DOS program runner kcrun, with their manual pages, the language guide,
-example programs and syntax files for vim and nano.")
+editor kcedit with its compile key, the code page converter kodmik, the
+DOS program runner kcrun, the source-level debugger kcdbg and the language
+server kcls, with their manual pages, the language guide, example programs,
+syntax files for vim and nano and a Neovim set-up for the language server.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)

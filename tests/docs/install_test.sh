@@ -5,17 +5,21 @@
 # Makefile.
 #   install_test.sh BUILD_DIR SOURCE_DIR
 set -eu
+build=$1 source=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-cmake --install "$1" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" >/dev/null
 
-pages="share/man/man1/kc.1.gz share/man/man1/kcedit.1.gz share/man/man1/kodmik.1.gz share/man/man1/kcrun.1.gz
-    share/man/man7/kolcan.7.gz"
-for file in bin/kc bin/kcedit bin/kodmik bin/kcrun $pages \
+programs="kc kcedit kodmik kcrun kcdbg kcls"
+pages=share/man/man7/kolcan.7.gz
+for program in $programs; do
+  pages="$pages share/man/man1/$program.1.gz"
+done
+for file in $(printf 'bin/%s ' $programs) $pages \
     share/doc/kolcan/README.md share/doc/kolcan/guide.md share/doc/kolcan/copyright share/doc/kolcan/changelog.gz \
     share/doc/kolcan/examples/Makefile share/doc/kolcan/examples/hello.kci \
     share/vim/vimfiles/syntax/kolcan.vim share/vim/vimfiles/ftdetect/kolcan.vim share/vim/vimfiles/compiler/kc.vim \
-    share/nano/kolcan.nanorc; do
+    share/nvim/site/plugin/kolcan.lua share/nano/kolcan.nanorc; do
   [ -f "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 for page in $pages; do
@@ -32,7 +36,7 @@ check_guide_links() {
     [ -f "$1/$link" ] || { echo "$1/README.md: the link $link leads nowhere"; exit 1; }
   done
 }
-check_guide_links "$2"
+check_guide_links "$source"
 check_guide_links "$prefix/share/doc/kolcan"
 
 cp -r "$prefix/share/doc/kolcan/examples" "$prefix/work"
