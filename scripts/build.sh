@@ -9,7 +9,8 @@ cmake --build build -j"$(nproc)"
 examples/build.sh build/kc
 echo "== HELLO.COM under kcrun"
 status=0
-build/kcrun build/examples/HELLO.COM || status=$?
+# --text: its Mazowia letters shown as UTF-8 on a Linux terminal.
+build/kcrun --text build/examples/HELLO.COM || status=$?
 # The program's exit code is AL at its end; kcrun's own failures to run it are 250 and above.
 if [[ $status -ge 250 ]]; then
   echo "!! kcrun ended with its own exit code $status" >&2
