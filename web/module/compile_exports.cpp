@@ -1,8 +1,8 @@
 // kc in the page: a compile of files the page put in the current directory,
 // with the program map, and the instructions of the statements the page
-// shows. Part 0 of the compile's reply is JSON (exit code, kc's output,
-// its standard-error lines, the map but its statements), part 1 the .COM
-// when kc made one, parts 2 and 3 the map's statements. A compile that
+// shows. The compile's reply holds: first JSON (exit code, kc's output,
+// its standard-error lines, the map but its statements), then the .COM
+// when kc made one, then the map's statements in two parts. A compile that
 // stops at an error ends the instance after its reply is handed to the page.
 #include <algorithm>
 #include <cstdio>
@@ -148,8 +148,8 @@ void answer(const kc::CompiledProgram& compiled) {
 
 }  // namespace
 
-// The instructions of code at address: part 0 their lengths, a byte each,
-// part 1 their texts by LF.
+// The instructions of code at address: their lengths, a byte each, then
+// their texts by LF.
 KOLCAN_EXPORT(kolcan_disassemble)
 const uint8_t* kolcanDisassemble(const uint8_t* code, uint32_t size, uint32_t address) {
   std::string lengths, texts;

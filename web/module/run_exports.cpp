@@ -153,7 +153,7 @@ KOLCAN_EXPORT(kolcan_run_to_line) const uint8_t* kolcanRunToLine(const uint8_t* 
   return timed(stepMilliseconds, false, [&](runner::debug::Debugger& d) { return d.runToLine(index, line); });
 }
 
-// Part 0: why the breakpoint could not be set, empty when it was.
+// The reply: why the breakpoint could not be set, empty when it was.
 KOLCAN_EXPORT(kolcan_run_breakpoint)
 const uint8_t* kolcanRunBreakpoint(const uint8_t* file, uint32_t size, uint32_t line, uint32_t on) {
   if (!run) return nullptr;
@@ -187,8 +187,8 @@ KOLCAN_EXPORT(kolcan_run_free) void kolcanRunFree() {
   run = nullptr;
 }
 
-// Part 0: mode, cursor row, cursor column, cursor shown; part 1 the
-// characters and part 2 the attributes of the 80x25 text page, left out
+// The reply: mode, cursor row, cursor column, cursor shown; then the
+// characters and the attributes of the 80x25 text page, left out
 // while the page is as last sent (the page draws every frame of a run).
 KOLCAN_EXPORT(kolcan_run_screen) const uint8_t* kolcanRunScreen() {
   if (!run) return nullptr;
