@@ -10,16 +10,17 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/support/pty_program.h"
 #include "compiler/compile_program.h"
-#include "pty_program.h"
+#include "kcdbg_screen.h"
 #include "timing.h"
 #include "unreached_copy.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using kcdbgbench::Clock;
-using kcdbgbench::PtyProgram;
+using bench::Clock;
+using bench::PtyProgram;
 
 // The start of kcdbg's message at the program's end.
 constexpr std::string_view endMessage = "zakonczyl dzialanie";
@@ -62,8 +63,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string text = kolcantest::readWholeFile(argv[1]);
-  const std::string kcdbg = kcdbgbench::programPath(argc, argv, 2, "kcdbg");
-  const std::string kcrun = kcdbgbench::programPath(argc, argv, 3, "kcrun");
+  const std::string kcdbg = bench::programPath(argc, argv, 2, "kcdbg");
+  const std::string kcrun = bench::programPath(argc, argv, 3, "kcrun");
   const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
   const kolcantest::TempDirectory work("kcdbg_run_bench");
   std::filesystem::current_path(work.path());

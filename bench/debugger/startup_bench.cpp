@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "pty_program.h"
+#include "bench/support/pty_program.h"
+#include "kcdbg_screen.h"
 #include "tests/support/test_files.h"
 #include "timing.h"
 
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kcdbg_startup_bench PROGRAM.KCI [path-to-kcdbg] [runs]\n");
     return 2;
   }
-  const std::string kcdbg = kcdbgbench::programPath(argc, argv, 2, "kcdbg");
+  const std::string kcdbg = bench::programPath(argc, argv, 2, "kcdbg");
   const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 50;
   if (!std::filesystem::exists(kcdbg) || !std::filesystem::exists(argv[1])) {
     std::fprintf(stderr, "kcdbg_startup_bench: no %s\n", std::filesystem::exists(argv[1]) ? kcdbg.c_str() : argv[1]);
@@ -36,8 +37,8 @@ int main(int argc, char** argv) {
   kolcantest::writeWholeFile("PROG.KCI", text);
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
-    kcdbgbench::PtyProgram program({kcdbg, "PROG.KCI"});
-    kcdbgbench::Clock::time_point shown;
+    bench::PtyProgram program({kcdbg, "PROG.KCI"});
+    bench::Clock::time_point shown;
     if (!program.started() || !program.waitFor(kcdbgbench::kcdbgFullScreen, 5s, shown)) {
       std::fprintf(stderr, "kcdbg_startup_bench: %s showed no full screen\n", kcdbg.c_str());
       return 1;

@@ -8,18 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace kcdbgbench {
+namespace bench {
 
 using Clock = std::chrono::steady_clock;
-
-// The keys the benchmarks type, as an xterm sends them.
-namespace key {
-inline constexpr std::string_view f2 = "\x1BOQ", f9 = "\x1B[20~", down = "\x1B[B", ctrlPgUp = "\x1B[5;5~";
-}  // namespace key
-
-// What kcdbg writes last in its first frame: the key of the last label on
-// its status line, the bottom row.
-inline constexpr std::string_view kcdbgFullScreen = "Alt-X";
 
 class PtyProgram {
 public:
@@ -56,4 +47,4 @@ private:
 // The program's path from the benchmark's arguments, else beside the benchmark.
 std::string programPath(int argc, char** argv, int index, const char* name);
 
-}  // namespace kcdbgbench
+}  // namespace bench

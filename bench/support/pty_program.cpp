@@ -1,4 +1,4 @@
-#include "pty_program.h"
+#include "bench/support/pty_program.h"
 
 #include <poll.h>
 #include <pty.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace kcdbgbench {
+namespace bench {
 
 PtyProgram::PtyProgram(const std::vector<std::string>& argv) {
   winsize size{25, 80, 0, 0};
@@ -99,4 +99,4 @@ std::string programPath(int argc, char** argv, int index, const char* name) {
   return (std::filesystem::canonical("/proc/self/exe").parent_path() / name).string();
 }
 
-}  // namespace kcdbgbench
+}  // namespace bench
