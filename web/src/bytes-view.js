@@ -15,6 +15,19 @@ const plainHex = (text) => text.replace(/[^0-9a-f]/gi, '').toLowerCase();
 const spacedHex = (text) => plainHex(text).toUpperCase().replace(/(..)(?!$)/g, '$1 ');
 const lineKey = (file, line) => `${file}:${line}`;
 
+// The first index below count for which before(index) is false; before
+// holds for a leading run of the indices and for none after it.
+function firstNotBefore(count, before) {
+  let low = 0;
+  let high = count;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (before(middle)) low = middle + 1;
+    else high = middle;
+  }
+  return low;
+}
+
 // Bands by file and line: consecutive source lines take turns through the colours.
 function bandsOf(statements) {
   const bands = new Map();
@@ -99,16 +112,7 @@ export function createBytesView(listElement, totalsElement, hooks) {
     if (!fillRequest) fillRequest = requestAnimationFrame(fillVisible);
   };
 
-  function indexAtOffset(offset) {
-    let low = 0;
-    let high = tops.length;
-    while (low < high) {
-      const middle = (low + high) >> 1;
-      if (tops[middle] <= offset) low = middle + 1;
-      else high = middle;
-    }
-    return Math.max(0, low - 1);
-  }
+  const indexAtOffset = (offset) => Math.max(0, firstNotBefore(tops.length, (index) => tops[index] <= offset) - 1);
 
   // byLine: "file:line" -> indices of its statements; inFile: file -> [{ line, index }] in line order.
   function indexLines(statements) {
@@ -231,14 +235,8 @@ export function createBytesView(listElement, totalsElement, hooks) {
     // Scrolls the list so the first statement at or after line of file is on top.
     alignTo(file, line) {
       const rows = linesIndex().inFile.get(file) ?? [];
-      let low = 0;
-      let high = rows.length;
-      while (low < high) {
-        const middle = (low + high) >> 1;
-        if (rows[middle].line < line) low = middle + 1;
-        else high = middle;
-      }
-      if (rows[low]) listElement.scrollTop = tops[rows[low].index];
+      const first = rows[firstNotBefore(rows.length, (index) => rows[index].line < line)];
+      if (first) listElement.scrollTop = tops[first.index];
     },
     // Lights up the bytes of a line and brings them into view.
     link(file, line) {

@@ -231,8 +231,9 @@ export function createPlayground(kcPromise, firstProject) {
   }
 
   function showState(state) {
-    status(stateTexts[state.kind](state));
-    $('run-state').textContent = stateTexts[state.kind](state);
+    const text = stateTexts[state.kind](state);
+    status(text);
+    $('run-state').textContent = text;
     const stopped = state.kind !== 'running' && state.kind !== 'waitingForKey';
     current = markedKinds.has(state.kind) && state.line ? { file: state.file, line: state.line } : { file: '', line: 0 };
     // A stop brings its statement into view; a free run only marks it.

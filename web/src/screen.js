@@ -97,10 +97,6 @@ export function createScreen(canvas, glyphs) {
 
   return {
     draw,
-    redraw() {
-      shown = null;
-      if (latest) draw(latest);
-    },
     setBlinkMode(on) {
       blinkMode = on;
       shown = null;

@@ -2,12 +2,15 @@
 // named entries, files of bytes. Names are the bytes the module uses, kept
 // as strings of UTF-8; paths are split at "/".
 
+// The wall clock in nanoseconds, as WASI gives times.
+export const nowNanoseconds = () => BigInt(Date.now()) * 1000000n;
+
 export class MemoryFile {
   constructor(bytes = new Uint8Array(0)) {
     this.kind = 'file';
     this.data = bytes.slice();
     this.size = bytes.length;
-    this.mtime = BigInt(Date.now()) * 1000000n;
+    this.mtime = nowNanoseconds();
   }
 
   bytes() {
@@ -37,7 +40,7 @@ export class MemoryFile {
   }
 
   touch() {
-    this.mtime = BigInt(Date.now()) * 1000000n;
+    this.mtime = nowNanoseconds();
   }
 }
 
@@ -45,7 +48,7 @@ export class MemoryDirectory {
   constructor() {
     this.kind = 'directory';
     this.entries = new Map();
-    this.mtime = BigInt(Date.now()) * 1000000n;
+    this.mtime = nowNanoseconds();
   }
 }
 

@@ -2,7 +2,7 @@
 // MemoryFileSystem: no arguments or environment, the page's clocks, files
 // and directories in memory, standard output and error collected as bytes.
 // proc_exit throws WasiExit: the instance is finished after it.
-import { MemoryDirectory, MemoryFile } from './memory-fs.js';
+import { MemoryDirectory, MemoryFile, nowNanoseconds } from './memory-fs.js';
 
 export class WasiExit extends Error {
   constructor(code) {
@@ -167,8 +167,7 @@ export class Wasi {
         return errno.success;
       },
       clock_time_get: (id, precision, ptr) => {
-        const nanoseconds =
-          id === 0 ? BigInt(Date.now()) * 1000000n : BigInt(Math.round(performance.now() * 1000)) * 1000n;
+        const nanoseconds = id === 0 ? nowNanoseconds() : BigInt(Math.round(performance.now() * 1000)) * 1000n;
         w.view().setBigUint64(ptr, nanoseconds, true);
         return errno.success;
       },
