@@ -33,13 +33,7 @@ std::vector<uint64_t> readLineStarts(const std::string& file) {
   if (const std::string_view* text = suppliedText(file)) return lineStartsOf(*text);
   std::ifstream in(file, std::ios::binary);
   if (!in) return {};
-  std::vector<uint64_t> starts{0};
-  uint64_t offset = 0;
-  for (std::istreambuf_iterator<char> at(in), end; at != end; ++at) {
-    ++offset;
-    if (*at == '\n') starts.push_back(offset);
-  }
-  return starts;
+  return lineStartsOf(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 // What is kept for each file, found by name: statements come in runs from

@@ -1,9 +1,7 @@
 // Names: go to a name's declaration or to an include line's file, a name's
 // uses, and the names a document declares.
-#include <filesystem>
 #include <map>
 
-#include "compiler/source_documents.h"
 #include "kcls/document_context.h"
 #include "kcls/features.h"
 #include "kcls/file_uri.h"
@@ -58,11 +56,8 @@ std::optional<std::string> includedFile(Workspace& workspace, const DocumentCont
     for (const kc::MapInclude& include : map->includes)
       if (normalPath(include.includedAt.file) == context.path && include.includedAt.line == token.line + 1)
         return normalPath(include.file);
-  kc::SourceDocuments documents;
   const std::string main = context.analysis ? context.analysis->mainPath : context.path;
-  documents.setDirectory(std::filesystem::path(main).parent_path().string());
-  for (auto& [uri, document] : workspace.documents().all()) documents.supply(document.path(), document.kcBytes().bytes);
-  const auto found = documents.resolve(token.name);
+  const auto found = workspace.documentsFor(main).resolve(token.name);
   if (!found) return std::nullopt;
   return normalPath(found->hostPath);
 }

@@ -1,11 +1,11 @@
 #include "kcls/server.h"
 
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "common/posix_files.h"
 #include "kcls/features.h"
 #include "kcls/file_uri.h"
 #include "kcls/json_rpc.h"
@@ -81,8 +81,7 @@ int Server::run() {
     const int ready = ::poll(&input, 1, pollTimeout());
     if (ready < 0 && errno != EINTR) return 1;
     if (ready > 0) {
-      const ssize_t got = ::read(input_, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
+      const ssize_t got = common::readSome(input_, buffer, sizeof buffer);
       if (got <= 0) break;
       reader_.feed({buffer, static_cast<size_t>(got)});
       for (auto message = reader_.next(); message && stage_ != Stage::exited; message = reader_.next()) serve(*message);
@@ -218,7 +217,7 @@ void Server::closed(const Json& params) {
   const std::string path = document->path();
   workspace_.documents().close(uri);
   pending_.erase(path);
-  if (workspace_.analysisOf(path) && workspace_.analysisOf(path)->mainPath == path) {
+  if (const Analysis* analysis = workspace_.analysisOf(path); analysis && analysis->mainPath == path) {
     clearPublished(path);
     workspace_.forget(path);
     return;

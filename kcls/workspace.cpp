@@ -1,8 +1,8 @@
 #include "kcls/workspace.h"
 
 #include <algorithm>
-#include <filesystem>
 
+#include "common/posix_files.h"
 #include "kcls/file_uri.h"
 
 namespace kcls {
@@ -26,8 +26,7 @@ std::vector<std::string> Workspace::programsReading(const std::string& path) con
 const Analysis& Workspace::compile(const std::string& mainPath, bool withMap) {
   kc::CompileRequest request;
   request.wantMap = withMap;
-  request.documents.setDirectory(std::filesystem::path(mainPath).parent_path().string());
-  for (auto& [uri, document] : documents_.all()) request.documents.supply(document.path(), document.kcBytes().bytes);
+  request.documents = documentsFor(mainPath);
   Analysis& analysis = analyses_[mainPath];
   analysis.mainPath = mainPath;
   analysis.compiled = kc::compileInMemory(mainPath, request);
@@ -41,11 +40,18 @@ const Analysis& Workspace::compile(const std::string& mainPath, bool withMap) {
   return analysis;
 }
 
+kc::SourceDocuments Workspace::documentsFor(const std::string& mainPath) {
+  kc::SourceDocuments documents;
+  documents.setDirectory(common::directoryOf(mainPath));
+  for (auto& [uri, document] : documents_.all()) documents.supply(document.path(), document.kcBytes().bytes);
+  return documents;
+}
+
 const Analysis* Workspace::analysisOf(const std::string& path, bool withCurrentMap) {
   Analysis* found = nullptr;
   if (const auto own = analyses_.find(path); own != analyses_.end()) found = &own->second;
-  for (auto& [main, analysis] : analyses_)
-    if (!found && reads(analysis, path)) found = &analysis;
+  for (auto at = analyses_.begin(); !found && at != analyses_.end(); ++at)
+    if (reads(at->second, path)) found = &at->second;
   if (found && withCurrentMap && !found->mapCurrent) return &compile(std::string(found->mainPath), true);
   return found;
 }

@@ -35,6 +35,9 @@ public:
   // programs of its include files of their own are dropped. The map costs
   // about as much as the compile, so only requests about names ask for it.
   const Analysis& compile(const std::string& mainPath, bool withMap = false);
+  // Every open document's text as kc reads it, names taken from the
+  // program's directory: what a compile of the program opens.
+  kc::SourceDocuments documentsFor(const std::string& mainPath);
   // The program that shows the file: its own, else one that reads it;
   // withCurrentMap: compiled again for a map if its map is older.
   const Analysis* analysisOf(const std::string& path, bool withCurrentMap = false);

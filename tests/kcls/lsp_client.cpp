@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+#include "common/posix_files.h"
+
 extern char** environ;
 
 namespace kclstest {
@@ -55,11 +57,7 @@ Json LspClient::initialize(Json capabilities, int debounceMs) {
 }
 
 void LspClient::sendRaw(const std::string& bytes) {
-  for (size_t sent = 0; sent < bytes.size();) {
-    const ssize_t n = ::write(toServer_, bytes.data() + sent, bytes.size() - sent);
-    if (n <= 0) throw std::runtime_error("kcls took no more input");
-    sent += static_cast<size_t>(n);
-  }
+  if (!common::writeAll(toServer_, bytes)) throw std::runtime_error("kcls took no more input");
 }
 
 void LspClient::send(const Json& message) {
@@ -81,32 +79,25 @@ Json LspClient::request(const std::string& method, const Json& params) {
 }
 
 Json LspClient::nextResponse() {
-  for (auto at = kept_.begin(); at != kept_.end(); ++at)
-    if (!at->contains("method")) {
-      Json answer = *at;
-      kept_.erase(at);
-      return answer;
-    }
-  for (;;) {
-    Json message = readMessage();
-    if (!message.contains("method")) return message;
-    kept_.push_back(std::move(message));
-  }
+  return nextMatching([](const Json& message) { return !message.contains("method"); });
 }
 
 Json LspClient::diagnosticsFor(const std::string& uri) {
-  const auto isWanted = [&](const Json& message) {
+  return nextMatching([&](const Json& message) {
     return message.value("method", "") == "textDocument/publishDiagnostics" && message["params"]["uri"] == uri;
-  };
+  })["params"];
+}
+
+Json LspClient::nextMatching(const std::function<bool(const Json&)>& wanted) {
   for (auto at = kept_.begin(); at != kept_.end(); ++at)
-    if (isWanted(*at)) {
-      Json params = (*at)["params"];
+    if (wanted(*at)) {
+      Json message = std::move(*at);
       kept_.erase(at);
-      return params;
+      return message;
     }
   for (;;) {
     Json message = readMessage();
-    if (isWanted(message)) return message["params"];
+    if (wanted(message)) return message;
     kept_.push_back(std::move(message));
   }
 }

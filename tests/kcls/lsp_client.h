@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <deque>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -40,6 +41,8 @@ public:
 
 private:
   Json readMessage();
+  // The first kept message, else the first read, that wanted accepts.
+  Json nextMatching(const std::function<bool(const Json&)>& wanted);
 
   pid_t pid_ = -1;
   int toServer_ = -1, fromServer_ = -1;
