@@ -11,6 +11,7 @@
 #include "kcdbg/texts.h"
 #include "kcdbg/value_text.h"
 #include "kcdbg/variables_window.h"
+#include "runner/debug/condition.h"
 #include "tui/controls/polish_words.h"
 
 namespace kcdbg {
@@ -154,8 +155,7 @@ void DebuggerApp::perform(const Session::Command& command, bool showScreen) {
   if (const std::string notice = host_.takeNotice(); !notice.empty()) say(notice, mfWarning);
 }
 
-// The program's screen gives way to the windows again; a terminal resized
-// meanwhile is taken anew at its size.
+// The events read during the run that were not the program's go to the windows.
 void DebuggerApp::takeTerminalBack(bool screenShown) {
   bool resized = false;
   for (const Event& e : host_.takeOtherEvents()) {
@@ -164,6 +164,12 @@ void DebuggerApp::takeTerminalBack(bool screenShown) {
     else
       putEvent(e);
   }
+  giveScreenBack(resized, screenShown);
+}
+
+// The program's screen gives way to the windows again; a terminal resized
+// meanwhile is taken anew at its size.
+void DebuggerApp::giveScreenBack(bool resized, bool screenShown) {
   if (resized) {
     suspend();
     resume();
@@ -282,8 +288,8 @@ void DebuggerApp::editVariable() {
   Debugger& d = session_.debugger();
   const std::vector<uint8_t> bytes = d.bytesOf(*v);
   const bool number = v->size == 1 || v->size == 2;
-  std::string shown = number ? std::to_string(bytes.size() == 1 ? bytes[0] : bytes[0] | bytes[1] << 8)
-                             : std::string(bytes.begin(), bytes.end());
+  std::string shown =
+      number ? std::to_string(runner::debug::valueOf(d.cpu(), *v)) : std::string(bytes.begin(), bytes.end());
   std::vector<AskedField> fields{{withValue(number ? texts::valueLabel : texts::textValueLabel, v->name), shown}};
   if (!askFields(std::string(texts::valueTitle), fields)) return;
   if (!number) {
@@ -310,12 +316,7 @@ void DebuggerApp::showUserScreen() {
     if (e.what & (evKeyDown | evMouseDown)) break;
   }
   host_.endCommand();
-  if (resized) {
-    suspend();
-    resume();
-  } else {
-    redrawAll();
-  }
+  giveScreenBack(resized, true);
 }
 
 void DebuggerApp::showCompileError() {

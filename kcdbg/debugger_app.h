@@ -54,6 +54,7 @@ private:
   // shown at once for a run.
   void perform(const Session::Command& command, bool showScreen);
   void takeTerminalBack(bool screenShown);
+  void giveScreenBack(bool resized, bool screenShown);
   void afterStop();
   void tellOfStop();
   void showCurrentSource();

@@ -1,6 +1,7 @@
 #include "kcdbg/user_screen.h"
 
 #include "runner/host/palette.h"
+#include "runner/host/terminal_screen.h"
 #include "runner/machine/memory_map.h"
 
 namespace kcdbg {
@@ -25,9 +26,9 @@ void textPage(const runner::Video& video, tui::Point size, std::vector<tui::Cell
     }
 }
 
-// The text colour (0-15) nearest to a graphics mode's pixel value.
-uint8_t nearestTextColour(const runner::Video& video, uint8_t pixel) {
-  const tui::Rgb wanted = video.mode() == 0x13 ? runner::vgaColour(pixel) : runner::cgaColour(video.mode(), pixel);
+// The text colour (0-15) nearest to a graphics mode's pixel.
+uint8_t nearestTextColour(const runner::Video& video, uint16_t x, uint16_t y) {
+  const tui::Rgb wanted = runner::pixelColour(video, x, y);
   uint8_t best = 0;
   for (uint8_t i = 1; i < 16; ++i)
     if (distance(runner::textColour(i), wanted) < distance(runner::textColour(best), wanted)) best = i;
@@ -35,15 +36,11 @@ uint8_t nearestTextColour(const runner::Video& video, uint8_t pixel) {
 }
 
 void graphicsPage(const runner::Video& video, tui::Point size, std::vector<tui::Cell>& cells) {
-  const int width = video.mode() == 0x06 ? 640 : 320, height = 200;
-  auto colour = [&](int px, int py) {
-    return nearestTextColour(video, video.pixel(static_cast<uint16_t>(px), static_cast<uint16_t>(py)));
-  };
   for (int y = 0; y < size.y; ++y)
     for (int x = 0; x < size.x; ++x) {
-      const int px = x * width / size.x, top = 2 * y * height / (2 * size.y),
-                bottom = (2 * y + 1) * height / (2 * size.y);
-      cells[size_t(y) * size.x + x] = {upperHalfBlock, uint8_t(colour(px, bottom) << 4 | colour(px, top))};
+      const runner::CellPixels p = runner::cellPixels(video, size, {x, y});
+      const uint8_t top = nearestTextColour(video, p.x, p.top), bottom = nearestTextColour(video, p.x, p.bottom);
+      cells[size_t(y) * size.x + x] = {upperHalfBlock, uint8_t(bottom << 4 | top)};
     }
 }
 

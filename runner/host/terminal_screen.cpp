@@ -87,20 +87,27 @@ std::vector<tui::PaintCell> textFrame(const Video& video, tui::Point size) {
 // Each cell an upper half block: the pixel of its top half in front, of its bottom half behind.
 std::vector<tui::PaintCell> graphicsFrame(const Video& video, tui::Point size) {
   std::vector<tui::PaintCell> cells(size_t(size.x) * size.y);
-  const int width = video.mode() == 0x06 ? 640 : 320;
-  auto colour = [&](int px, int py) {
-    uint8_t p = video.pixel(static_cast<uint16_t>(px), static_cast<uint16_t>(py));
-    return video.mode() == 0x13 ? vgaColour(p) : cgaColour(video.mode(), p);
-  };
   for (int y = 0; y < size.y; ++y)
     for (int x = 0; x < size.x; ++x) {
-      int px = x * width / size.x, top = 2 * y * 200 / (2 * size.y), bottom = (2 * y + 1) * 200 / (2 * size.y);
-      cells[size_t(y) * size.x + x] = {upperHalfBlock, colour(px, top), colour(px, bottom)};
+      const CellPixels p = cellPixels(video, size, {x, y});
+      cells[size_t(y) * size.x + x] = {upperHalfBlock, pixelColour(video, p.x, p.top),
+                                       pixelColour(video, p.x, p.bottom)};
     }
   return cells;
 }
 
 }  // namespace
+
+CellPixels cellPixels(const Video& video, tui::Point size, tui::Point cell) {
+  const int width = video.mode() == 0x06 ? 640 : 320, height = 200;
+  return {static_cast<uint16_t>(cell.x * width / size.x), static_cast<uint16_t>(2 * cell.y * height / (2 * size.y)),
+          static_cast<uint16_t>((2 * cell.y + 1) * height / (2 * size.y))};
+}
+
+tui::Rgb pixelColour(const Video& video, uint16_t x, uint16_t y) {
+  const uint8_t p = video.pixel(x, y);
+  return video.mode() == 0x13 ? vgaColour(p) : cgaColour(video.mode(), p);
+}
 
 std::vector<tui::PaintCell> frameOf(const Video& video, tui::Point size) {
   return video.graphics() ? graphicsFrame(video, size) : textFrame(video, size);

@@ -77,6 +77,15 @@ uint8_t biosShiftOf(const tui::KeyEvent& key);
 // 8 pixels a cell, the presses and releases counted.
 void noteMouseEvent(Mouse::State& state, const tui::Event& event);
 
+// The pixels a cell of a graphics mode scaled to size shows: the column,
+// and the rows of its upper and lower halves.
+struct CellPixels {
+  uint16_t x, top, bottom;
+};
+CellPixels cellPixels(const Video& video, tui::Point size, tui::Point cell);
+// A graphics mode's pixel in its palette's colour.
+tui::Rgb pixelColour(const Video& video, uint16_t x, uint16_t y);
+
 // The picture of video memory: the text page from the top left, clipped to
 // size, or a graphics mode scaled to it, two pixels a cell.
 std::vector<tui::PaintCell> frameOf(const Video& video, tui::Point size);

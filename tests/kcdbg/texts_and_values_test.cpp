@@ -12,7 +12,10 @@
 #include "kcdbg/loaded_program.h"
 #include "kcdbg/options.h"
 #include "kcdbg/source_text.h"
+#include "kcdbg/user_screen.h"
 #include "kcdbg/value_text.h"
+#include "runner/bios/video.h"
+#include "runner/cpu/processor.h"
 
 namespace {
 
@@ -106,6 +109,30 @@ TEST(PlacesFor, TileTheDesktopAtEverySize) {
     EXPECT_GE(p.registers.b.y - p.registers.a.y, 14);
     EXPECT_GE(p.variables.b.y - p.variables.a.y, 7);
   }
+}
+
+class SilentPorts : public runner::cpu::PortBus {
+public:
+  uint8_t in8(uint16_t) override { return 0xFF; }
+  void out8(uint16_t, uint8_t) override {}
+};
+
+// A graphics cell is an upper half block: its top pixel in front, its
+// bottom one behind, each in the nearest text colour.
+TEST(UserScreenCells, ShowsAGraphicsCellsTwoPixelsInTextColours) {
+  runner::cpu::Memory memory;
+  SilentPorts ports;
+  runner::cpu::Processor processor(memory, ports);
+  runner::Cpu cpu(processor, memory);
+  runner::Video video(cpu);
+  ASSERT_TRUE(video.setMode(0x13));
+  video.putPixel(0, 0, 4);  // red, the upper half of cell 0,0 at 80x25
+  video.putPixel(0, 4, 1);  // blue, its lower half
+  const std::vector<tui::Cell> cells = kcdbg::userScreenCells(video, {80, 25});
+  ASSERT_EQ(cells.size(), 80u * 25u);
+  EXPECT_EQ(cells[0].ch, 0xDF);
+  EXPECT_EQ(cells[0].attr, 0x14);
+  EXPECT_EQ(cells[1].attr, 0x00);
 }
 
 }  // namespace
