@@ -182,7 +182,7 @@ std::string DosFiles::hostPathOf(const std::vector<std::string>& parts) const {
 
 std::vector<std::string> DosFiles::partsBelowRoot(const std::string& path) const {
   std::vector<std::string> parts;
-  for (std::string& part : common::splitAt(std::string_view(path).substr(hostPathOf({}).size()), '/'))
+  for (std::string& part : common::splitAt(std::string_view(path).substr(root_.size()), '/'))
     if (!part.empty() && part != ".") parts.push_back(std::move(part));
   return parts;
 }

@@ -158,14 +158,15 @@ void freeSpace(Dos& m) {
   constexpr uintmax_t clusterBytes = 64 * 512, mostClusters = 0xFFFF;
   const uint8_t drive = reg(m, Reg::dx) & 0xFF;
   if (drive != 0 && drive != 3) return m.cpu().set(Reg::ax, 0xFFFF);  // invalid drive
-  const std::optional<DiskSpace> space = diskSpaceOf(m.root());
+  // Space the host cannot tell shows as no clusters.
+  const DiskSpace space = diskSpaceOf(m.root()).value_or(DiskSpace{});
   const auto clusters = [&](uintmax_t bytes) {
     return static_cast<uint16_t>(std::min(bytes / clusterBytes, mostClusters));
   };
   m.cpu().set(Reg::ax, 64);
-  m.cpu().set(Reg::bx, space ? clusters(space->available) : 0);
+  m.cpu().set(Reg::bx, clusters(space.available));
   m.cpu().set(Reg::cx, 512);
-  m.cpu().set(Reg::dx, space ? clusters(space->capacity) : 0);
+  m.cpu().set(Reg::dx, clusters(space.capacity));
 }
 
 void version(Dos& m) {  // 30h: DOS 5.0

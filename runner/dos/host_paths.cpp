@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "common/split_text.h"
+
 namespace runner {
 
 #ifdef __wasi__
@@ -17,22 +19,13 @@ std::string realPath(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return {};
   std::vector<std::string> parts;
-  std::string part;
-  const auto flush = [&] {
+  for (std::string& part : common::splitAt(path, '/')) {
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
     } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
+      parts.push_back(std::move(part));
     }
-    part.clear();
-  };
-  for (char c : path) {
-    if (c == '/')
-      flush();
-    else
-      part += c;
   }
-  flush();
   std::string real;
   for (const std::string& p : parts) real += "/" + p;
   return real.empty() ? "/" : real;
@@ -70,10 +63,13 @@ std::string parentOf(const std::string& path) {
   return end == std::string::npos ? "/" : path.substr(0, end + 1);
 }
 
-std::vector<std::string> directoryEntries(const std::string& path) {
-  std::vector<std::string> names;
+namespace {
+
+// Nothing when the directory cannot be read.
+std::optional<std::vector<std::string>> readEntries(const std::string& path) {
   DIR* dir = ::opendir(path.c_str());
-  if (!dir) return names;
+  if (!dir) return std::nullopt;
+  std::vector<std::string> names;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(name);
@@ -82,11 +78,15 @@ std::vector<std::string> directoryEntries(const std::string& path) {
   return names;
 }
 
+}  // namespace
+
+std::vector<std::string> directoryEntries(const std::string& path) {
+  return readEntries(path).value_or(std::vector<std::string>{});
+}
+
 bool isEmptyDirectory(const std::string& path) {
-  DIR* dir = ::opendir(path.c_str());
-  if (!dir) return false;
-  ::closedir(dir);
-  return directoryEntries(path).empty();
+  const auto entries = readEntries(path);
+  return entries && entries->empty();
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
